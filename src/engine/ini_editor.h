@@ -1,0 +1,56 @@
+#pragma once
+// The settings file component: private-profile rules (case-insensitive section and key names,
+// in-place rewrite, empty value deletes the key, empty key and value delete the section,
+// 2047-character texts, 16383-byte section listings). Nothing is cached: every read goes to
+// the file and every write rewrites it at once.
+
+#include <QString>
+#include <QStringList>
+
+namespace tx {
+
+enum class TFileLocation { ApplicationPath = 0, WindowsPath = 1, PathInFileName = 2 };
+
+class TIniEditor {
+public:
+    TIniEditor() = default;
+    TIniEditor(TFileLocation location, const QString& fileName);
+
+    TFileLocation fileLocation() const { return location_; }
+    // Recomputes the directory prefix on every assignment.
+    void setFileLocation(TFileLocation location);
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString& fileName) { fileName_ = fileName; }
+    static QString Version() { return QStringLiteral("2.01 - 04/07/2011"); }
+
+    // The file these operations use, resolved from the prefix and FileName.
+    QString fullPath() const;
+
+    QString ReadStr(const QString& section, const QString& key, const QString& def) const;
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    int ReadInt(const QString& section, const QString& key, int def) const;
+    double ReadReal(const QString& section, const QString& key, double def) const;
+    QChar ReadChar(const QString& section, const QString& key, QChar def) const;
+    void ReadSection(const QString& section, QStringList& keys) const;
+    bool SectionExists(const QString& section) const;
+
+    void WriteStr(const QString& section, const QString& key, const QString& value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+    void WriteInt(const QString& section, const QString& key, int value);
+    void WriteReal(const QString& section, const QString& key, double value);
+    void WriteChar(const QString& section, const QString& key, QChar value);
+    void EraseEntry(const QString& section, const QString& key);
+    void EraseSection(const QString& section);
+
+    // Directories standing in for the platform's: the program's own directory, and the user's
+    // configuration directory ($XDG_CONFIG_HOME, default ~/.config). Both end in '/'.
+    static QString applicationDirectory();
+    static QString configurationDirectory();
+
+private:
+    TFileLocation location_ = TFileLocation::ApplicationPath;
+    QString fileName_;
+    QString prefix_;
+};
+
+}  // namespace tx

@@ -1,0 +1,66 @@
+#pragma once
+// The run-wide state of the merge program: the station being merged, the date, the loaded
+// sources, the output being built, the options and two flags. One object, owned by the front
+// end and passed to the engine; it stays in place after a run for the view commands.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "dcs_log.h"
+#include "inventory.h"
+#include "merge_display.h"
+#include "station_config.h"
+
+namespace tx {
+
+struct RunOptions {
+    bool Debug = false;
+    bool TLSpecial = false;
+    bool MLSpecial = false;
+    bool MoreInfo = false;
+    bool SaveSettings = true;
+};
+
+// Reads the options of section "General" (and "UI" for SaveSettings); an option already on
+// (from the command line) stays on.
+void ReadRunOptions(const TIniEditor& ini, RunOptions& options);
+
+struct RunState {
+    StationConfig Station;  // the active station, or the manual merge's choices
+    QDate MergeDate;        // null: no date chosen
+    DcsLogArray TrafficLog;
+    bool TrafficLogLoaded = false;
+    InventoryArray Inventory;
+    std::vector<std::string> MusicLogLines;  // music systems 0-5
+    bool MusicLogLoaded = false;
+    DcsLogArray MusicLogArray;  // Results 98
+    bool MusicLogArrayLoaded = false;
+    std::vector<std::string> OutputLog;
+    bool CriticalError = false;
+    std::string LastMergeTime = "0000";
+    QDateTime RunStartTime;
+    RunOptions Options;
+    QString ProgramDir;  // ends in '/'; where debug copies and the manual merge report go
+
+    MergeDisplay* Display = nullptr;  // not owned; never null during a merge
+    MergeDisplay& display() const { return *Display; }
+
+    // Names of the day's files for the active station; empty for an unknown music system.
+    QString MusicLogName(QDate date) const;
+    QString TrafficLogName(QDate date) const;
+    QString OutputLogName(QDate date) const;
+    QString MaestroFileName(QDate date) const;
+    QString ErrorReportPath() const;
+};
+
+// "mmddyy" and "mmddyyyy".
+QString ShortDateStamp(QDate date);
+QString LongDateStamp(QDate date);
+
+// Day number counted from 1899-12-30.
+long DayNumber(QDate date);
+
+}  // namespace tx

@@ -1,0 +1,115 @@
+#include "text_rules.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace tx {
+
+std::string_view Field(std::string_view line, std::size_t p, std::size_t n) {
+    if (p == 0 || p > line.size()) {
+        return {};
+    }
+    return line.substr(p - 1, n);
+}
+
+std::string_view FieldFrom(std::string_view line, std::size_t p) {
+    if (p == 0 || p > line.size()) {
+        return {};
+    }
+    return line.substr(p - 1);
+}
+
+std::string PadRight(std::string_view text, std::size_t n) {
+    std::string out(text);
+    if (out.size() < n) {
+        out.append(n - out.size(), ' ');
+    }
+    return out;
+}
+
+std::string PadLeft(std::string_view text, std::size_t n) {
+    std::string out;
+    if (text.size() < n) {
+        out.assign(n - text.size(), ' ');
+    }
+    out.append(text);
+    return out;
+}
+
+std::string FitRight(std::string_view text, std::size_t n) {
+    std::string out(text.substr(0, n));
+    out.append(n - out.size(), ' ');
+    return out;
+}
+
+std::string_view Trim(std::string_view text) {
+    auto isSpace = [](char c) { return static_cast<unsigned char>(c) < 33; };
+    while (!text.empty() && isSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool IsBlank(std::string_view text) { return Trim(text).empty(); }
+
+char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+std::string Upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = UpperChar(c);
+    }
+    return out;
+}
+
+std::string Lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c + 32);
+        }
+    }
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](char x, char y) { return UpperChar(x) == UpperChar(y); });
+}
+
+std::optional<long long> ValidNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const std::string_view digits = text.substr(i);
+    if (digits.empty() ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size()) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::size_t FindKeyword(std::string_view line, std::string_view keyword) {
+    const std::string window = Upper(line.substr(0, 255));
+    const std::size_t at = window.find(keyword);
+    return at == std::string::npos ? 0 : at + 1;
+}
+
+void NulsToBlanks(std::string& text) { std::replace(text.begin(), text.end(), '\0', ' '); }
+
+}  // namespace tx
