@@ -23,7 +23,7 @@ inline constexpr std::size_t kTerminatorOffset = 66;
 inline constexpr std::size_t kTrailerOffset = 67;
 
 class DcsLogArray {
-public:
+  public:
     std::size_t size() const { return bytes_.size() / kElementBytes; }
     bool empty() const { return bytes_.empty(); }
     void clear() { bytes_.clear(); }
@@ -58,7 +58,7 @@ public:
     std::vector<char>& bytes() { return bytes_; }
     const std::vector<char>& bytes() const { return bytes_; }
 
-private:
+  private:
     std::vector<char> bytes_;
 };
 

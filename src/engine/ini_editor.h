@@ -12,7 +12,7 @@ namespace tx {
 enum class TFileLocation { ApplicationPath = 0, WindowsPath = 1, PathInFileName = 2 };
 
 class TIniEditor {
-public:
+  public:
     TIniEditor() = default;
     TIniEditor(TFileLocation location, const QString& fileName);
 
@@ -47,7 +47,7 @@ public:
     static QString applicationDirectory();
     static QString configurationDirectory();
 
-private:
+  private:
     TFileLocation location_ = TFileLocation::ApplicationPath;
     QString fileName_;
     QString prefix_;

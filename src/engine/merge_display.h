@@ -29,7 +29,7 @@ enum CheckItem : int {
 };
 
 class MergeDisplay {
-public:
+  public:
     virtual ~MergeDisplay() = default;
 
     // Shows a modal message and returns the button pressed (Ok for an OK-only box).
@@ -59,7 +59,7 @@ public:
 
 // A display that shows nothing and answers every question the same way.
 class SilentDisplay : public MergeDisplay {
-public:
+  public:
     explicit SilentDisplay(MessageAnswer answer = MessageAnswer::Yes) : answer_(answer) {}
     MessageAnswer showMessage(MessageKind, std::string_view, MessageButtons buttons) override {
         return buttons == MessageButtons::Ok ? MessageAnswer::Ok : answer_;
@@ -77,7 +77,7 @@ public:
     void setBusy(bool) override {}
     void processEvents() override {}
 
-private:
+  private:
     MessageAnswer answer_;
 };
 

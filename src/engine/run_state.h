@@ -63,4 +63,8 @@ QString LongDateStamp(QDate date);
 // Day number counted from 1899-12-30.
 long DayNumber(QDate date);
 
+// directory + name when that file exists; otherwise the file of the directory whose name
+// matches name ignoring case, if any; otherwise directory + name.
+QString FindDayFile(const QString& directory, const QString& name);
+
 }  // namespace tx

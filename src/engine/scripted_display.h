@@ -11,7 +11,7 @@
 namespace tx {
 
 class ScriptedDisplay : public MergeDisplay {
-public:
+  public:
     struct Message {
         MessageKind kind;
         std::string text;

@@ -1,0 +1,147 @@
+#include "error_report.h"
+
+#include <QFile>
+#include <QLocale>
+
+#include "ansi_text.h"
+
+namespace tx {
+
+std::string SeparatorLine() {
+    return std::string(65, '-');
+}
+
+bool CreateErrorReport(MergeDisplay& display, const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return true;
+    }
+    std::string text = "Unable to create the error file.\n\rFilename: ";
+    text += toAnsi(path.toUpper());
+    display.showMessage(MessageKind::Warning, text, MessageButtons::Ok);
+    return false;
+}
+
+void AppendReportLine(const QString& path, std::string_view text) {
+    QFile file(path);
+    // Only an existing report is appended to; a lost line does not stop the run.
+    if (!file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        return;
+    }
+    std::string line(text);
+    line += kCrLf;
+    file.write(line.data(), static_cast<qint64>(line.size()));
+}
+
+MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind,
+                             MessageButtons buttons) {
+    return display.showMessage(kind, text, buttons);
+}
+
+MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind) {
+    return display.showMessage(
+        kind, text,
+        kind == MessageKind::Confirmation ? MessageButtons::YesNoCancel : MessageButtons::Ok);
+}
+
+namespace {
+
+// The locale's long time format without its time-zone part: reports show the time alone.
+QString LongTimeFormatWithoutZone() {
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        }
+        if (!quoted && c == QLatin1Char('t')) {
+            continue;
+        }
+        out += c;
+    }
+    return out.trimmed();
+}
+
+}  // namespace
+
+std::string ReportDate(QDate date) {
+    return toAnsi(QLocale::system().toString(date, QLocale::ShortFormat));
+}
+
+std::string ReportTime(QTime time) {
+    return toAnsi(QLocale::system().toString(time, LongTimeFormatWithoutZone()));
+}
+
+std::string ReportDateTime(const QDateTime& dateTime) {
+    return ReportDate(dateTime.date()) + " " + ReportTime(dateTime.time());
+}
+
+std::string GroupedCount(long long n, bool zeroAsEmpty) {
+    if (n == 0 && zeroAsEmpty) {
+        return {};
+    }
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return toAnsi(locale.toString(n));
+}
+
+void WriteReportHead(const QString& path, const QDateTime& started, const QString& stationName,
+                     QDate mergeDate, std::string_view recordCountText) {
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Merge process started " + ReportDateTime(started));
+    AppendReportLine(path,
+                     "Station: " + toAnsi(stationName) + " Log Date: " + ReportDate(mergeDate));
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, recordCountText);
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Merge Process Errors");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+namespace {
+
+void WriteSimpleHeading(const QString& path, std::string_view title) {
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, title);
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+}  // namespace
+
+void WriteTrafficVerificationHeading(const QString& path) {
+    WriteSimpleHeading(path, "Traffic Log Verification");
+}
+
+void WriteInventoryHeading(const QString& path) {
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Validate Inventory - Carts labeled \"MISSING\" are on the log,");
+    AppendReportLine(path, "   but not in the audio inventory.");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+void WriteTimeFixupHeading(const QString& path) {
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Log Times Fixup");
+    AppendReportLine(path, "  This section contains information on records NOT written");
+    AppendReportLine(path, "  to the finished log because they would have caused the");
+    AppendReportLine(path, "  log hour to increment incorrectly - OR - records that have");
+    AppendReportLine(path, "  had their times changed to keep the log in correct sequence.");
+    AppendReportLine(path, "  Only Log Notes will have changed times, all Directives and");
+    AppendReportLine(path, "  Program Title times are kept to their as-scheduled time.");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+void WriteFileOutputHeading(const QString& path) {
+    WriteSimpleHeading(path, "File Output Status");
+}
+
+}  // namespace tx

@@ -1,0 +1,116 @@
+#include "output_writer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include "ansi_text.h"
+#include "dcs_log.h"
+#include "error_report.h"
+
+namespace tx {
+
+std::uint64_t FreeDiskSpace(const QString& path) {
+    QString directory = QFileInfo(path).absolutePath();
+    const QStorageInfo storage(directory);
+    if (!storage.isValid() || !storage.isReady()) {
+        return 0;
+    }
+    const qint64 available = storage.bytesAvailable();
+    return available > 0 ? static_cast<std::uint64_t>(available) : 0;
+}
+
+namespace {
+
+void ReportFailure(MergeDisplay& display, const QString& reportPath, const std::string& text) {
+    ShowMessageBox(display, text, MessageKind::Error);
+    AppendReportLine(reportPath, text);
+}
+
+void ReportCounts(const QString& reportPath, long long written, long long skipped) {
+    AppendReportLine(reportPath, GroupedCount(written, false) + " records written. " +
+                                     GroupedCount(skipped, false) + " skipped.");
+}
+
+}  // namespace
+
+bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QString& reportPath,
+                    const std::vector<std::string>& lines, const std::uint64_t* freeSpaceOverride) {
+    const std::string upperPath = toAnsi(outputPath.toUpper());
+    const std::string plainPath = toAnsi(outputPath);
+    const QFileInfo info(outputPath);
+    const bool exists = info.exists();
+
+    // The replacement frees the old log's space, so it counts as available.
+    const std::uint64_t existing = exists ? static_cast<std::uint64_t>(info.size()) : 0;
+    const std::uint64_t needed = kRecordBytes * lines.size();
+    const std::uint64_t available =
+        freeSpaceOverride != nullptr ? *freeSpaceOverride : FreeDiskSpace(outputPath);
+    if (available + existing < needed) {
+        const std::string text =
+            "There's not enough disk space on the target drive to save the finished log.";
+        ReportFailure(display, reportPath, text);
+        AppendReportLine(
+            reportPath,
+            "Needed " + GroupedCount(static_cast<long long>(needed), false) + " bytes.");
+        return false;
+    }
+
+    if (exists) {
+        const std::string question = "The log " + upperPath + " already exists.\r\nOverwrite it?";
+        if (ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo) !=
+            MessageAnswer::Yes) {
+            AppendReportLine(reportPath, "User canceled overwrite of log " + upperPath + ".");
+            return false;
+        }
+    }
+
+    // The new log goes to a temporary file beside the old one and replaces it only when
+    // complete, so a failure leaves the old log as it was.
+    QSaveFile file(outputPath);
+    const bool deniedAccess = exists && (!info.isFile() || !info.isWritable());
+    if (deniedAccess || !file.open(QIODevice::WriteOnly)) {
+        if (exists) {
+            ReportFailure(
+                display, reportPath,
+                "Unable to open " + plainPath + ".\r\nTandemix was denied access to the file.");
+        } else {
+            ReportFailure(display, reportPath,
+                          "Tandemix was unable to create " + plainPath + "\r\n.");
+        }
+        return false;
+    }
+
+    std::string buffer;
+    buffer.reserve(needed);
+    long long written = 0;
+    long long skipped = 0;
+    for (const std::string& line : lines) {
+        if (IsMarkedBad(line)) {
+            ++skipped;
+            continue;
+        }
+        AppendOutputRecord(buffer, line);
+        ++written;
+    }
+
+    const qint64 size = static_cast<qint64>(buffer.size());
+    bool ok = file.write(buffer.data(), size) == size;
+    if (ok) {
+        ok = file.commit();
+    } else {
+        file.cancelWriting();
+    }
+    if (!ok) {
+        const std::string reason = toAnsi(file.errorString());
+        display.showMessage(MessageKind::Plain, reason, MessageButtons::Ok);
+        AppendReportLine(reportPath, "Unable to write output log record: " + reason);
+        ReportCounts(reportPath, 0, skipped);
+        return false;
+    }
+    ReportCounts(reportPath, written, skipped);
+    return true;
+}
+
+}  // namespace tx

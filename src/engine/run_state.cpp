@@ -1,0 +1,82 @@
+#include "run_state.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace tx {
+
+void ReadRunOptions(const TIniEditor& ini, RunOptions& options) {
+    const QString general = QStringLiteral("General");
+    options.SaveSettings = ini.ReadBool(QStringLiteral("UI"), QStringLiteral("SaveSettings"), true);
+    options.TLSpecial =
+        options.TLSpecial || ini.ReadBool(general, QStringLiteral("TLSpecial"), false);
+    options.MLSpecial =
+        options.MLSpecial || ini.ReadBool(general, QStringLiteral("MLSpecial"), false);
+    options.Debug = options.Debug || ini.ReadBool(general, QStringLiteral("Debug"), false);
+    options.MoreInfo = options.MoreInfo || ini.ReadBool(general, QStringLiteral("MoreInfo"), false);
+}
+
+QString ShortDateStamp(QDate date) {
+    return date.toString(QStringLiteral("MMddyy"));
+}
+
+QString LongDateStamp(QDate date) {
+    return date.toString(QStringLiteral("MMddyyyy"));
+}
+
+long DayNumber(QDate date) {
+    return static_cast<long>(QDate(1899, 12, 30).daysTo(date));
+}
+
+QString RunState::MusicLogName(QDate date) const {
+    switch (Station.MusicSystem) {
+        case Selector:
+        case PowerGold:
+        case MusicPro:
+        case Music1:
+            return ShortDateStamp(date) + QStringLiteral(".ASC");
+        case MusicMasterType1:
+        case MusicMasterType2:
+            return LongDateStamp(date) + QStringLiteral(".ASC");
+        case Results98:
+            return TrafficLogName(date);
+        default:
+            return {};
+    }
+}
+
+QString RunState::TrafficLogName(QDate date) const {
+    return ShortDateStamp(date) + QLatin1Char('S') + Station.SourceStn + QStringLiteral(".LOG");
+}
+
+QString RunState::OutputLogName(QDate date) const {
+    return ShortDateStamp(date) + QLatin1Char('S') + Station.TargetStn + QStringLiteral(".LOG");
+}
+
+QString RunState::MaestroFileName(QDate date) const {
+    return ShortDateStamp(date) + QLatin1Char('S') + Station.TargetStn + QStringLiteral(".MOD");
+}
+
+QString RunState::ErrorReportPath() const {
+    return Station.WorkDirectory + QStringLiteral("Error") +
+           QStringLiteral("%1").arg(Station.StationNumber, 2, 10, QLatin1Char('0')) +
+           QStringLiteral(".txt");
+}
+
+QString FindDayFile(const QString& directory, const QString& name) {
+    const QString exact = directory + name;
+    if (name.isEmpty() || QFileInfo::exists(exact)) {
+        return exact;
+    }
+    // Exports copied from Windows shares often differ in letter case.
+    const QDir dir(directory.isEmpty() ? QStringLiteral(".") : directory);
+    const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries) {
+        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
+            return directory + entry;
+        }
+    }
+    return exact;
+}
+
+}  // namespace tx
