@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace tx {
 
@@ -14,6 +15,20 @@ void ReadRunOptions(const TIniEditor& ini, RunOptions& options) {
         options.MLSpecial || ini.ReadBool(general, QStringLiteral("MLSpecial"), false);
     options.Debug = options.Debug || ini.ReadBool(general, QStringLiteral("Debug"), false);
     options.MoreInfo = options.MoreInfo || ini.ReadBool(general, QStringLiteral("MoreInfo"), false);
+}
+
+void SaveDebugCopy(const RunState& state, const QString& fileName) {
+    QSaveFile file(state.ProgramDir + fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    std::string buffer;
+    for (const std::string& line : state.OutputLog) {
+        buffer += line;
+        buffer += "\r\n";
+    }
+    file.write(buffer.data(), static_cast<qint64>(buffer.size()));
+    file.commit();
 }
 
 QString ShortDateStamp(QDate date) {

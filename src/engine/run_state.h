@@ -56,6 +56,10 @@ struct RunState {
     QString ErrorReportPath() const;
 };
 
+// Saves OutputLog (each line + CR LF) as ProgramDir + fileName, replacing an earlier copy.
+// Used for the debug copies "OutLog01.TXT" to "OutLog03.TXT"; failures are ignored.
+void SaveDebugCopy(const RunState& state, const QString& fileName);
+
 // "mmddyy" and "mmddyyyy".
 QString ShortDateStamp(QDate date);
 QString LongDateStamp(QDate date);

@@ -53,9 +53,13 @@ std::string_view Trim(std::string_view text) {
     return text;
 }
 
-bool IsBlank(std::string_view text) { return Trim(text).empty(); }
+bool IsBlank(std::string_view text) {
+    return Trim(text).empty();
+}
 
-char UpperChar(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char UpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 std::string Upper(std::string_view text) {
     std::string out(text);
@@ -76,9 +80,9 @@ std::string Lower(std::string_view text) {
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return UpperChar(x) == UpperChar(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return UpperChar(x) == UpperChar(y);
+           });
 }
 
 std::optional<long long> ValidNumber(std::string_view text) {
@@ -110,6 +114,8 @@ std::size_t FindKeyword(std::string_view line, std::string_view keyword) {
     return at == std::string::npos ? 0 : at + 1;
 }
 
-void NulsToBlanks(std::string& text) { std::replace(text.begin(), text.end(), '\0', ' '); }
+void NulsToBlanks(std::string& text) {
+    std::replace(text.begin(), text.end(), '\0', ' ');
+}
 
 }  // namespace tx
