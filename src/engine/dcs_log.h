@@ -5,6 +5,7 @@
 //   bytes 5-65   61-character body    byte 66     NUL (record char 67 is not kept)
 //   bytes 67-68  CR LF (line loader) or the record's bytes 68-69 (record loader)
 
+#include <QByteArray>
 #include <QString>
 #include <cstddef>
 #include <span>
@@ -66,14 +67,23 @@ class DcsLogArray {
 // (locked, no permission): the caller words the message.
 enum class LoadResult { Loaded, Failed, CannotOpen };
 
+// Every loader empties the array first; on any result other than Loaded it holds no log.
+// CannotOpen also covers a missing file (callers test existence first and word the message).
+
 // Loads a log as fixed 69-byte records. Fails (and holds no log) when the file is shorter than
 // one record; bytes after the last whole record are ignored.
 LoadResult LoadLogRecords(const QString& path, DcsLogArray& log);
 
 // Loads a log as text lines (LF or CR LF; a lone CR is dropped; Ctrl-Z ends the text), each
 // line cut to 68 characters and blank-padded. Every line of the file is read. Fails when the
-// file yields no line.
+// file yields no line, or more than kMaxLogLines lines (a day's log holds a few thousand; the
+// limit keeps a file of empty lines from asking for 69 bytes of memory per byte read).
+inline constexpr std::size_t kMaxLogLines = 4u * 1024u * 1024u;
 LoadResult LoadLogLines(const QString& path, DcsLogArray& log);
+
+// Reads a whole file for the loaders: Loaded, or CannotOpen (missing, a directory, no
+// permission, read error). data is empty unless Loaded.
+LoadResult ReadWholeFile(const QString& path, QByteArray& data);
 
 // Byte-level forms of the loaders, for fuzzing and tests.
 bool ParseLogRecords(std::string_view data, DcsLogArray& log);
