@@ -12,11 +12,20 @@
 
 namespace tx {
 
-// Finds the station, reads its settings, checks its paths, loads the day's sources for date
-// and runs the merge. Returns true when the output log was written.
-bool PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
-                         QDate date);
+// How a merge ended, for front ends that must tell the cases apart.
+enum class MergeResult {
+    Written,        // the output log was written
+    Stopped,        // stopped before writing (operator No, missing file, reader failure,
+                    // overwrite refused) or writing failed
+    SettingsError,  // the station's settings are missing or unusable
+};
 
+// Finds the station, reads its settings, checks its paths, loads the day's sources for date
+// (the date the operator chose) and runs the merge.
+MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
+                                QDate date);
+
+// False (after a warning) at the first configured path that does not exist.
 bool CheckStationPaths(RunState& state);
 
 // The merge proper, on sources already loaded. Returns true when the output log was written.
@@ -26,5 +35,26 @@ std::string RecordCountText(const RunState& state);
 
 // Clears the flag, the LED, the meters, the check list and the memo before a new merge.
 void ResetMergeDisplay(RunState& state);
+
+// The operator's choices for a merge without a configured station. Empty file names mean "not
+// used": no traffic log turns traffic handling off, no inventory turns inventory checking off.
+struct ManualMergeChoices {
+    QDate mergeDate;
+    int musicSystem = Selector;
+    QString musicFile;
+    QString trafficFile;
+    QString inventoryFile;
+    QString outputDirectory;
+    QString targetStation;
+    QString workDirectory;  // empty: the program directory
+    bool macroConvert = false;
+    bool keepLogNotes = false;
+    bool skipOpenAvails = true;
+    bool keepLogDesc = false;
+};
+
+// Checks the choices as the manual merge dialog does, loads the chosen files and runs the
+// merge. Its report is Error00.txt in the work directory.
+MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices);
 
 }  // namespace tx

@@ -1,0 +1,39 @@
+#pragma once
+// The headless merge command. Exit status: 0 the output log was written; 1 the merge stopped
+// before the output log was written, or writing failed; 2 bad usage or settings.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+
+#include "merge_display.h"
+#include "merge_driver.h"
+
+namespace tx {
+
+enum ExitStatus : int { ExitWritten = 0, ExitStopped = 1, ExitUsage = 2 };
+
+struct CommandLine {
+    bool help = false;
+    bool version = false;
+    bool manual = false;
+    QString station;
+    QDate date;
+    QString iniFile;
+    std::optional<MessageAnswer> answer;
+    RunOptions options;
+    ManualMergeChoices manualChoices;
+};
+
+// Parses the arguments (without the program name). On failure returns nothing and sets error.
+std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error);
+
+QString UsageText();
+
+// Runs the command; programDir is where debug copies and the manual merge report go.
+int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,
+                   std::FILE* err, std::FILE* in, bool inputIsTerminal);
+
+}  // namespace tx

@@ -1,0 +1,47 @@
+#pragma once
+// The merge display of the command line: memo lines on stdout, message boxes on stderr as
+// "<Kind>: <text>", questions answered from a fixed answer or asked on the terminal.
+
+#include <cstdio>
+#include <optional>
+
+#include "merge_display.h"
+
+namespace tx {
+
+class TerminalDisplay : public MergeDisplay {
+  public:
+    // fixedAnswer: the answer to every question; without one, questions are asked on the
+    // terminal when input is a terminal, and answered No otherwise.
+    TerminalDisplay(std::FILE* out, std::FILE* err, std::FILE* in,
+                    std::optional<MessageAnswer> fixedAnswer, bool inputIsTerminal);
+
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override;
+    void clearMemo() override {}
+    void addMemoLine(std::string_view text) override;
+    void clearChecks() override {}
+    void tickCheck(CheckItem) override {}
+    void setMeter(Meter, int) override {}
+    void setThirdMeterCaption(std::string_view) override {}
+    void showErrorPanel() override {}
+    void setLed(bool) override {}
+    void showMergeView() override {}
+    void setMenuEnabled(MenuCommand, bool) override {}
+    void setBusy(bool) override {}
+    void processEvents() override {}
+
+    static const char* KindName(MessageKind kind);
+
+  private:
+    std::FILE* out_;
+    std::FILE* err_;
+    std::FILE* in_;
+    std::optional<MessageAnswer> fixedAnswer_;
+    bool inputIsTerminal_;
+};
+
+// CR LF, lone CR and LF all become one line break; the text is decoded for the terminal.
+std::string TerminalText(std::string_view text);
+
+}  // namespace tx
