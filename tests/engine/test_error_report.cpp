@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <QTemporaryDir>
+
+#include "error_report.h"
+#include "file_helpers.h"
+#include "run_state.h"
+#include "scripted_display.h"
+
+namespace tx {
+namespace {
+
+using test::ReadBytes;
+
+TEST(ErrorReport, CreateTruncatesAndAppendWritesCrLfLines) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Error03.txt"));
+    ScriptedDisplay display;
+    ASSERT_TRUE(test::WriteBytes(path, "previous run"));
+    ASSERT_TRUE(CreateErrorReport(display, path));
+    EXPECT_EQ(ReadBytes(path), "");
+
+    AppendReportLine(path, "first");
+    AppendReportLine(path, "\r\nafter an empty line");
+    AppendReportLine(path, "");
+    EXPECT_EQ(ReadBytes(path), "first\r\n\r\nafter an empty line\r\n\r\n");
+    EXPECT_EQ(SeparatorLine(), std::string(65, '-'));
+}
+
+TEST(ErrorReport, CreationFailureWarnsWithTheUpperCasePath) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/Error01.txt"));
+    ScriptedDisplay display;
+    EXPECT_FALSE(CreateErrorReport(display, path));
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(display.messages[0].text,
+              "Unable to create the error file.\n\rFilename: " + path.toUpper().toStdString());
+}
+
+TEST(ErrorReport, AppendToAMissingReportIsIgnored) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("gone.txt"));
+    AppendReportLine(path, "lost");
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST(ErrorReport, SectionHeadingsAreFixedTexts) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Error01.txt"));
+    ScriptedDisplay display;
+    ASSERT_TRUE(CreateErrorReport(display, path));
+    WriteInventoryHeading(path);
+    const std::string sep = SeparatorLine();
+    EXPECT_EQ(ReadBytes(path),
+              "\r\n" + sep +
+                  "\r\nValidate Inventory - Carts labeled \"MISSING\" are on the log,\r\n"
+                  "   but not in the audio inventory.\r\n" +
+                  sep + "\r\n\r\n");
+}
+
+TEST(ErrorReport, ConfirmationsDefaultToThreeButtons) {
+    ScriptedDisplay display;
+    display.answers = {MessageAnswer::Cancel};
+    EXPECT_EQ(ShowMessageBox(display, "Proceed ?", MessageKind::Confirmation),
+              MessageAnswer::Cancel);
+    EXPECT_EQ(display.messages[0].buttons, MessageButtons::YesNoCancel);
+    EXPECT_EQ(ShowMessageBox(display, "Done", MessageKind::Information), MessageAnswer::Ok);
+    EXPECT_EQ(display.messages[1].buttons, MessageButtons::Ok);
+}
+
+TEST(RunStateNames, DayFilesFollowTheStationAndDate) {
+    RunState state;
+    state.Station.SourceStn = QStringLiteral("1");
+    state.Station.TargetStn = QStringLiteral("2");
+    state.Station.WorkDirectory = QStringLiteral("/work/");
+    const QDate date(2011, 3, 7);
+
+    struct Row {
+        int system;
+        const char* music;
+    };
+    for (const Row& row : {Row{Selector, "030711.ASC"}, Row{MusicMasterType1, "03072011.ASC"},
+                           Row{MusicMasterType2, "03072011.ASC"}, Row{PowerGold, "030711.ASC"},
+                           Row{MusicPro, "030711.ASC"}, Row{Music1, "030711.ASC"},
+                           Row{Results98, "030711S1.LOG"}, Row{-1, ""}, Row{7, ""}}) {
+        state.Station.MusicSystem = row.system;
+        EXPECT_EQ(state.MusicLogName(date).toStdString(), row.music) << row.system;
+    }
+    EXPECT_EQ(state.TrafficLogName(date), QStringLiteral("030711S1.LOG"));
+    EXPECT_EQ(state.OutputLogName(date), QStringLiteral("030711S2.LOG"));
+    EXPECT_EQ(state.MaestroFileName(date), QStringLiteral("030711S2.MOD"));
+
+    state.Station.StationNumber = 3;
+    EXPECT_EQ(state.ErrorReportPath(), QStringLiteral("/work/Error03.txt"));
+    state.Station.StationNumber = 12;
+    EXPECT_EQ(state.ErrorReportPath(), QStringLiteral("/work/Error12.txt"));
+}
+
+TEST(RunStateNames, DayFileLookupFallsBackToAnotherLetterCase) {
+    QTemporaryDir dir;
+    const QString base = dir.path() + QLatin1Char('/');
+    ASSERT_TRUE(test::WriteBytes(base + QStringLiteral("030711.asc"), "x"));
+    EXPECT_EQ(FindDayFile(base, QStringLiteral("030711.ASC")), base + QStringLiteral("030711.asc"));
+    EXPECT_EQ(FindDayFile(base, QStringLiteral("030811.ASC")), base + QStringLiteral("030811.ASC"));
+}
+
+TEST(ReportFormats, CountsAreGroupedAndZeroMayBeEmpty) {
+    EXPECT_EQ(GroupedCount(0, true), "");
+    EXPECT_EQ(GroupedCount(0, false), "0");
+    EXPECT_EQ(GroupedCount(1234567, false), "1,234,567");
+}
+
+}  // namespace
+}  // namespace tx

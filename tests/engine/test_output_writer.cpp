@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "error_report.h"
+#include "file_helpers.h"
+#include "output_writer.h"
+#include "scripted_display.h"
+
+namespace tx {
+namespace {
+
+using test::ReadBytes;
+using test::SplitCrLf;
+using test::WriteBytes;
+
+class OutputWriterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        report = dir.filePath(QStringLiteral("Error01.txt"));
+        output = dir.filePath(QStringLiteral("030711S2.LOG"));
+        ASSERT_TRUE(CreateErrorReport(display, report));
+    }
+
+    std::vector<std::string> reportLines() const { return SplitCrLf(ReadBytes(report)); }
+
+    QTemporaryDir dir;
+    QString report;
+    QString output;
+    ScriptedDisplay display;
+    const std::uint64_t plenty = 1u << 30;
+};
+
+TEST_F(OutputWriterTest, WritesFixedRecordsAndSkipsBadLinesInAnyCase) {
+    const std::vector<std::string> lines = {
+        "I" + std::string(39, ' ') + "TX 5.7.1",
+        "C1000:01ABCD" + std::string(68, 'x'),  // longer than a record: cut to 67
+        "bad line rejected by an earlier step",
+        "L1000NOTE",
+        "BaDC1000:02",
+    };
+    ASSERT_TRUE(WriteOutputLog(display, output, report, lines, &plenty));
+
+    std::string expected;
+    for (const std::string& record : {lines[0], lines[1].substr(0, 67), lines[3]}) {
+        std::string padded = record;
+        padded.resize(67, ' ');
+        expected += padded + "\r\n";
+    }
+    EXPECT_EQ(ReadBytes(output), expected);
+    EXPECT_EQ(ReadBytes(output).size(), 3u * 69u);
+    EXPECT_EQ(reportLines().back(), "3 records written. 2 skipped.");
+    EXPECT_TRUE(display.messages.empty());
+}
+
+TEST_F(OutputWriterTest, OverwriteAnsweredYesReplacesALongerLogExactly) {
+    ASSERT_TRUE(WriteBytes(output, std::string(500 * 69, 'z')));
+    display.answers = {MessageAnswer::Yes};
+    const std::vector<std::string> lines(300, "C1000:00");
+    ASSERT_TRUE(WriteOutputLog(display, output, report, lines, &plenty));
+
+    EXPECT_EQ(ReadBytes(output).size(), 300u * 69u);
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
+    EXPECT_EQ(display.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(display.messages[0].text,
+              "The log " + output.toUpper().toStdString() + " already exists.\r\nOverwrite it?");
+}
+
+TEST_F(OutputWriterTest, OverwriteAnsweredNoKeepsTheOldLog) {
+    ASSERT_TRUE(WriteBytes(output, "old log"));
+    display.answers = {MessageAnswer::No};
+    EXPECT_FALSE(WriteOutputLog(display, output, report, {"C1000:00"}, &plenty));
+    EXPECT_EQ(ReadBytes(output), "old log");
+    EXPECT_EQ(reportLines().back(),
+              "User canceled overwrite of log " + output.toUpper().toStdString() + ".");
+}
+
+TEST_F(OutputWriterTest, EveryLineMarkedGivesAnEmptyLog) {
+    ASSERT_TRUE(WriteOutputLog(display, output, report, {"BAD1", "bad2"}, &plenty));
+    EXPECT_TRUE(QFileInfo::exists(output));
+    EXPECT_EQ(ReadBytes(output).size(), 0u);
+    EXPECT_EQ(reportLines().back(), "0 records written. 2 skipped.");
+}
+
+TEST_F(OutputWriterTest, CountsAreGroupedInThousands) {
+    const std::vector<std::string> lines(1234, "C1000:00");
+    ASSERT_TRUE(WriteOutputLog(display, output, report, lines, &plenty));
+    EXPECT_EQ(reportLines().back(), "1,234 records written. 0 skipped.");
+}
+
+// The replaced log's space is freed by the replacement, so it counts as available.
+TEST_F(OutputWriterTest, SpaceCheckCountsTheReplacedLogAsFree) {
+    const std::vector<std::string> lines(100, "C1000:00");  // needs 6,900 bytes
+    ASSERT_TRUE(WriteBytes(output, std::string(6900, 'z')));
+
+    const std::uint64_t none = 0;
+    display.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(WriteOutputLog(display, output, report, lines, &none));
+
+    QFile::remove(output);
+    const std::uint64_t almost = 6899;
+    EXPECT_FALSE(WriteOutputLog(display, output, report, lines, &almost));
+    EXPECT_FALSE(QFileInfo::exists(output));
+    const auto report_lines = reportLines();
+    ASSERT_GE(report_lines.size(), 2u);
+    EXPECT_EQ(report_lines[report_lines.size() - 2],
+              "There's not enough disk space on the target drive to save the finished log.");
+    EXPECT_EQ(report_lines.back(), "Needed 6,900 bytes.");
+    EXPECT_EQ(display.messages.back().kind, MessageKind::Error);
+}
+
+TEST_F(OutputWriterTest, CreationFailureIsReportedAndNothingIsWritten) {
+    const QString missing = dir.filePath(QStringLiteral("no/such/dir/030711S2.LOG"));
+    EXPECT_FALSE(WriteOutputLog(display, missing, report, {"C1000:00"}, &plenty));
+    const std::string text = "Tandemix was unable to create " + missing.toStdString() + "\r\n.";
+    ASSERT_EQ(display.messages.size(), 1u);
+    EXPECT_EQ(display.messages[0].text, text);
+    EXPECT_EQ(display.messages[0].kind, MessageKind::Error);
+    const auto lines = reportLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Tandemix was unable to create " + missing.toStdString());
+    EXPECT_EQ(lines.back(), ".");
+}
+
+TEST_F(OutputWriterTest, ExistingPathThatCannotBeOpenedIsDeniedAccess) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("030711S2.LOG")));
+    display.answers = {MessageAnswer::Yes};
+    EXPECT_FALSE(WriteOutputLog(display, output, report, {"C1000:00"}, &plenty));
+    EXPECT_EQ(display.messages.back().text, "Unable to open " + output.toStdString() +
+                                                ".\r\nTandemix was denied access to the file.");
+    EXPECT_TRUE(QFileInfo(output).isDir());
+}
+
+}  // namespace
+}  // namespace tx
