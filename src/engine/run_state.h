@@ -13,6 +13,7 @@
 #include "inventory.h"
 #include "merge_display.h"
 #include "station_config.h"
+#include "traffic_break_index.h"
 
 namespace tx {
 
@@ -41,6 +42,9 @@ struct RunState {
     std::vector<std::string> OutputLog;
     bool CriticalError = false;
     std::string LastMergeTime = "0000";
+    // Cache of the traffic merge (first record of each time in TrafficLog); it checks itself
+    // against TrafficLog before use, and clear() drops it after a new log is loaded.
+    TrafficBreakIndex TrafficBreaks;
     QDateTime RunStartTime;
     RunOptions Options;
     QString ProgramDir;  // ends in '/'; where debug copies and the manual merge report go

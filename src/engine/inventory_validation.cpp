@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "error_report.h"
+#include "text_rules.h"
+#include "validation.h"
+
+namespace tx {
+namespace {
+
+// Output line columns (1-based) that the validation reads and rewrites.
+constexpr std::size_t kCartCol = 9, kCartWidth = 4;
+constexpr std::size_t kDescCol = 13, kDescWidth = 26;
+constexpr std::size_t kLengthCol = 39, kLengthWidth = 5;
+constexpr std::size_t kRestCol = 44;
+constexpr std::size_t kReportTextWidth = 54;  // columns 13-66 in report lines
+
+long MergeDayNumber(QDate date) {
+    // No date chosen counts as day 0 of the day count.
+    return date.isValid() ? static_cast<long>(QDate(1899, 12, 30).daysTo(date)) : 0;
+}
+
+}  // namespace
+
+bool CartDateValid(std::int32_t startDate, std::int32_t endDate, QDate mergeDate) {
+    const long day = MergeDayNumber(mergeDate);
+    return InventoryDayNumber(startDate, true) <= day && day <= InventoryDayNumber(endDate, false);
+}
+
+std::string FormatCartLength(std::int32_t hundredths) {
+    // Whole seconds first (halves to even, the platform's rounding), then minutes and seconds,
+    // so 59.6 seconds is one minute, never "0060". A negative length (a damaged inventory
+    // record) counts as 0.
+    const long long h = std::max<long long>(hundredths, 0);
+    long long seconds = h / 100;
+    const long long rest = h % 100;
+    if (rest > 50 || (rest == 50 && seconds % 2 == 1)) {
+        ++seconds;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld%02lld", seconds / 60, seconds % 60);
+    return text;
+}
+
+void ValidateInventory(RunState& state, const QString& reportPath) {
+    MergeDisplay& display = state.display();
+    display.setBusy(true);
+    display.setThirdMeterCaption("Inventory");
+
+    InventoryArray& inventory = state.Inventory;
+    SortInventory(inventory);
+    // An inventory that failed to load (or was never loaded) finds no cart.
+    const bool canFind = inventory.loaded && !inventory.records.empty();
+
+    bool problem = false;
+    std::vector<std::string>& lines = state.OutputLog;
+    const std::size_t count = lines.size();
+    int shown = -1;
+    for (std::size_t i = 0; i < count; ++i) {
+        std::string& line = lines[i];
+        const std::string_view cart = Field(line, kCartCol, kCartWidth);
+        if (!line.empty() && UpperChar(line[0]) == 'C' && cart != "****") {
+            const long found = canFind ? FindCart(inventory, cart) : -1;
+            if (found >= 0) {
+                const InventoryRecord& record = inventory.records[static_cast<std::size_t>(found)];
+                if (!CartDateValid(record.startDate(), record.endDate(), state.MergeDate)) {
+                    AppendReportLine(reportPath,
+                                     "Invalid Date: " + Upper(cart) + " " +
+                                         std::string(Field(line, kDescCol, kReportTextWidth)));
+                    problem = true;
+                }
+                // Every field keeps its columns: a length text longer than five characters
+                // (1000 minutes or more) is cut to five.
+                std::string updated;
+                updated.reserve(std::max(line.size(), kRecordWidth));
+                if (state.Station.KeepLogDesc) {
+                    updated.append(PadRight(Field(line, 1, kLengthCol - 1), kLengthCol - 1));
+                } else {
+                    updated.append(PadRight(Field(line, 1, kDescCol - 1), kDescCol - 1));
+                    updated.append(FitRight(record.title(), kDescWidth));
+                }
+                updated.append(FitRight(FormatCartLength(record.length()), kLengthWidth));
+                updated.append(FieldFrom(line, kRestCol));
+                if (updated.size() < kRecordWidth) {
+                    updated.append(kRecordWidth - updated.size(), ' ');
+                }
+                line = std::move(updated);
+            } else {
+                AppendReportLine(reportPath,
+                                 PadRight("MISSING:", 14) + Upper(cart) + " " +
+                                     std::string(Field(line, kDescCol, kReportTextWidth)));
+                problem = true;
+            }
+        }
+        const int percent = static_cast<int>((i + 1) * 100 / count);
+        if (percent != shown) {
+            display.setMeter(Meter::Inventory, percent);
+            shown = percent;
+        }
+    }
+    if (shown != 100) {
+        display.setMeter(Meter::Inventory, 100);
+    }
+
+    if (problem) {
+        display.addMemoLine(
+            "Inventory validation has found carts missing or out-of-date. Check the error "
+            "report.\r\n");
+    }
+    display.setBusy(false);
+}
+
+}  // namespace tx

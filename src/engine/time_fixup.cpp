@@ -1,0 +1,328 @@
+#include <QTime>
+#include <functional>
+#include <optional>
+
+#include "error_report.h"
+#include "text_rules.h"
+#include "validation.h"
+
+namespace tx {
+namespace {
+
+// Times of day in whole seconds. Nothing is written past the last second of the day: a time
+// that would pass it is held at 23:59:59 (so every record keeps its "hhnn" / "hhnn:ss" columns)
+// and the record is reported.
+constexpr int kMinute = 60;
+constexpr int kHour = 3600;
+constexpr int kLastSecond = 24 * kHour - 1;
+
+std::optional<int> TwoDigits(std::string_view s) {
+    if (s.size() != 2 || s[0] < '0' || s[0] > '9' || s[1] < '0' || s[1] > '9') {
+        return std::nullopt;
+    }
+    return (s[0] - '0') * 10 + (s[1] - '0');
+}
+
+// Columns 2-3 and 4-5 as hh:mm (digits only, 00-23 and 00-59).
+std::optional<int> ReadHhMm(std::string_view line) {
+    const std::optional<int> h = TwoDigits(Field(line, 2, 2));
+    const std::optional<int> m = TwoDigits(Field(line, 4, 2));
+    if (!h || !m || *h > 23 || *m > 59) {
+        return std::nullopt;
+    }
+    return *h * kHour + *m * kMinute;
+}
+
+// Columns 2-8 as "hhnn:ss".
+std::optional<int> ReadHhMmSs(std::string_view line) {
+    const std::optional<int> hm = ReadHhMm(line);
+    const std::optional<int> s = TwoDigits(Field(line, 7, 2));
+    if (!hm || Field(line, 6, 1) != ":" || !s || *s > 59) {
+        return std::nullopt;
+    }
+    return *hm + *s;
+}
+
+void PutTwoDigits(char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+
+// Columns 2-5 as "hhnn".
+void WriteHhnn(std::string& line, int t) {
+    t = std::min(t, kLastSecond);
+    if (line.size() < 5) {
+        line.resize(5, ' ');
+    }
+    PutTwoDigits(&line[1], t / kHour);
+    PutTwoDigits(&line[3], t / kMinute % 60);
+}
+
+// Columns 2-8 as "hhnn:ss".
+void WriteHhnnss(std::string& line, int t) {
+    t = std::min(t, kLastSecond);
+    if (line.size() < 8) {
+        line.resize(8, ' ');
+    }
+    PutTwoDigits(&line[1], t / kHour);
+    PutTwoDigits(&line[3], t / kMinute % 60);
+    line[5] = ':';
+    PutTwoDigits(&line[6], t % 60);
+}
+
+std::string LongTime(int t) {
+    return ReportTime(QTime(t / kHour, t / kMinute % 60, t % 60));
+}
+
+// "hh:mm" as the line holds it.
+std::string LineHhMm(std::string_view line) {
+    return std::string(Field(line, 2, 2)) + ":" + std::string(Field(line, 4, 2));
+}
+
+char TypeOf(std::string_view line) {
+    return line.empty() ? '\0' : UpperChar(line[0]);
+}
+
+void MarkBad(std::string& line) {
+    line.insert(0, "BAD");
+}
+
+// Calls onHeld(position) for every cart whose time had to be held at 23:59:59.
+void Retime(std::vector<std::string>& outputLog, std::size_t position,
+            const std::function<void(std::size_t)>& onHeld) {
+    if (position >= outputLog.size()) {
+        return;
+    }
+    const std::optional<int> base = ReadHhMm(outputLog[position]);
+    if (!base) {
+        return;
+    }
+    int t = *base;
+    for (std::size_t i = position + 1; i < outputLog.size() && TypeOf(outputLog[i]) == 'C'; ++i) {
+        ++t;
+        if (t > kLastSecond && onHeld) {
+            onHeld(i);
+        }
+        WriteHhnnss(outputLog[i], t);
+    }
+}
+
+// The meter of one pass: set after each line, only when the whole percentage changes.
+class PassMeter {
+  public:
+    PassMeter(MergeDisplay& display, std::size_t count) : display_(display), count_(count) {}
+    void lineDone(std::size_t i) {
+        const int percent = static_cast<int>((i + 1) * 100 / count_);
+        if (percent != shown_) {
+            display_.setMeter(Meter::Inventory, percent);
+            shown_ = percent;
+        }
+    }
+    void finish() {
+        if (shown_ != 100) {
+            display_.setMeter(Meter::Inventory, 100);
+        }
+    }
+
+  private:
+    MergeDisplay& display_;
+    std::size_t count_;
+    int shown_ = -1;
+};
+
+class TimeFixer {
+  public:
+    TimeFixer(RunState& state, const QString& reportPath)
+        : state_(state), log_(state.OutputLog), report_(reportPath) {}
+
+    bool run() {
+        MergeDisplay& display = state_.display();
+        display.setBusy(true);
+        display.setThirdMeterCaption("Time FixUp");
+        firstPass();
+        if (state_.Options.Debug) {
+            SaveDebugCopy(state_, QStringLiteral("OutLog03.TXT"));
+        }
+        display.setThirdMeterCaption("Time FixUp 2");
+        secondPass();
+        display.setBusy(false);
+        return problems_;
+    }
+
+  private:
+    struct Anchor {
+        char type = 'C';  // 'C': no anchor yet
+        std::size_t position = 0;
+    };
+
+    void firstPass() {
+        int running = 0;
+        int directiveTime = 0;
+        Anchor anchor;
+        PassMeter meter(state_.display(), log_.size());
+        for (std::size_t i = 0; i < log_.size(); ++i) {
+            std::string& line = log_[i];
+            const char type = TypeOf(line);
+            if (type == 'C') {
+                running = advance(running, 1, i);
+                WriteHhnnss(line, running);
+            } else if (type == 'D' || type == 'P') {
+                const std::optional<int> t = ReadHhMm(line);
+                if (!t) {
+                    rejectUnreadable(line);
+                } else {
+                    if (*t <= running) {
+                        placeBefore(*t, running, directiveTime, anchor);
+                    }
+                    running = directiveTime = *t;
+                    anchor = {type, i};
+                }
+            } else if (type == 'L') {
+                const std::optional<int> t = ReadHhMm(line);
+                if (!t) {
+                    // Unreadable like a directive's: the note is dropped and reported.
+                    rejectUnreadable(line);
+                } else if (*t > running) {
+                    running = *t;
+                    WriteHhnn(line, running);
+                    anchor = {type, i};
+                } else if ((running + kMinute) / kHour > running / kHour) {
+                    report("\r\nLog note at " + LongTime(*t) + " will cross hours.");
+                    report(" Contents: " + line);
+                    MarkBad(line);
+                    problems_ = true;
+                } else {
+                    running += kMinute;
+                    WriteHhnn(line, running);
+                    anchor = {type, i};
+                }
+            }
+            meter.lineDone(i);
+        }
+        meter.finish();
+    }
+
+    // A directive or program title at t that is not later than the running time.
+    void placeBefore(int t, int running, int directiveTime, const Anchor& anchor) {
+        if (anchor.type == 'D' || anchor.type == 'P') {
+            report("\r\nA directive or program at " + LongTime(t) +
+                   " has an earlier time than\r\nanother that is already on the log at " +
+                   LongTime(running) +
+                   ". This MUST BE corrected \r\nfor the log to be executed properly.");
+            state_.CriticalError = true;
+            problems_ = true;
+        } else if (anchor.type == 'L') {
+            std::string& note = log_[anchor.position];
+            if (t - directiveTime > kMinute) {
+                const int moved = t - kMinute;
+                report("\r\nLog Note originally at " + LineHhMm(note) + " was moved to " +
+                       LongTime(moved) + " because \r\n the original " +
+                       "time was later than a directive or program title.");
+                WriteHhnn(note, moved);
+                problems_ = true;
+            } else {
+                report("\r\nLog note at " + LineHhMm(note) +
+                       " cannot be placed on the log.\r\n There was no time slot available "
+                       "between previous directive at \r\n " +
+                       LongTime(directiveTime) + " and the current directive at " + LongTime(t));
+                report(" Contents: " + note);
+                MarkBad(note);
+                problems_ = true;
+                state_.CriticalError = true;
+            }
+        }
+    }
+
+    void rejectUnreadable(std::string& line) {
+        ShowMessageBox(state_.display(), "Error on record: " + line + "\r\nCheck the error file.",
+                       MessageKind::Warning);
+        report("\r\nThere is a bad time value for the following record:\r\n" + line +
+               "\r\nThis should be corrected. The record was skipped.\r\n");
+        MarkBad(line);
+        state_.CriticalError = true;
+        problems_ = true;
+    }
+
+    void secondPass() {
+        int running = 0;
+        int anchorTime = 0;
+        int previousAnchorTime = 0;
+        Anchor anchor;
+        PassMeter meter(state_.display(), log_.size());
+        for (std::size_t i = 0; i < log_.size(); ++i) {
+            std::string& line = log_[i];
+            const char type = IsMarkedBad(line) ? '\0' : TypeOf(line);
+            if (type == 'C') {
+                const std::optional<int> t = ReadHhMmSs(line);
+                if (t && *t == running + 1) {
+                    running = *t;
+                } else {
+                    running = advance(running, 1, i);
+                    WriteHhnnss(line, running);
+                }
+            } else if (type == 'D' || type == 'L' || type == 'P') {
+                const std::optional<int> t = ReadHhMm(line);
+                if (t && *t > running) {
+                    previousAnchorTime = anchorTime;
+                    anchorTime = running = *t;
+                    anchor = {type, i};
+                } else if (t && anchor.type == 'L') {
+                    WriteHhnn(log_[anchor.position], previousAnchorTime + kMinute);
+                    Retime(log_, anchor.position, [this](std::size_t p) { reportHeld(p); });
+                    running = *t;
+                    previousAnchorTime = anchorTime;
+                    anchorTime = *t;
+                    anchor = {type, i};
+                }
+            }
+            meter.lineDone(i);
+        }
+        meter.finish();
+    }
+
+    // running + seconds, held at 23:59:59 (the record at position is then reported).
+    int advance(int running, int seconds, std::size_t position) {
+        if (running + seconds > kLastSecond) {
+            reportHeld(position);
+            return kLastSecond;
+        }
+        return running + seconds;
+    }
+
+    void reportHeld(std::size_t position) {
+        if (held_.size() < log_.size()) {
+            held_.resize(log_.size(), false);
+        }
+        if (held_[position]) {
+            return;  // reported in the first pass already
+        }
+        held_[position] = true;
+        std::string line = log_[position];
+        WriteHhnnss(line, kLastSecond);
+        report("\r\nA record's time would pass midnight; it was held at " + LongTime(kLastSecond) +
+               ".");
+        report(" Contents: " + line);
+        state_.CriticalError = true;
+        problems_ = true;
+    }
+
+    void report(const std::string& text) { AppendReportLine(report_, text); }
+
+    RunState& state_;
+    std::vector<std::string>& log_;
+    const QString& report_;
+    bool problems_ = false;
+    std::vector<bool> held_;
+};
+
+}  // namespace
+
+bool FixUpTimes(RunState& state, const QString& reportPath) {
+    return TimeFixer(state, reportPath).run();
+}
+
+void RetimeFollowingCarts(std::vector<std::string>& outputLog, std::size_t position) {
+    Retime(outputLog, position, nullptr);
+}
+
+}  // namespace tx
