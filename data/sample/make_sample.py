@@ -51,7 +51,7 @@ def build_day():
         vt = hour in VOICE_TRACKED_HOURS
         events = [("hour", {"hour": hour, "vt": vt, "code": "%02d" % (hour % 12 + 1)})]
         if hour == 6:
-            events.append(("directive", {"type": "LW", "minute": "00", "param": "01",
+            events.append(("directive", {"type": "LW", "minute": "01", "param": "01",
                                          "text": "LOAD MORNING SHOW WINDOW"}))
         events.append(("function", {"code": "01", "minute": "00", "text": "TOP OF HOUR ID"}))
         events.append(("idcart", {"cart": "ID%^", "text": "LEGAL ID", "len": "0010"}))
