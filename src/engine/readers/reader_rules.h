@@ -1,0 +1,151 @@
+#pragma once
+// What every music reader shares: the reader state, the hour-line rule, the cart expansion
+// rule, merge points, the meter, and the record builders used by more than one reader.
+//
+// Every record a reader builds keeps its fields in their fixed columns: a field taken from a
+// short line, an hour that was read short or a cart expansion of the wrong length is blank-
+// padded or cut to its width, so the fields after it never move.
+
+#include <QString>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "../run_state.h"
+
+namespace tx {
+
+// A field of an input line: 1-based column and width.
+struct Column {
+    std::size_t column;
+    std::size_t width;
+};
+
+// The characters of a field: fewer when the line ends earlier, empty when it ends before it.
+std::string_view Take(std::string_view line, Column field);
+
+// The line's first characters equal prefix, ignoring the case of a-z.
+bool StartsWithNoCase(std::string_view line, std::string_view prefix);
+
+// The state each reader call starts with. VoiceTrackHour starts true: the lines before the
+// first hour line are read as a voice-tracked hour.
+struct ReaderState {
+    std::string CurrentHour = "00";     // as it goes into records and merge times
+    std::string VoiceTrackCode = "00";  // replaces "##" in cart numbers
+    bool VoiceTrackHour = true;
+    std::string MergeTime = "0000";  // hhmm of the last merge point handed to the traffic merge
+};
+
+// The upper-cased first 255 characters of a line, so that several keyword searches on the
+// same line share one copy. find() gives what FindKeyword gives: the 1-based position of the
+// first occurrence, 0 when absent.
+class KeywordWindow {
+  public:
+    void set(std::string_view line);
+    std::size_t find(std::string_view keyword) const;
+    // The first keyword found, tried in order: position, or 0.
+    std::size_t findEither(std::string_view first, std::string_view second) const;
+
+  private:
+    std::string upper_;
+};
+
+// One reader call over the run state: the reader state, the report path that goes to the
+// traffic merge, and the merge meter.
+class ReaderContext {
+  public:
+    ReaderContext(RunState& run, const QString& reportPath);
+
+    RunState& run;
+    const QString& reportPath;
+    ReaderState state;
+
+    // The first two characters of CurrentHour, blank-padded to two columns.
+    std::string hourColumns() const;
+
+    // The cart expansion rule: macros are expanded when MacroConvert is set or the hour is
+    // voice-tracked, and the result is cut to 4 characters; otherwise the cart is used as read
+    // (at most 4 characters). Nothing when the hour is not a number: the hour has then been
+    // reported and the reader must return false.
+    std::optional<std::string> expandCart(std::string_view cart);
+
+    // A merge point at the given minute. Without a traffic log it is skipped (true). Otherwise
+    // MergeTime becomes hour + minute (two columns each) and the traffic break is merged; the
+    // result is MergeTrafficBreak's.
+    bool mergePoint(std::string_view minute);
+
+    // A plain log note is kept when KeepLogNotes is set or the hour is not voice-tracked.
+    bool keepLogNote() const;
+
+    // Pads the record to 67 characters and appends it to OutputLog.
+    void append(std::string record);
+
+    // Sets the merge meter, clamped to 0-100, when the value changes.
+    void setMeter(long long percent);
+
+    // The end of a reader that read every line: meter 100, true.
+    bool finish();
+
+  private:
+    int lastMeter_ = -1;
+};
+
+// Trunc(hour / 24 * 100) for a whole hour number.
+long long HourPercent(long long hour);
+
+// The hour line rule: CurrentHour := the hour field as read, or, when it is a valid number,
+// that number written with at least two digits (first two characters); a number of at least 1
+// moves the meter. "VOICE TRACK" / "VOICE_TRACK" in the line (first 255 characters) starts a
+// voice-tracked hour whose code is the two characters after the keyword; otherwise the hour
+// is not voice-tracked and the code stays.
+void ApplyHourLine(ReaderContext& context, std::string_view line, std::string_view hourField);
+
+// "C0000:00" + cart (4, upper case) + description (26) + length (5) + type code right-aligned
+// in 4 + relay right-aligned in 6.
+std::string BuildCartRecord(std::string_view cart, std::string_view description,
+                            std::string_view length, std::string_view typeCode,
+                            std::string_view relay);
+
+// The note that stands for a DCR cart: "L" + hour + "00" + cart as it is + ".DCR " + the first
+// 15 characters of the description.
+std::string BuildDcrNote(std::string_view hour, std::string_view cart,
+                         std::string_view description);
+
+// "L" + hour + minute + text.
+std::string BuildLogNote(std::string_view hour, std::string_view minute, std::string_view text);
+
+// A log note's minute taken from a line: a valid number written with two digits, above 59
+// "59", below 0 "00"; anything else "00".
+std::string NoteMinute(std::string_view field);
+
+// Where the fields of a keyword record are found relative to the keyword at position p.
+enum class KeywordLayout {
+    // The keyword is searched for; an optional "_" after it moves the code one column right.
+    Searched,
+    // The keyword stands at a fixed column with an "_" after it assumed: the code is always
+    // read from the column after that "_", whatever the line holds there.
+    Fixed,
+};
+
+// Voice track cart: cart (4 at p+8, expanded by the cart rule), length (4 at p+13),
+// description (24 at p+18). Nothing when the cart's expansion failed (see expandCart).
+std::optional<std::string> BuildVoiceTrackCart(ReaderContext& context, std::string_view line,
+                                               std::size_t p);
+
+// Directive: "D" + hour + minute (p+13) + type (p+9, or p+10 after "_") + parameter (p+16; 2
+// characters for LW, else 4) + description (29 at p+21) right-aligned in 49.
+std::string BuildDirective(std::string_view hour, std::string_view line, std::size_t p,
+                           KeywordLayout layout);
+
+// Function: "D" + hour + minute (p+12) + "CR" + code (p+8, or p+9 after "_") + description (30
+// at p+15) right-aligned in 52.
+std::string BuildFunction(std::string_view hour, std::string_view line, std::size_t p,
+                          KeywordLayout layout);
+
+// Results 98 command records whose building failed: the error report line for each.
+enum class Results98Command { Directive, Function, LoadWindow, VoiceTrack };
+std::string Results98FailureLine(Results98Command command, std::string_view hour,
+                                 std::string_view minute, std::string_view elementText);
+
+}  // namespace tx
