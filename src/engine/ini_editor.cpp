@@ -76,7 +76,7 @@ std::string EncodeName(const QString& name) {
 }
 
 QString Decode(std::string_view bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (utf8.hasError()) {
         return fromAnsi(bytes);
@@ -123,7 +123,9 @@ std::vector<Line> ParseLines(std::string_view data) {
             line.name = TrimSpace(text.substr(1, text.find(']') - 1));
         } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos) {
             line.kind = LineKind::Key;
+            // Names are C strings to the profile functions: a NUL ends one.
             line.name = TrimSpace(text.substr(0, eq));
+            line.name = line.name.substr(0, line.name.find('\0'));
             line.value = TrimSpace(text.substr(eq + 1));
         }
         lines.push_back(line);
@@ -498,8 +500,7 @@ void TIniEditor::ReadSection(const QString& section, QStringList& keys) const {
         if (lines[i].kind != LineKind::Key) {
             continue;
         }
-        std::string_view name = lines[i].name;
-        name = name.substr(0, name.find('\0'));
+        const std::string_view name = lines[i].name;
         if (name.empty()) {
             continue;
         }
