@@ -1,0 +1,217 @@
+#include "line_index.h"
+
+#include <algorithm>
+
+#include "line_scan.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#ifndef MADV_POPULATE_READ
+#define MADV_POPULATE_READ 22  // Linux 5.14; older kernels reject it harmlessly with EINVAL
+#endif
+#endif
+
+namespace tx::skim {
+
+void LineIndex::reset(Offset fileSize) {
+    std::lock_guard lock(mutex_);
+    fileSize_ = std::max<Offset>(fileSize, 0);
+    frontier_ = 0;
+    windowFirst_.assign(1, 0);
+    breaks_.clear();
+    breaks_.shrink_to_fit();
+}
+
+void LineIndex::append(Chunk&& chunk) {
+    std::lock_guard lock(mutex_);
+    if (chunk.begin != frontier_ || chunk.end < chunk.begin) {
+        return;  // out of order: a programming error; ignoring keeps the index consistent
+    }
+    if (breaks_.empty() && chunk.end > 0 && chunk.end < fileSize_ && !chunk.breaks.empty()) {
+        // Reserve for the whole file from the first chunk's density (+12%), so the vector is
+        // not copied again and again while a large file is indexed.
+        double perByte = static_cast<double>(chunk.breaks.size()) / static_cast<double>(chunk.end);
+        breaks_.reserve(static_cast<std::size_t>(perByte * static_cast<double>(fileSize_) * 1.12));
+    }
+    std::int64_t total = windowFirst_.back();
+    for (std::uint32_t count : chunk.windowCounts) {
+        total += count;
+        windowFirst_.push_back(total);
+    }
+    breaks_.insert(breaks_.end(), chunk.breaks.begin(), chunk.breaks.end());
+    frontier_ = chunk.end;
+}
+
+Offset LineIndex::fileSize() const {
+    std::lock_guard lock(mutex_);
+    return fileSize_;
+}
+
+Offset LineIndex::frontier() const {
+    std::lock_guard lock(mutex_);
+    return frontier_;
+}
+
+bool LineIndex::complete() const {
+    std::lock_guard lock(mutex_);
+    return frontier_ >= fileSize_;
+}
+
+LineNo LineIndex::lineCount() const {
+    std::lock_guard lock(mutex_);
+    return fileSize_ == 0 ? 0 : static_cast<LineNo>(breaks_.size()) + 1;
+}
+
+LineNo LineIndex::knownLineStarts() const {
+    std::lock_guard lock(mutex_);
+    return fileSize_ == 0 ? 0 : static_cast<LineNo>(breaks_.size()) + 1;
+}
+
+std::optional<Offset> LineIndex::lineStart(LineNo n) const {
+    std::lock_guard lock(mutex_);
+    if (n < 0 || fileSize_ == 0) {
+        return std::nullopt;
+    }
+    if (n == 0) {
+        return Offset{0};
+    }
+    auto k = static_cast<std::int64_t>(n - 1);
+    if (k >= static_cast<std::int64_t>(breaks_.size())) {
+        return std::nullopt;
+    }
+    // The window holding break k is the last w with windowFirst_[w] <= k.
+    auto it = std::upper_bound(windowFirst_.begin(), windowFirst_.end(), k);
+    auto w = static_cast<Offset>(it - windowFirst_.begin() - 1);
+    return (w << kWindowShift) + breaks_[static_cast<std::size_t>(k)] + 1;
+}
+
+LineNo LineIndex::breaksBefore(Offset pos) const {
+    auto windows = static_cast<Offset>(windowFirst_.size()) - 1;
+    Offset w = pos >> kWindowShift;
+    if (w >= windows) {
+        return windowFirst_.back();
+    }
+    auto first = breaks_.begin() + windowFirst_[static_cast<std::size_t>(w)];
+    auto last = breaks_.begin() + windowFirst_[static_cast<std::size_t>(w) + 1];
+    auto low = static_cast<std::uint16_t>(pos & (kWindowSize - 1));
+    return windowFirst_[static_cast<std::size_t>(w)] + (std::lower_bound(first, last, low) - first);
+}
+
+std::optional<LineNo> LineIndex::lineOf(Offset pos) const {
+    std::lock_guard lock(mutex_);
+    if (fileSize_ == 0) {
+        return LineNo{0};
+    }
+    pos = std::clamp<Offset>(pos, 0, fileSize_);
+    if (pos > frontier_) {
+        return std::nullopt;
+    }
+    // The line of pos is the number of breaks strictly before it.
+    return breaksBefore(pos);
+}
+
+std::size_t LineIndex::memoryBytes() const {
+    std::lock_guard lock(mutex_);
+    return breaks_.capacity() * sizeof(std::uint16_t) +
+           windowFirst_.capacity() * sizeof(std::int64_t);
+}
+
+LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end) {
+    LineIndex::Chunk chunk;
+    chunk.begin = begin;
+    chunk.end = end;
+    Offset windows = (end - begin + LineIndex::kWindowSize - 1) >> LineIndex::kWindowShift;
+    chunk.windowCounts.assign(static_cast<std::size_t>(std::max<Offset>(windows, 0)), 0);
+    chunk.breaks.reserve(static_cast<std::size_t>((end - begin) / 48));
+    std::uint32_t* counts = chunk.windowCounts.data();
+    ScanLineStarts(bytes, begin, end, [&](Offset start) {
+        Offset p = start - 1;
+        chunk.breaks.push_back(static_cast<std::uint16_t>(p & (LineIndex::kWindowSize - 1)));
+        ++counts[(p - begin) >> LineIndex::kWindowShift];
+    });
+    return chunk;
+}
+
+LineIndexBuilder::LineIndexBuilder(ByteView bytes, LineIndex* index, int threads)
+    : bytes_(bytes), index_(index) {
+    if (threads <= 0) {
+        threads = static_cast<int>(std::thread::hardware_concurrency());
+    }
+    threadCount_ = std::clamp(threads, 1, 8);
+    chunkCount_ = (bytes_.size + kChunkSize - 1) / kChunkSize;
+}
+
+LineIndexBuilder::~LineIndexBuilder() {
+    cancel();
+}
+
+void LineIndexBuilder::start() {
+    if (!threads_.empty() || finished_) {
+        return;
+    }
+    index_->reset(bytes_.size);
+    if (chunkCount_ == 0) {
+        finished_ = true;
+        return;
+    }
+    int n = static_cast<int>(std::min<Offset>(threadCount_, chunkCount_));
+    running_ = n;
+    for (int i = 0; i < n; ++i) {
+        threads_.emplace_back([this] { work(); });
+    }
+}
+
+void LineIndexBuilder::work() {
+    while (!cancelled_) {
+        Offset k = nextChunk_.fetch_add(1);
+        if (k >= chunkCount_) {
+            break;
+        }
+        Offset begin = k * kChunkSize;
+        Offset end = std::min(begin + kChunkSize, bytes_.size);
+#if defined(__linux__) && defined(MADV_POPULATE_READ)
+        // Map the chunk's pages in one call instead of taking a page fault per few pages.
+        static const Offset page = sysconf(_SC_PAGESIZE);
+        auto* aligned = const_cast<unsigned char*>(bytes_.data) + begin;
+        Offset misalign = reinterpret_cast<std::uintptr_t>(aligned) % page;
+        madvise(aligned - misalign, static_cast<std::size_t>(end - begin + misalign),
+                MADV_POPULATE_READ);
+#endif
+        LineIndex::Chunk chunk = BuildIndexChunk(bytes_, begin, end);
+        std::lock_guard lock(pendingMutex_);
+        pending_.emplace(k, std::move(chunk));
+        publishReady();
+    }
+    std::lock_guard lock(pendingMutex_);
+    if (--running_ == 0) {
+        finished_ = true;
+        doneCv_.notify_all();
+    }
+}
+
+void LineIndexBuilder::publishReady() {
+    for (auto it = pending_.find(nextToPublish_); it != pending_.end();
+         it = pending_.find(nextToPublish_)) {
+        index_->append(std::move(it->second));
+        pending_.erase(it);
+        ++nextToPublish_;
+    }
+}
+
+void LineIndexBuilder::cancel() {
+    cancelled_ = true;
+    for (std::thread& t : threads_) {
+        if (t.joinable()) {
+            t.join();
+        }
+    }
+    threads_.clear();
+}
+
+void LineIndexBuilder::wait() {
+    std::unique_lock lock(pendingMutex_);
+    doneCv_.wait(lock, [this] { return finished_.load() || threads_.empty(); });
+}
+
+}  // namespace tx::skim

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "byte_view.h"
+
+namespace tx::skim {
+
+// The line index of one file: where every line starts, built in the background and readable
+// while it grows.
+//
+// The index records the position of every "break byte" — the last byte of a line terminator
+// that is followed by another line (an LF, or a lone CR). Line n (n >= 1) starts one byte after
+// break n-1. Positions are stored compactly: the file is cut into 64 KiB windows, each break is
+// kept as its 16-bit position inside its window, and a per-window running count says where each
+// window's breaks begin. That is 2 bytes per line plus 8 bytes per 64 KiB, so a log file with
+// typical line lengths needs about 2-3% of its size, and lookups stay O(log windows).
+//
+// Chunks are appended in file order by the builder; readers see a growing prefix. Everything
+// before frontier() is indexed; line numbers of positions beyond it are not known yet.
+// All members are thread-safe.
+class LineIndex {
+  public:
+    static constexpr int kWindowShift = 16;
+    static constexpr Offset kWindowSize = Offset{1} << kWindowShift;
+
+    // One indexed range [begin, end) of break positions; begin is window-aligned.
+    struct Chunk {
+        Offset begin = 0;
+        Offset end = 0;
+        std::vector<std::uint32_t> windowCounts;  // breaks per window of the chunk
+        std::vector<std::uint16_t> breaks;        // low 16 bits of each break position
+    };
+
+    // Empties the index for a file of `fileSize` bytes. An empty file is complete at once.
+    void reset(Offset fileSize);
+
+    // Adds the next chunk; chunk.begin must equal frontier().
+    void append(Chunk&& chunk);
+
+    Offset fileSize() const;
+    Offset frontier() const;
+    bool complete() const;
+
+    // Number of lines; only meaningful when complete().
+    LineNo lineCount() const;
+
+    // Number of lines whose start is known (line 0 is always known in a non-empty file).
+    LineNo knownLineStarts() const;
+
+    // Start of line n, when known.
+    std::optional<Offset> lineStart(LineNo n) const;
+
+    // The 0-based line that contains `pos`, when every break before pos is indexed.
+    std::optional<LineNo> lineOf(Offset pos) const;
+
+    // Bytes held by the index (for memory accounting).
+    std::size_t memoryBytes() const;
+
+  private:
+    LineNo breaksBefore(Offset pos) const;  // caller holds mutex_, pos <= frontier_
+
+    mutable std::mutex mutex_;
+    Offset fileSize_ = 0;
+    Offset frontier_ = 0;
+    // windowFirst_[w] = number of breaks before window w; one extra entry holds the total.
+    std::vector<std::int64_t> windowFirst_{0};
+    std::vector<std::uint16_t> breaks_;
+};
+
+// Builds a LineIndex over a byte view on worker threads, chunk by chunk, so the first lines are
+// indexed within milliseconds and a whole file at memory speed. The view must stay valid until
+// the builder is destroyed (or cancel() returned). Destruction cancels and joins.
+class LineIndexBuilder {
+  public:
+    static constexpr Offset kChunkSize = Offset{4} << 20;  // a multiple of the window size
+
+    LineIndexBuilder(ByteView bytes, LineIndex* index, int threads = 0);
+    ~LineIndexBuilder();
+    LineIndexBuilder(const LineIndexBuilder&) = delete;
+    LineIndexBuilder& operator=(const LineIndexBuilder&) = delete;
+
+    void start();
+    void cancel();  // stops and joins; the index keeps what was appended
+    void wait();    // blocks until the index is complete or the build was cancelled
+    bool finished() const { return finished_.load(); }
+
+  private:
+    void work();
+    void publishReady();  // caller holds pendingMutex_
+
+    ByteView bytes_;
+    LineIndex* index_;
+    int threadCount_;
+    Offset chunkCount_ = 0;
+    std::atomic<Offset> nextChunk_{0};
+    std::atomic<bool> cancelled_{false};
+    std::atomic<bool> finished_{false};
+    std::atomic<int> running_{0};
+    std::mutex pendingMutex_;
+    std::condition_variable doneCv_;
+    Offset nextToPublish_ = 0;
+    std::map<Offset, LineIndex::Chunk> pending_;
+    std::vector<std::thread> threads_;
+};
+
+// Builds one chunk of the index for break positions in [begin, end). Exposed for tests and fuzzing.
+LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end);
+
+}  // namespace tx::skim

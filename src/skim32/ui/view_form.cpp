@@ -1,0 +1,672 @@
+#include "view_form.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "print_output.h"
+#include "window_text.h"
+
+namespace tx::skim {
+
+namespace {
+
+constexpr int kStatusSections = 9;
+constexpr int kStatusWidths[kStatusSections] = {12, 46, 36, 50, 158, 50, 36, 50, 8};
+const char* const kStatusInitial[kStatusSections] = {" ",      "Total:", "Top:",   "Bytes:", " ",
+                                                     "Total:", "Top:",   "Bytes:", ""};
+constexpr int kPrintColumns = 1023;
+
+PaneStatus StatusOf(const FileViewer* v) {
+    PaneStatus s;
+    s.fileName = v->isFileOpen() ? QFileInfo(v->fileName()).fileName() : QString();
+    s.caretLine = v->caretLine();
+    s.caretColumn = v->caretColumn();
+    if (v->lineCountKnown()) {
+        s.lineCount = v->lineCount();
+    }
+    s.topLine = v->topLine();
+    s.fileSize = v->fileSize();
+    return s;
+}
+
+}  // namespace
+
+TViewForm::TViewForm(const QStringList& parameters, ViewerPrompts* prompts, QWidget* parent)
+    : QMainWindow(parent), prompts_(prompts) {
+    setObjectName(QStringLiteral("ViewForm"));
+    setWindowTitle(QStringLiteral("File Viewer"));
+    buildWindow();
+    buildMenus();
+    FindDlg = new TFindDlg(this);
+    FileAbout = new TFileAbout(this);
+
+    // Window creation proper.
+    HelpFile = QStringLiteral("skim32.html");
+    TabExpansion1->setChecked(Viewer1->tabExpansion());
+    setAcceptDrops(true);
+    LeftName.clear();
+    RightName.clear();
+    processCommandLine(parameters);
+    Viewer1ShowStatus();
+}
+
+TViewForm::~TViewForm() {
+    setAcceptDrops(false);
+}
+
+QAction* TViewForm::addItem(QMenu* menu, const char* name, const QString& caption,
+                            const QKeySequence& shortcut, void (TViewForm::*handler)()) {
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QLatin1String(name));
+    if (!shortcut.isEmpty()) {
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+    }
+    connect(action, &QAction::triggered, this, handler);
+    menu->addAction(action);
+    addAction(action);  // shortcuts work while the menu is closed
+    return action;
+}
+
+void TViewForm::buildWindow() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralWidget"));
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    Panel1 = new QWidget(central);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(37);
+    auto* bar = new QHBoxLayout(Panel1);
+    bar->setContentsMargins(4, 4, 4, 4);
+    auto button = [&](const char* name, const QString& hint, QStyle::StandardPixmap icon,
+                      const QString& text, void (TViewForm::*handler)()) {
+        auto* b = new QToolButton(Panel1);
+        b->setObjectName(QLatin1String(name));
+        b->setToolTip(hint);
+        b->setIcon(style()->standardIcon(icon));
+        b->setText(text);
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);  // clicking must not take the focus from the pane
+        connect(b, &QToolButton::clicked, this, handler);
+        bar->addWidget(b);
+        return b;
+    };
+    SpeedButton1 =
+        button("SpeedButton1", QStringLiteral("Open a file in selected window"),
+               QStyle::SP_DialogOpenButton, QStringLiteral("Open"), &TViewForm::SpeedButton1Click);
+    PrintButton = button("PrintButton", QStringLiteral("Print selected view file"),
+                         QStyle::SP_FileDialogDetailedView, QStringLiteral("Print"),
+                         &TViewForm::PrintButtonClick);
+    SpdBtnLeft = button("SpdBtnLeft", QStringLiteral("Show left pane only"), QStyle::SP_ArrowLeft,
+                        QStringLiteral("Left"), &TViewForm::SpdBtnLeftClick);
+    SpdBtnCenter = button("SpdBtnCenter", QStringLiteral("Show both viewer panes"),
+                          QStyle::SP_TitleBarNormalButton, QStringLiteral("Both"),
+                          &TViewForm::SpdBtnCenterClick);
+    SpdBtnRight =
+        button("SpdBtnRight", QStringLiteral("Show right pane only"), QStyle::SP_ArrowRight,
+               QStringLiteral("Right"), &TViewForm::SpdBtnRightClick);
+    bar->addStretch();
+
+    OvcSplitter1 = new QSplitter(Qt::Horizontal, central);
+    OvcSplitter1->setObjectName(QStringLiteral("OvcSplitter1"));
+    OvcSplitter1->setHandleWidth(3);
+    OvcSplitter1->setChildrenCollapsible(true);
+    Viewer1 = new FileViewer(OvcSplitter1);
+    Viewer1->setObjectName(QStringLiteral("Viewer1"));
+    Viewer2 = new FileViewer(OvcSplitter1);
+    Viewer2->setObjectName(QStringLiteral("Viewer2"));
+    // The left section keeps its width when the window is resized, like the splitter position.
+    OvcSplitter1->setStretchFactor(0, 0);
+    OvcSplitter1->setStretchFactor(1, 1);
+    for (FileViewer* v : {Viewer1, Viewer2}) {
+        v->setController(&DefaultController);
+        v->setMinimumWidth(0);
+        v->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(v, &FileViewer::statusChanged, this, &TViewForm::Viewer1ShowStatus);
+        connect(v, &FileViewer::message, this,
+                [this](const QString& text) { prompts_->information(this, text); });
+        connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& p) {
+            v->setFocus(Qt::MouseFocusReason);
+            Clipboard1Click();
+            PopupMenu1->popup(v->mapToGlobal(p));
+        });
+    }
+    connect(OvcSplitter1, &QSplitter::splitterMoved, this, &TViewForm::Viewer1ShowStatus);
+
+    headerModel_ = new QStandardItemModel(0, kStatusSections, this);
+    Header1 = new QHeaderView(Qt::Horizontal, central);
+    Header1->setObjectName(QStringLiteral("Header1"));
+    Header1->setModel(headerModel_);
+    Header1->setFixedHeight(25);
+    Header1->setSectionsClickable(false);
+    Header1->setStretchLastSection(false);
+    Header1->setMinimumSectionSize(0);
+    Header1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Header1->setSectionResizeMode(QHeaderView::Interactive);
+    Header1->setTextElideMode(Qt::ElideNone);
+    QFont statusFont(QStringLiteral("Arial"), 8);
+    Header1->setFont(statusFont);
+    QPalette pal = Header1->palette();
+    pal.setColor(QPalette::ButtonText, Qt::black);
+    pal.setColor(QPalette::WindowText, Qt::black);
+    Header1->setPalette(pal);
+    for (int i = 0; i < kStatusSections; ++i) {
+        headerModel_->setHeaderData(i, Qt::Horizontal, QString::fromLatin1(kStatusInitial[i]));
+        Header1->resizeSection(i, kStatusWidths[i]);
+    }
+
+    layout->addWidget(Panel1);
+    layout->addWidget(OvcSplitter1, 1);
+    layout->addWidget(Header1);
+    setCentralWidget(central);
+
+    resize(600, 398);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    setSplitterPosition(302);
+}
+
+void TViewForm::buildMenus() {
+    File1 = menuBar()->addMenu(QStringLiteral("&File"));
+    File1->setObjectName(QStringLiteral("File1"));
+    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."), {}, &TViewForm::Open1Click);
+    File1->addSeparator();
+    Print1 = addItem(File1, "Print1", QStringLiteral("&Print..."), {}, &TViewForm::Print1Click);
+    PrintSetup1 = addItem(File1, "PrintSetup1", QStringLiteral("P&rint setup..."), {},
+                          &TViewForm::PrintSetup1Click);
+    File1->addSeparator();
+    Exit1 = addItem(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4),
+                    &TViewForm::Exit1Click);
+    Print1->setEnabled(false);
+    connect(File1, &QMenu::aboutToShow, this, &TViewForm::File1Click);
+
+    Clipboard1 = menuBar()->addMenu(QStringLiteral("&Clipboard"));
+    Clipboard1->setObjectName(QStringLiteral("Clipboard1"));
+    Copy1 = addItem(Clipboard1, "Copy1", QStringLiteral("&Copy"),
+                    QKeySequence(Qt::CTRL | Qt::Key_Insert), &TViewForm::Copy1Click);
+    SelectAll1 = addItem(Clipboard1, "SelectAll1", QStringLiteral("&Select all"), {},
+                         &TViewForm::SelectAll1Click);
+    Copy1->setEnabled(false);
+    SelectAll1->setEnabled(false);
+    connect(Clipboard1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
+
+    Search1 = menuBar()->addMenu(QStringLiteral("&Search"));
+    Search1->setObjectName(QStringLiteral("Search1"));
+    Find1 = addItem(Search1, "Find1", QStringLiteral("&Find..."), {}, &TViewForm::Find1Click);
+    FindNext1 = addItem(Search1, "FindNext1", QStringLiteral("Find &next"),
+                        QKeySequence(Qt::Key_F3), &TViewForm::FindNext1Click);
+    Search1->addSeparator();
+    GotoLine1 = addItem(Search1, "GotoLine1", QStringLiteral("&Go to line..."),
+                        QKeySequence(Qt::Key_F4), &TViewForm::GotoLine1Click);
+    Find1->setEnabled(false);
+    FindNext1->setEnabled(false);
+    GotoLine1->setEnabled(false);
+    connect(Search1, &QMenu::aboutToShow, this, &TViewForm::Search1Click);
+
+    Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
+    Options1->setObjectName(QStringLiteral("Options1"));
+    HexMode1 = addItem(Options1, "HexMode1", QStringLiteral("&Hex Mode"), QKeySequence(Qt::Key_F8),
+                       &TViewForm::HexMode1Click);
+    TabExpansion1 = addItem(Options1, "TabExpansion1", QStringLiteral("&Tab expansion"), {},
+                            &TViewForm::TabExpansion1Click);
+    WordStarCommands1 = addItem(Options1, "WordStarCommands1", QStringLiteral("WordStar &commands"),
+                                {}, &TViewForm::WordStarCommands1Click);
+    AutoSplitViewPanes1 =
+        addItem(Options1, "AutoSplitViewPanes1", QStringLiteral("&Auto-Split ViewPanes"),
+                QKeySequence(Qt::Key_F6), &TViewForm::AutoSplitViewPanes1Click);
+    Options1->addSeparator();
+    TabSize1 = addItem(Options1, "TabSize1", QStringLiteral("Tab si&ze..."), {},
+                       &TViewForm::TabSize1Click);
+    Options1->addSeparator();
+    Font1 = addItem(Options1, "Font1", QStringLiteral("&Font..."), {}, &TViewForm::Font1Click);
+    for (QAction* a : {HexMode1, TabExpansion1, WordStarCommands1, AutoSplitViewPanes1}) {
+        a->setCheckable(true);
+    }
+    TabExpansion1->setChecked(true);
+    AutoSplitViewPanes1->setChecked(true);
+
+    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    Contents1 = addItem(Help1, "Contents1", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1),
+                        &TViewForm::Contents1Click);
+    About1 = addItem(Help1, "About1", QStringLiteral("&About..."), {}, &TViewForm::About1Click);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Open2 = addItem(PopupMenu1, "Open2", QStringLiteral("Open File"), {}, &TViewForm::Open2Click);
+    Open2->setStatusTip(QStringLiteral("Open a file in selected window"));
+    Open2->setToolTip(QStringLiteral("Open a file in selected window"));
+    CloseFile1 = addItem(PopupMenu1, "CloseFile1", QStringLiteral("Close File"), {},
+                         &TViewForm::CloseFile1Click);
+    PopupMenu1->addSeparator();
+    SelectAll2 = addItem(PopupMenu1, "SelectAll2", QStringLiteral("Select All"), {},
+                         &TViewForm::SelectAll1Click);
+    PopupMenu1->addSeparator();
+    Copy2 = addItem(PopupMenu1, "Copy2", QStringLiteral("Copy"), {}, &TViewForm::Copy1Click);
+    connect(PopupMenu1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
+}
+
+// --- command line ----------------------------------------------------------------------------
+
+void TViewForm::processCommandLine(const QStringList& parameters) {
+    for (const ViewerSwitch& s : ParseViewerArguments(parameters)) {
+        switch (s.kind) {
+            case ViewerSwitch::Kind::Title:
+                setWindowTitle(s.value.toUpper() + QLatin1Char(' ') + windowTitle());
+                BaseTitle = windowTitle();
+                break;
+            case ViewerSwitch::Kind::LeftFile:
+            case ViewerSwitch::Kind::RightFile: {
+                const bool left = s.kind == ViewerSwitch::Kind::LeftFile;
+                if (!QFileInfo::exists(s.value)) {
+                    prompts_->information(this, FileNotFoundMessage(s.value));
+                    break;
+                }
+                if (openInPane(left ? Viewer1 : Viewer2, s.value)) {
+                    (left ? LeftName : RightName) = CaptionFileName(s.value);
+                }
+                break;
+            }
+            case ViewerSwitch::Kind::LeftPaneOnly:
+                AutoSplitViewPanes1->setChecked(false);
+                ShowLeftOnly = true;
+                break;
+        }
+    }
+}
+
+bool TViewForm::openInPane(FileViewer* pane, const QString& path) {
+    QString error;
+    if (!pane->openFile(path, &error)) {
+        prompts_->information(this, error);
+        return false;
+    }
+    return true;
+}
+
+// --- window events ---------------------------------------------------------------------------
+
+void TViewForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (AutoSplitViewPanes1->isChecked()) {
+            setSplitterPosition(width() / 2);
+        }
+    }
+    if (ShowLeftOnly) {
+        setSplitterPosition(width() - 3);
+        ShowLeftOnly = false;
+    }
+}
+
+void TViewForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (AutoSplitViewPanes1->isChecked()) {
+        setSplitterPosition(width() / 2);
+    } else if (splitterPosition() >= width()) {
+        setSplitterPosition(width() - 3);
+    }
+    Viewer1ShowStatus();
+}
+
+int TViewForm::splitterPosition() const {
+    QList<int> sizes = OvcSplitter1->sizes();
+    return sizes.isEmpty() ? 0 : sizes.first();
+}
+
+void TViewForm::setSplitterPosition(int position) {
+    const int total = std::max(0, width() - OvcSplitter1->handleWidth());
+    position = std::clamp(position, 0, total);
+    OvcSplitter1->setSizes({position, total - position});
+}
+
+FileViewer* TViewForm::activePane() const {
+    QWidget* focus = focusWidget();
+    if (focus == nullptr) {
+        return nullptr;
+    }
+    if (focus == Viewer1 || Viewer1->isAncestorOf(focus)) {
+        return Viewer1;
+    }
+    if (focus == Viewer2 || Viewer2->isAncestorOf(focus)) {
+        return Viewer2;
+    }
+    return nullptr;
+}
+
+bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- status and menu states ----------------------------------------------------------------
+
+QString TViewForm::statusText(int section) const {
+    return headerModel_->headerData(section, Qt::Horizontal).toString();
+}
+
+int TViewForm::statusWidth(int section) const {
+    return Header1->sectionSize(section);
+}
+
+void TViewForm::Viewer1ShowStatus() {
+    const std::array<QString, 4> left = PaneStatusTexts(StatusOf(Viewer1));
+    const std::array<QString, 4> right = PaneStatusTexts(StatusOf(Viewer2));
+    for (int i = 0; i < 4; ++i) {
+        headerModel_->setHeaderData(i, Qt::Horizontal, left[i]);
+        headerModel_->setHeaderData(5 + i, Qt::Horizontal, right[i]);
+    }
+    int used = 0;
+    for (int i = 0; i < 4; ++i) {
+        used += Header1->sectionSize(i);
+    }
+    Header1->resizeSection(4, std::max(0, splitterPosition() - used));
+    Clipboard1Click();
+    File1Click();
+}
+
+void TViewForm::File1Click() {
+    Print1->setEnabled(Viewer1->lineCount() > 0 || Viewer2->lineCount() > 0);
+}
+
+void TViewForm::Clipboard1Click() {
+    FileViewer* pane = activePane();
+    if (pane == nullptr) {
+        return;
+    }
+    SelectAll1->setEnabled(pane->lineCount() > 0);
+    Copy1->setEnabled(pane->hasSelection());
+    SelectAll2->setEnabled(SelectAll1->isEnabled());
+    Copy2->setEnabled(Copy1->isEnabled());
+}
+
+void TViewForm::Search1Click() {
+    FileViewer* pane = activePane();
+    if (pane == nullptr) {
+        return;
+    }
+    const LineNo count = pane->lineCount();
+    Find1->setEnabled(count > 0);
+    FindNext1->setEnabled(count >= 1 && !FindDlg->searchText().isEmpty());
+    GotoLine1->setEnabled(count > 0);
+}
+
+// --- files -----------------------------------------------------------------------------------
+
+void TViewForm::openFileDialog() {
+    std::optional<QString> path = prompts_->openFileName(this);
+    FileViewer* pane = activePane();
+    if (!path || pane == nullptr) {
+        return;
+    }
+    if (openInPane(pane, *path)) {
+        if (pane == Viewer1) {
+            LeftName = CaptionFileName(*path);
+            setWindowTitle(BaseTitle + QStringLiteral(" View 1 - ") + LeftName +
+                           QStringLiteral(" View 2 - ") + RightName);
+        } else {
+            RightName = CaptionFileName(*path);
+            setWindowTitle(BaseTitle + QStringLiteral(" Viewer View 1 - ") + LeftName +
+                           QStringLiteral(" View 2 - ") + RightName);
+        }
+    }
+    Search1Click();
+    Clipboard1Click();
+}
+
+void TViewForm::Open1Click() {
+    openFileDialog();
+}
+void TViewForm::Open2Click() {
+    openFileDialog();
+}
+void TViewForm::SpeedButton1Click() {
+    openFileDialog();
+}
+
+void TViewForm::CloseFile1Click() {
+    FileViewer* pane = activePane();
+    if (pane == nullptr) {
+        return;
+    }
+    pane->closeFile();
+    if (pane == Viewer1) {
+        setWindowTitle(BaseTitle + QStringLiteral(" View 2 - ") + RightName);
+    } else {
+        setWindowTitle(BaseTitle + QStringLiteral(" View 1 - ") + LeftName);
+    }
+}
+
+void TViewForm::Exit1Click() {
+    close();
+}
+
+void TViewForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    }
+}
+
+void TViewForm::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) {
+        return;
+    }
+    event->acceptProposedAction();
+    dropFile(urls.first().toLocalFile(), event->position().toPoint());
+}
+
+void TViewForm::dropFile(const QString& path, const QPoint& pos) {
+    // The whole path is used: cutting it to a fixed length would open another file or none.
+    const QRect left(Viewer1->mapTo(this, QPoint(0, 0)), Viewer1->size());
+    const bool onLeft = Viewer1->isVisible() && Viewer1->width() > 0 && left.contains(pos);
+    FileViewer* pane = onLeft ? Viewer1 : Viewer2;
+    if (openInPane(pane, path)) {
+        (onLeft ? LeftName : RightName) = CaptionFileName(path);
+        setWindowTitle(BaseTitle + QStringLiteral(" Viewer View 1 - ") + LeftName +
+                       QStringLiteral(" View 2 - ") + RightName);
+    }
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        raise();
+        activateWindow();
+    }
+}
+
+// --- clipboard ---------------------------------------------------------------------------------
+
+void TViewForm::Copy1Click() {
+    if (FileViewer* pane = activePane()) {
+        pane->copyToClipboard();
+    }
+}
+
+void TViewForm::SelectAll1Click() {
+    if (FileViewer* pane = activePane()) {
+        pane->selectAll();
+    }
+}
+
+// --- options -----------------------------------------------------------------------------------
+
+void TViewForm::HexMode1Click() {
+    // The action flips its own check mark before this runs.
+    Viewer1->setHexMode(HexMode1->isChecked());
+    Viewer2->setHexMode(HexMode1->isChecked());
+}
+
+void TViewForm::TabExpansion1Click() {
+    Viewer1->setTabExpansion(TabExpansion1->isChecked());
+    Viewer2->setTabExpansion(TabExpansion1->isChecked());
+}
+
+void TViewForm::WordStarCommands1Click() {
+    DefaultController.setWordStarActive(WordStarCommands1->isChecked());
+}
+
+void TViewForm::AutoSplitViewPanes1Click() {
+    if (AutoSplitViewPanes1->isChecked()) {
+        setSplitterPosition(width() / 2);
+        Viewer1ShowStatus();
+    }
+}
+
+void TViewForm::TabSize1Click() {
+    std::optional<QString> text =
+        prompts_->inputText(this, QStringLiteral("Tab Size"), QStringLiteral("Enter Tab Size"),
+                            QString::number(Viewer1->tabSize()));
+    if (!text) {
+        return;
+    }
+    if (std::optional<qint64> size = ParseInteger(*text)) {
+        // The panes keep tab sizes between 1 and 64; other entries are brought into that range.
+        int clamped = static_cast<int>(std::clamp<qint64>(*size, 1, 64));
+        Viewer1->setTabSize(clamped);
+        Viewer2->setTabSize(clamped);
+    }
+}
+
+void TViewForm::Font1Click() {
+    if (std::optional<QFont> font = prompts_->chooseFont(this, Viewer1->font())) {
+        Viewer1->setViewerFont(*font);
+        Viewer2->setViewerFont(*font);
+    }
+}
+
+void TViewForm::Contents1Click() {
+    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + HelpFile;
+    prompts_->openHelp(QUrl::fromLocalFile(path));
+}
+
+void TViewForm::About1Click() {
+    prompts_->runDialog(FileAbout);
+}
+
+void TViewForm::SpdBtnLeftClick() {
+    setSplitterPosition(width() - 3);
+    Viewer1ShowStatus();
+}
+
+void TViewForm::SpdBtnCenterClick() {
+    setSplitterPosition(width() / 2);
+    Viewer1ShowStatus();
+}
+
+void TViewForm::SpdBtnRightClick() {
+    setSplitterPosition(0);
+    Viewer1ShowStatus();
+}
+
+// --- search ------------------------------------------------------------------------------------
+
+void TViewForm::runSearch(bool fromDialog) {
+    FileViewer* pane = activePane();
+    if (pane == nullptr) {
+        return;
+    }
+    SearchOptions options;
+    options.backward = FindDlg->backward();
+    options.matchCase = FindDlg->matchCase();
+    options.global = fromDialog && FindDlg->global();
+    const QString text = FindDlg->searchText();
+    bool encodable = false;
+    QByteArray bytes = EncodeCp1252(text, &encodable);
+    bool found = encodable && !bytes.isEmpty() && pane->search(bytes, options);
+    if (!found) {
+        prompts_->information(this, SearchNotFoundMessage(text));
+    }
+}
+
+void TViewForm::Find1Click() {
+    if (activePane() == nullptr) {
+        return;
+    }
+    if (!prompts_->runDialog(FindDlg)) {
+        return;
+    }
+    runSearch(true);
+    Search1Click();
+}
+
+void TViewForm::FindNext1Click() {
+    runSearch(false);
+}
+
+void TViewForm::GotoLine1Click() {
+    FileViewer* pane = activePane();
+    if (pane == nullptr) {
+        return;
+    }
+    std::optional<QString> text = prompts_->inputText(this, QStringLiteral("Go to Line Number"),
+                                                      GoToLinePrompt(pane->lineCount()), QString());
+    if (!text) {
+        return;
+    }
+    if (std::optional<qint64> n = ParseInteger(*text)) {
+        pane->gotoLine(*n - 1);
+    }
+}
+
+// --- printing ----------------------------------------------------------------------------------
+
+void TViewForm::PrintButtonClick() {
+    Print1Click();
+}
+
+void TViewForm::Print1Click() {
+    FileViewer* pane = activePane();
+    if (pane == nullptr || pane->fileSize() <= 0) {
+        return;
+    }
+    std::optional<ViewerPrompts::PrintRange> range =
+        prompts_->printDialog(this, &printer_, pane->hasSelection());
+    if (!range) {
+        return;
+    }
+    PrinterTextOutput out(&printer_, pane->font());
+    if (!out.isOpen()) {
+        prompts_->information(this, QStringLiteral("The printer could not be started."));
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool ok = true;
+    if (*range == ViewerPrompts::PrintRange::All) {
+        pane->waitForLineCount();
+        const LineNo count = pane->lineCount();
+        for (LineNo n = 0; n < count && ok; ++n) {
+            ok = out.writeLine(pane->model().printLine(n, kPrintColumns));
+        }
+    } else if (*range == ViewerPrompts::PrintRange::Selection) {
+        pane->model().forEachSelectedPrintLine(
+            kPrintColumns, [&](const QString& line) { ok = ok && out.writeLine(line); });
+    }
+    out.close();
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        prompts_->information(this, QStringLiteral("Printing failed."));
+    }
+}
+
+void TViewForm::PrintSetup1Click() {
+    prompts_->printSetup(this, &printer_);
+}
+
+}  // namespace tx::skim
