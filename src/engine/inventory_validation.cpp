@@ -15,6 +15,13 @@ constexpr std::size_t kLengthCol = 39, kLengthWidth = 5;
 constexpr std::size_t kRestCol = 44;
 constexpr std::size_t kReportTextWidth = 54;  // columns 13-66 in report lines
 
+// Appends text cut or blank-padded to exactly width characters.
+void AppendFitted(std::string& out, std::string_view text, std::size_t width) {
+    text = text.substr(0, width);
+    out.append(text);
+    out.append(width - text.size(), ' ');
+}
+
 long MergeDayNumber(QDate date) {
     // No date chosen counts as day 0 of the day count.
     return date.isValid() ? static_cast<long>(QDate(1899, 12, 30).daysTo(date)) : 0;
@@ -56,6 +63,7 @@ void ValidateInventory(RunState& state, const QString& reportPath) {
     std::vector<std::string>& lines = state.OutputLog;
     const std::size_t count = lines.size();
     int shown = -1;
+    std::string updated;  // reused for every rewritten line
     for (std::size_t i = 0; i < count; ++i) {
         std::string& line = lines[i];
         const std::string_view cart = Field(line, kCartCol, kCartWidth);
@@ -71,20 +79,19 @@ void ValidateInventory(RunState& state, const QString& reportPath) {
                 }
                 // Every field keeps its columns: a length text longer than five characters
                 // (1000 minutes or more) is cut to five.
-                std::string updated;
-                updated.reserve(std::max(line.size(), kRecordWidth));
+                updated.clear();
                 if (state.Station.KeepLogDesc) {
-                    updated.append(PadRight(Field(line, 1, kLengthCol - 1), kLengthCol - 1));
+                    AppendFitted(updated, Field(line, 1, kLengthCol - 1), kLengthCol - 1);
                 } else {
-                    updated.append(PadRight(Field(line, 1, kDescCol - 1), kDescCol - 1));
-                    updated.append(FitRight(record.title(), kDescWidth));
+                    AppendFitted(updated, Field(line, 1, kDescCol - 1), kDescCol - 1);
+                    AppendFitted(updated, record.title(), kDescWidth);
                 }
-                updated.append(FitRight(FormatCartLength(record.length()), kLengthWidth));
+                AppendFitted(updated, FormatCartLength(record.length()), kLengthWidth);
                 updated.append(FieldFrom(line, kRestCol));
                 if (updated.size() < kRecordWidth) {
                     updated.append(kRecordWidth - updated.size(), ' ');
                 }
-                line = std::move(updated);
+                line.assign(updated);
             } else {
                 AppendReportLine(reportPath,
                                  PadRight("MISSING:", 14) + Upper(cart) + " " +
