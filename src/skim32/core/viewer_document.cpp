@@ -46,13 +46,16 @@ bool ViewerDocument::open(const QString& path, QString* error) {
     return true;
 }
 
-void ViewerDocument::openBytes(const QByteArray& bytes, const QString& name) {
+void ViewerDocument::openBytes(const QByteArray& bytes, const QString& name, bool index) {
     close();
     owned_ = bytes;
     bytes_ = ByteView{reinterpret_cast<const unsigned char*>(owned_.constData()), owned_.size()};
     path_ = name;
     open_ = true;
-    startIndexing();
+    index_.reset(bytes_.size);
+    if (index) {
+        startIndexing();
+    }
 }
 
 void ViewerDocument::close() {

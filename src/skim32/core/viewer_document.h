@@ -25,8 +25,10 @@ class ViewerDocument {
 
     // Maps the file read-only. On failure the document stays closed and `error` says why.
     bool open(const QString& path, QString* error);
-    // Shows bytes held in memory (tests and tools); the document keeps a copy.
-    void openBytes(const QByteArray& bytes, const QString& name = QString());
+    // Shows bytes held in memory (tests and tools); the document keeps a copy. With `index`
+    // false the index is left unbuilt until startIndexing(), as on a huge file in its first
+    // moments.
+    void openBytes(const QByteArray& bytes, const QString& name = QString(), bool index = true);
     void close();
 
     bool isOpen() const { return open_; }

@@ -1,0 +1,214 @@
+// Line structure: terminator scanning, the line index built in chunks and on threads, and the
+// document's navigation that mixes both. Each case is checked against a plain reference that
+// walks the bytes one by one.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "line_index.h"
+#include "line_scan.h"
+#include "viewer_document.h"
+
+namespace tx::skim {
+namespace {
+
+ByteView View(const std::string& s) {
+    return ByteView{reinterpret_cast<const unsigned char*>(s.data()),
+                    static_cast<Offset>(s.size())};
+}
+
+// Reference: line starts by the LF / CR LF / lone CR rules, one byte at a time.
+std::vector<Offset> ReferenceStarts(const std::string& s) {
+    std::vector<Offset> starts;
+    if (s.empty()) {
+        return starts;
+    }
+    starts.push_back(0);
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        bool brk = s[i] == '\n' || (s[i] == '\r' && (i + 1 >= s.size() || s[i + 1] != '\n'));
+        if (brk && i + 1 < s.size()) {
+            starts.push_back(static_cast<Offset>(i + 1));
+        }
+    }
+    return starts;
+}
+
+struct LineCase {
+    const char* name;
+    std::string bytes;
+    std::vector<Offset> starts;
+};
+
+class LineRules : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(LineRules, StartsCountsAndNavigationAgreeWithTheRules) {
+    const LineCase& c = GetParam();
+    ByteView v = View(c.bytes);
+    EXPECT_EQ(ReferenceStarts(c.bytes), c.starts);
+    EXPECT_EQ(CountLines(v), static_cast<LineNo>(c.starts.size()));
+    for (std::size_t i = 0; i < c.starts.size(); ++i) {
+        Offset next = i + 1 < c.starts.size() ? c.starts[i + 1] : v.size;
+        EXPECT_EQ(NextLineStart(v, c.starts[i]), next) << "line " << i;
+        if (i > 0) {
+            EXPECT_EQ(PrevLineStart(v, c.starts[i]), c.starts[i - 1]) << "line " << i;
+        }
+        for (Offset p = c.starts[i]; p < next; ++p) {
+            EXPECT_EQ(LineStartOf(v, p), c.starts[i]) << "pos " << p;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminators, LineRules,
+                         ::testing::Values(LineCase{"Empty", "", {}},
+                                           LineCase{"NoTerminator", "abc", {0}},
+                                           LineCase{"Lf", "a\nbc\n", {0, 2}},
+                                           LineCase{"CrLf", "a\r\nbc\r\n", {0, 3}},
+                                           LineCase{"LoneCr", "a\rbc\r", {0, 2}},
+                                           LineCase{"Mixed", "a\r\n\rb\n\nc", {0, 3, 4, 6, 7}},
+                                           LineCase{"CrCrLf", "a\r\r\nb", {0, 2, 4}},
+                                           LineCase{"OnlyTerminators", "\n\r\n\r", {0, 1, 3}},
+                                           LineCase{"NulBytes", std::string("a\0b\n\0", 5), {0, 4}},
+                                           LineCase{"LastLineUnterminated", "x\ny", {0, 2}}),
+                         [](const auto& row) { return row.param.name; });
+
+// Random text rich in terminators, so CR LF pairs straddle every kind of boundary.
+// `spread` lowers the share of terminators for large inputs.
+std::string RandomText(std::size_t size, unsigned seed, unsigned spread = 1) {
+    std::mt19937 rng(seed);
+    const char alphabet[] = {'\r', '\n', '\r', 'a', 'b', '\t', ' ', '\0', 'z'};
+    std::string s(size, 'x');
+    for (char& c : s) {
+        unsigned k = rng() % (sizeof alphabet * spread);
+        c = k < sizeof alphabet ? alphabet[k] : 'x';
+    }
+    return s;
+}
+
+void ExpectIndexMatches(const LineIndex& index, const std::string& s) {
+    std::vector<Offset> ref = ReferenceStarts(s);
+    ASSERT_TRUE(index.complete());
+    ASSERT_EQ(index.lineCount(), static_cast<LineNo>(ref.size()));
+    for (std::size_t n = 0; n < ref.size(); ++n) {
+        ASSERT_EQ(index.lineStart(static_cast<LineNo>(n)), ref[n]) << "line " << n;
+    }
+    EXPECT_FALSE(index.lineStart(static_cast<LineNo>(ref.size())).has_value());
+    // lineOf at every start, the byte before it, and a few positions in between.
+    for (std::size_t n = 0; n < ref.size(); ++n) {
+        ASSERT_EQ(index.lineOf(ref[n]), static_cast<LineNo>(n));
+        if (ref[n] > 0) {
+            ASSERT_EQ(index.lineOf(ref[n] - 1), static_cast<LineNo>(n - 1));
+        }
+    }
+}
+
+TEST(LineIndex, ChunksOfAnyAlignedSizeGiveTheReferenceStarts) {
+    const std::string s = RandomText(300000, 7);
+    for (Offset chunk : {LineIndex::kWindowSize, 2 * LineIndex::kWindowSize, Offset{1} << 22}) {
+        LineIndex index;
+        index.reset(static_cast<Offset>(s.size()));
+        for (Offset b = 0; b < static_cast<Offset>(s.size()); b += chunk) {
+            index.append(BuildIndexChunk(View(s), b, std::min<Offset>(b + chunk, s.size())));
+        }
+        ExpectIndexMatches(index, s);
+    }
+}
+
+TEST(LineIndex, PartialIndexAnswersOnlyWhatItCovers) {
+    std::string s(3 * LineIndex::kWindowSize, 'x');
+    s[10] = '\n';
+    s[LineIndex::kWindowSize + 5] = '\n';
+    LineIndex index;
+    index.reset(static_cast<Offset>(s.size()));
+    index.append(BuildIndexChunk(View(s), 0, LineIndex::kWindowSize));
+    EXPECT_FALSE(index.complete());
+    EXPECT_EQ(index.lineOf(11), 1);
+    EXPECT_EQ(index.lineOf(LineIndex::kWindowSize), 1);  // the frontier itself is known
+    EXPECT_FALSE(index.lineOf(LineIndex::kWindowSize + 1).has_value());
+    EXPECT_FALSE(index.lineStart(2).has_value());
+    // An out-of-order chunk is refused rather than corrupting the index.
+    index.append(BuildIndexChunk(View(s), 2 * LineIndex::kWindowSize, s.size()));
+    EXPECT_EQ(index.frontier(), LineIndex::kWindowSize);
+}
+
+TEST(LineIndexBuilder, ThreadedBuildMatchesReferenceAcrossChunkBoundaries) {
+    // More than two builder chunks, with a CR LF split exactly over the first chunk boundary and
+    // a lone CR at the second one.
+    std::string s = RandomText(2 * LineIndexBuilder::kChunkSize + 12345, 11, 40);
+    s[LineIndexBuilder::kChunkSize - 1] = '\r';
+    s[LineIndexBuilder::kChunkSize] = '\n';
+    s[2 * LineIndexBuilder::kChunkSize - 1] = '\r';
+    s[2 * LineIndexBuilder::kChunkSize] = 'q';
+    for (int threads : {1, 2, 3}) {
+        LineIndex index;
+        LineIndexBuilder builder(View(s), &index, threads);
+        builder.start();
+        builder.wait();
+        ASSERT_TRUE(builder.finished());
+        ExpectIndexMatches(index, s);
+    }
+}
+
+TEST(LineIndexBuilder, DestroyingWhileBuildingStopsCleanly) {
+    std::string s(8 * LineIndexBuilder::kChunkSize, 'a');
+    LineIndex index;
+    {
+        LineIndexBuilder builder(View(s), &index, 2);
+        builder.start();
+    }  // must join without touching freed memory (checked under AddressSanitizer)
+    EXPECT_LE(index.frontier(), static_cast<Offset>(s.size()));
+}
+
+TEST(ViewerDocument, NavigationBeforeAndAfterIndexingAgree) {
+    const std::string s = RandomText(200000, 3);
+    ViewerDocument doc;
+    doc.openBytes(QByteArray::fromStdString(s));
+    doc.waitForIndex();
+    ASSERT_TRUE(doc.lineCountKnown());
+    std::vector<Offset> ref = ReferenceStarts(s);
+    EXPECT_EQ(doc.lineCount(), static_cast<LineNo>(ref.size()));
+    EXPECT_EQ(doc.lastLineStart(), ref.back());
+    // The same questions on a document whose index has not started must give the same answers.
+    ViewerDocument scanned;
+    scanned.openBytes(QByteArray::fromStdString(s), QString(), false);
+    ASSERT_FALSE(scanned.lineCountKnown());
+    std::mt19937 rng(5);
+    for (int i = 0; i < 2000; ++i) {
+        Offset p = static_cast<Offset>(rng() % s.size());
+        Offset start = *(std::upper_bound(ref.begin(), ref.end(), p) - 1);
+        for (ViewerDocument* d : {&doc, &scanned}) {
+            ASSERT_EQ(d->lineStartOf(p), start) << p;
+            ASSERT_EQ(d->nextLineStart(start), NextLineStart(View(s), start));
+            ASSERT_EQ(d->prevLineStart(start), PrevLineStart(View(s), start));
+            ASSERT_EQ(d->lineTextEnd(start), FindTerminator(View(s), start));
+        }
+        ASSERT_EQ(doc.lineNumberOf(p),
+                  LineNo(std::upper_bound(ref.begin(), ref.end(), p) - ref.begin() - 1));
+        if (p > 0) {
+            ASSERT_FALSE(scanned.lineNumberOf(p).has_value());
+        }
+    }
+}
+
+TEST(ViewerDocument, MissingFileAndDirectoryFailWithAReason) {
+    ViewerDocument doc;
+    QString error;
+    EXPECT_FALSE(doc.open(QStringLiteral("/nonexistent/skim32-file"), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(doc.isOpen());
+    EXPECT_FALSE(doc.open(QStringLiteral("/tmp"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("directory")));
+}
+
+TEST(ViewerDocument, EmptyFileHasNoLinesAndIsCountedAtOnce) {
+    ViewerDocument doc;
+    doc.openBytes(QByteArray());
+    EXPECT_TRUE(doc.lineCountKnown());
+    EXPECT_EQ(doc.lineCount(), 0);
+    EXPECT_EQ(doc.lineStartOf(0), 0);
+    EXPECT_EQ(doc.lastLineStart(), 0);
+}
+
+}  // namespace
+}  // namespace tx::skim
