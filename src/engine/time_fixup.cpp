@@ -145,6 +145,7 @@ class TimeFixer {
         }
         display.setThirdMeterCaption("Time FixUp 2");
         secondPass();
+        reportHeldCount();
         display.setBusy(false);
         return problems_;
     }
@@ -289,14 +290,19 @@ class TimeFixer {
         return running + seconds;
     }
 
+    // The first held record is reported in full; the others are counted, so a log that runs
+    // far past midnight gives one short finding instead of a line per record.
     void reportHeld(std::size_t position) {
         if (held_.size() < log_.size()) {
             held_.resize(log_.size(), false);
         }
         if (held_[position]) {
-            return;  // reported in the first pass already
+            return;  // counted in the first pass already
         }
         held_[position] = true;
+        if (heldCount_++ > 0) {
+            return;
+        }
         std::string line = log_[position];
         WriteHhnnss(line, kLastSecond);
         report("\r\nA record's time would pass midnight; it was held at " + LongTime(kLastSecond) +
@@ -306,6 +312,13 @@ class TimeFixer {
         problems_ = true;
     }
 
+    void reportHeldCount() {
+        if (heldCount_ > 1) {
+            report(" " + GroupedCount(static_cast<long long>(heldCount_ - 1), false) +
+                   " more records were held at " + LongTime(kLastSecond) + ".");
+        }
+    }
+
     void report(const std::string& text) { AppendReportLine(report_, text); }
 
     RunState& state_;
@@ -313,6 +326,7 @@ class TimeFixer {
     const QString& report_;
     bool problems_ = false;
     std::vector<bool> held_;
+    std::size_t heldCount_ = 0;
 };
 
 }  // namespace

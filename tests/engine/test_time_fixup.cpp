@@ -208,7 +208,9 @@ TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
     for (const std::string& line : state.OutputLog) {
         EXPECT_EQ(line.size(), kRecordWidth);
     }
-    EXPECT_EQ(Report(), held(C("2359:59")) + held(C("2359:59")));  // once per record
+    // The first held record in full, the others counted.
+    EXPECT_EQ(Report(),
+              held(C("2359:59")) + " 1 more records were held at " + T(23, 59, 59) + ".\r\n");
     EXPECT_TRUE(state.CriticalError);
 
     // Only the second pass, which ignores the earlier program title, runs out.
@@ -225,8 +227,9 @@ TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
     EXPECT_EQ(state.OutputLog[62], C("2359:59"));
     EXPECT_EQ(state.OutputLog[63], C("2359:59"));
     const std::string text = Report();
-    EXPECT_EQ(text.substr(text.size() - 2 * held(C("2359:59")).size()),
-              held(C("2359:59")) + held(C("2359:59")));
+    const std::string tail =
+        held(C("2359:59")) + " 2 more records were held at " + T(23, 59, 59) + ".\r\n";
+    EXPECT_EQ(text.substr(text.size() - tail.size()), tail);
 }
 
 TEST(RetimeFollowingCarts, RenumbersTheCartsDirectlyAfterTheLine) {

@@ -1,0 +1,126 @@
+// Times whole station merges (load, merge, verify, validate, fix times, write) against the I/O
+// floor of the same run: reading the same input files and writing an output of the same size.
+// Prints the ratio merge / floor for one day, thirty days and a day of ~1,000,000 music lines.
+//
+//   bench_merge [work-directory]     (default: a temporary directory)
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "merge_driver.h"
+#include "synthetic_day.h"
+
+namespace {
+
+using tx::bench::SyntheticDayShape;
+using tx::bench::SyntheticStation;
+
+struct Scenario {
+    const char* name;
+    int days;
+    SyntheticDayShape shape;
+};
+
+const QDate kFirstDay(2011, 3, 1);
+
+qint64 MergeAll(const SyntheticStation& station, int days) {
+    tx::TIniEditor ini(tx::TFileLocation::PathInFileName, station.iniPath);
+    QElapsedTimer timer;
+    timer.start();
+    for (int d = 0; d < days; ++d) {
+        tx::SilentDisplay display(tx::MessageAnswer::Yes);
+        tx::RunState state;
+        state.Display = &display;
+        state.ProgramDir = station.root;
+        if (tx::PrepareStationMerge(state, ini, QStringLiteral("BENCH"), kFirstDay.addDays(d)) !=
+            tx::MergeResult::Written) {
+            std::fprintf(stderr, "merge of day %d failed\n", d);
+            return -1;
+        }
+    }
+    return timer.nsecsElapsed();
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Reads the day's inputs and writes a file of the output log's size: what any merge must do.
+qint64 IoFloor(const SyntheticStation& station, int days) {
+    QElapsedTimer timer;
+    timer.start();
+    qint64 sink = 0;
+    for (int d = 0; d < days; ++d) {
+        const QDate date = kFirstDay.addDays(d);
+        const QString stamp = tx::ShortDateStamp(date);
+        const QByteArray music =
+            ReadAll(station.root + QStringLiteral("music/") + stamp + QStringLiteral(".ASC"));
+        const QByteArray traffic =
+            ReadAll(station.root + QStringLiteral("traffic/") + stamp + QStringLiteral("S1.LOG"));
+        const QByteArray inventory = ReadAll(station.root + QStringLiteral("CMINV01.DAT"));
+        sink += music.size() + traffic.size() + inventory.size();
+        const QString outputPath =
+            station.root + QStringLiteral("output/") + stamp + QStringLiteral("S2.LOG");
+        const qint64 size = QFileInfo(outputPath).size();
+        QFile out(station.root + QStringLiteral("floor.out"));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            const QByteArray bytes(size, 'x');
+            out.write(bytes);
+        }
+    }
+    const qint64 elapsed = timer.nsecsElapsed();
+    return sink >= 0 ? elapsed : elapsed + 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir temp;
+    const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
+    const int only = argc > 2 ? std::atoi(argv[2]) : -1;  // run one scenario (0-2)
+
+    const Scenario scenarios[] = {
+        {"1 day", 1, {3, 2, 4}},
+        {"30 days", 30, {3, 2, 4}},
+        {"1,000,000 music lines", 1, {694, 60, 4}},
+    };
+    const int reps = only >= 0 ? 1 : 5;
+
+    std::printf("%-24s %12s %12s %12s %8s\n", "size", "music lines", "merge ms", "floor ms",
+                "ratio");
+    for (int index = 0; index < 3; ++index) {
+        const Scenario& s = scenarios[index];
+        if (only >= 0 && index != only) {
+            continue;
+        }
+        const QString root =
+            base + QLatin1Char('/') +
+            QString::fromLatin1(s.name).remove(QLatin1Char(' ')).remove(QLatin1Char(','));
+        const SyntheticStation station =
+            tx::bench::WriteSyntheticStation(root, kFirstDay, s.days, s.shape);
+        if (MergeAll(station, s.days) < 0) {  // warm-up; also creates the output logs
+            return 1;
+        }
+        std::vector<qint64> merges;
+        std::vector<qint64> floors;
+        for (int r = 0; r < reps; ++r) {
+            merges.push_back(MergeAll(station, s.days));
+            floors.push_back(IoFloor(station, s.days));
+        }
+        const qint64 merge = *std::min_element(merges.begin(), merges.end());
+        const qint64 floor = *std::min_element(floors.begin(), floors.end());
+        std::printf("%-24s %12zu %12.2f %12.2f %8.2f\n", s.name, station.musicLines, merge / 1e6,
+                    floor / 1e6, static_cast<double>(merge) / static_cast<double>(floor));
+    }
+    return 0;
+}
