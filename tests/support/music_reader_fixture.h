@@ -67,11 +67,11 @@ class ReaderFixture {
 
     std::string reportText() const { return ReadBytes(report); }
     int meter() const { return display.meters[static_cast<int>(Meter::Merge)]; }
-    // The output lines, each cut to its first 67 characters (what the writer keeps).
+    // The output lines as the writer writes them: first 67 characters, blank-padded to 67.
     std::vector<std::string> written() const {
         std::vector<std::string> out;
         for (const std::string& line : state.OutputLog) {
-            out.push_back(line.substr(0, 67));
+            out.push_back(Record(std::string_view(line).substr(0, 67)));
         }
         return out;
     }
