@@ -102,15 +102,14 @@ bool ParseLogRecords(std::string_view data, DcsLogArray& log) {
         return false;
     }
     std::vector<char>& bytes = log.bytes();
+    // Element and record have the same size: the element is the record with its NULs read as
+    // blanks and byte 66 (record char 67) replaced by the body terminator.
     try {
-        bytes.resize(n * kElementBytes);
+        bytes.assign(data.data(), data.data() + n * kElementBytes);
     } catch (const std::bad_alloc&) {
         log.clear();
         return false;
     }
-    // Element and record have the same size: the element is the record with its NULs read as
-    // blanks and byte 66 (record char 67) replaced by the body terminator.
-    std::memcpy(bytes.data(), data.data(), n * kElementBytes);
     NulsToBlanks(bytes.data(), bytes.size());
     for (std::size_t i = 0; i < n; ++i) {
         bytes[i * kElementBytes + kTerminatorOffset] = kNul;

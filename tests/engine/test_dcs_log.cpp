@@ -210,6 +210,11 @@ TEST(DcsLogLines, HugeLinesAndGarbageStayInBounds) {
         ASSERT_EQ(fromGarbage.body(i).size(), 61u);
     }
 
+    // A file of nothing but line ends is refused before it asks for memory.
+    DcsLogArray empties;
+    EXPECT_FALSE(ParseLogLines(std::string(kMaxLogLines + 1, '\n'), empties));
+    EXPECT_TRUE(empties.empty());
+
     DcsLogArray asRecords;
     ASSERT_TRUE(ParseLogRecords(garbage, asRecords));
     EXPECT_EQ(asRecords.size(), garbage.size() / 69);
@@ -223,7 +228,10 @@ TEST_F(DcsLogFiles, FilesThatCannotBeOpened) {
     EXPECT_EQ(LoadLogLines(dir.path(), log), LoadResult::CannotOpen);
     EXPECT_EQ(LoadLogLines(dir.filePath(QStringLiteral("missing.log")), log),
               LoadResult::CannotOpen);
+}
 
+TEST_F(DcsLogFiles, FilesWithoutReadPermission) {
+    DcsLogArray log;
     const QString locked = file("locked.log", Record('C', "0100", 'x') + "\r\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (QFile(locked).open(QIODevice::ReadOnly)) {

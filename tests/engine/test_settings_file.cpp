@@ -310,7 +310,9 @@ TEST_F(SettingsFile, UnusableFilesReadDefaultsAndIgnoreWrites) {
     TIniEditor noDir(TFileLocation::PathInFileName, dir.filePath("missing/dir/x.ini"));
     noDir.WriteStr("S", "K", "v");
     EXPECT_EQ(noDir.ReadStr("S", "K", "d"), "d");
+}
 
+TEST_F(SettingsFile, ReadOnlyFileIgnoresWrites) {
     put("[S]\r\nK=old\r\n");
     QFile::setPermissions(path(), QFileDevice::ReadOwner);
     QFile probe(path());
