@@ -74,8 +74,8 @@ void DcsLogArray::setBody(std::size_t i, std::string_view newBody) {
 
 LoadResult ReadWholeFile(const QString& path, QByteArray& data) {
     data.clear();
-    const QFileInfo info(path);
-    if (info.isDir()) {
+    // Only a regular file (or a link to one) is read: a directory, FIFO or device is not a log.
+    if (!QFileInfo(path).isFile()) {
         return LoadResult::CannotOpen;
     }
     QFile file(path);

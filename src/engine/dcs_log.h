@@ -81,7 +81,7 @@ LoadResult LoadLogRecords(const QString& path, DcsLogArray& log);
 inline constexpr std::size_t kMaxLogLines = 4u * 1024u * 1024u;
 LoadResult LoadLogLines(const QString& path, DcsLogArray& log);
 
-// Reads a whole file for the loaders: Loaded, or CannotOpen (missing, a directory, no
+// Reads a whole file for the loaders: Loaded, or CannotOpen (missing, not a regular file, no
 // permission, read error). data is empty unless Loaded.
 LoadResult ReadWholeFile(const QString& path, QByteArray& data);
 

@@ -241,7 +241,7 @@ QString EnsureTrailingSlash(QString dir) {
 bool ReadFileBytes(const QString& path, std::string& data) {
     data.clear();
     QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
     const QByteArray bytes = file.readAll();

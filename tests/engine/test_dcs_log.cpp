@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <random>
+
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -228,6 +230,10 @@ TEST_F(DcsLogFiles, FilesThatCannotBeOpened) {
     EXPECT_EQ(LoadLogLines(dir.path(), log), LoadResult::CannotOpen);
     EXPECT_EQ(LoadLogLines(dir.filePath(QStringLiteral("missing.log")), log),
               LoadResult::CannotOpen);
+    // A FIFO would block a reader for ever.
+    const QString fifo = dir.filePath(QStringLiteral("fifo.log"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    EXPECT_EQ(LoadLogLines(fifo, log), LoadResult::CannotOpen);
 }
 
 TEST_F(DcsLogFiles, FilesWithoutReadPermission) {
