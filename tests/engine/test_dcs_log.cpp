@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <random>
-
-#include <sys/stat.h>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "dcs_log.h"
 #include "file_helpers.h"
