@@ -100,7 +100,7 @@ void FileViewer::setViewerFont(const QFont& font) {
     setFont(font);
     viewport()->setFont(font);
     QFontMetrics fm(font);
-    charWidth_ = std::max(1, fm.horizontalAdvance(QLatin1Char('M')));
+    charWidth_ = std::max<qreal>(1, QFontMetricsF(font).horizontalAdvance(QLatin1Char('M')));
     lineHeight_ = std::max(1, fm.height());
     ascent_ = fm.ascent();
     updateViewportSize();
@@ -190,7 +190,7 @@ void FileViewer::pollIndex() {
 
 void FileViewer::updateViewportSize() {
     int rows = std::max(1, (viewport()->height() - kMargin) / lineHeight_);
-    int cols = std::max(1, (viewport()->width() - 2 * kMargin) / charWidth_);
+    int cols = std::max(1, static_cast<int>((viewport()->width() - 2 * kMargin) / charWidth_));
     model_.setViewport(rows, cols);
 }
 
@@ -253,7 +253,7 @@ void FileViewer::paintEvent(QPaintEvent*) {
         }
         QString text = model_.rowText(row, left, count);
         p.setPen(pal.color(QPalette::Text));
-        p.drawText(kMargin, y + ascent_, text);
+        p.drawText(QPointF(kMargin, y + ascent_), text);
         auto [from, to] = model_.selectedColumns(row);
         auto paintSelected = [&](qint64 c0, qint64 c1) {
             c0 = std::max(c0, left);
@@ -261,13 +261,12 @@ void FileViewer::paintEvent(QPaintEvent*) {
             if (c1 <= c0) {
                 return;
             }
-            QRect r(kMargin + static_cast<int>(c0 - left) * charWidth_, y,
-                    static_cast<int>(c1 - c0) * charWidth_, lineHeight_);
+            QRectF r(kMargin + static_cast<qreal>(c0 - left) * charWidth_, y,
+                     static_cast<qreal>(c1 - c0) * charWidth_, lineHeight_);
             p.fillRect(r, pal.color(QPalette::Highlight));
             p.setPen(pal.color(QPalette::HighlightedText));
-            p.drawText(
-                r.left(), y + ascent_,
-                text.mid(static_cast<qsizetype>(c0 - left), static_cast<qsizetype>(c1 - c0)));
+            p.drawText(QPointF(r.left(), y + ascent_), text.mid(static_cast<qsizetype>(c0 - left),
+                                                                static_cast<qsizetype>(c1 - c0)));
         };
         if (to > from) {
             if (hexMode()) {
@@ -284,9 +283,9 @@ void FileViewer::paintEvent(QPaintEvent*) {
             if (hexMode()) {
                 col = hex.hexColumn(static_cast<int>(col));
             }
-            int x =
-                kMargin + static_cast<int>(std::clamp<qint64>(col - left, -1, count)) * charWidth_;
-            p.fillRect(QRect(x, y, 2, lineHeight_), pal.color(QPalette::Text));
+            qreal x = kMargin +
+                      static_cast<qreal>(std::clamp<qint64>(col - left, -1, count)) * charWidth_;
+            p.fillRect(QRectF(x, y, 1.5, lineHeight_), pal.color(QPalette::Text));
         }
         y += lineHeight_;
     }
@@ -314,11 +313,10 @@ void FileViewer::keyPressEvent(QKeyEvent* event) {
 
 Offset FileViewer::positionAtPoint(const QPoint& point) const {
     int row = std::max(0, (point.y() - kMargin) / lineHeight_);
-    qint64 col =
-        model_.leftColumn() + std::max(0, (point.x() - kMargin + charWidth_ / 2) / charWidth_);
-    if (hexMode()) {
-        col = model_.leftColumn() + std::max(0, (point.x() - kMargin) / charWidth_);
-    }
+    // Text mode rounds to the nearest cell border (the caret stands between characters); hex
+    // mode picks the cell under the pointer.
+    qreal cells = (point.x() - kMargin) / charWidth_ + (hexMode() ? 0.0 : 0.5);
+    qint64 col = model_.leftColumn() + static_cast<qint64>(std::max<qreal>(0, cells));
     return model_.positionAt(row, col);
 }
 

@@ -98,7 +98,7 @@ class FileViewer : public QAbstractScrollArea {
     std::vector<QKeyCombination> pendingKeys_;
     QTimer indexTimer_;
     LineNo lastKnownCount_ = -1;
-    int charWidth_ = 8;
+    qreal charWidth_ = 8;  // fractional: glyph advances of monospace fonts rarely are whole pixels
     int lineHeight_ = 16;
     int ascent_ = 12;
     qint64 verticalScale_ = 1;

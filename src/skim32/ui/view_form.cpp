@@ -61,7 +61,6 @@ TViewForm::TViewForm(const QStringList& parameters, ViewerPrompts* prompts, QWid
     LeftName.clear();
     RightName.clear();
     processCommandLine(parameters);
-    Viewer1ShowStatus();
 }
 
 TViewForm::~TViewForm() {
@@ -147,7 +146,7 @@ void TViewForm::buildWindow() {
             PopupMenu1->popup(v->mapToGlobal(p));
         });
     }
-    connect(OvcSplitter1, &QSplitter::splitterMoved, this, &TViewForm::Viewer1ShowStatus);
+    connect(OvcSplitter1, &QSplitter::splitterMoved, this, &TViewForm::updateStatusSpacer);
 
     headerModel_ = new QStandardItemModel(0, kStatusSections, this);
     Header1 = new QHeaderView(Qt::Horizontal, central);
@@ -324,7 +323,7 @@ void TViewForm::resizeEvent(QResizeEvent* event) {
     } else if (splitterPosition() >= width()) {
         setSplitterPosition(width() - 3);
     }
-    Viewer1ShowStatus();
+    updateStatusSpacer();
 }
 
 int TViewForm::splitterPosition() const {
@@ -352,10 +351,6 @@ FileViewer* TViewForm::activePane() const {
     return nullptr;
 }
 
-bool TViewForm::eventFilter(QObject* watched, QEvent* event) {
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // --- status and menu states ----------------------------------------------------------------
 
 QString TViewForm::statusText(int section) const {
@@ -373,13 +368,18 @@ void TViewForm::Viewer1ShowStatus() {
         headerModel_->setHeaderData(i, Qt::Horizontal, left[i]);
         headerModel_->setHeaderData(5 + i, Qt::Horizontal, right[i]);
     }
+    updateStatusSpacer();
+    Clipboard1Click();
+    File1Click();
+}
+
+void TViewForm::updateStatusSpacer() {
+    // The spacer makes the right pane's sections begin under the right pane.
     int used = 0;
     for (int i = 0; i < 4; ++i) {
         used += Header1->sectionSize(i);
     }
     Header1->resizeSection(4, std::max(0, splitterPosition() - used));
-    Clipboard1Click();
-    File1Click();
 }
 
 void TViewForm::File1Click() {
@@ -525,7 +525,7 @@ void TViewForm::WordStarCommands1Click() {
 void TViewForm::AutoSplitViewPanes1Click() {
     if (AutoSplitViewPanes1->isChecked()) {
         setSplitterPosition(width() / 2);
-        Viewer1ShowStatus();
+        updateStatusSpacer();
     }
 }
 
@@ -562,17 +562,17 @@ void TViewForm::About1Click() {
 
 void TViewForm::SpdBtnLeftClick() {
     setSplitterPosition(width() - 3);
-    Viewer1ShowStatus();
+    updateStatusSpacer();
 }
 
 void TViewForm::SpdBtnCenterClick() {
     setSplitterPosition(width() / 2);
-    Viewer1ShowStatus();
+    updateStatusSpacer();
 }
 
 void TViewForm::SpdBtnRightClick() {
     setSplitterPosition(0);
-    Viewer1ShowStatus();
+    updateStatusSpacer();
 }
 
 // --- search ------------------------------------------------------------------------------------

@@ -121,13 +121,13 @@ class TViewForm : public QMainWindow {
     void Print1Click();
     void PrintSetup1Click();
     void Viewer1ShowStatus();
+    void updateStatusSpacer();
 
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildWindow();
