@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <cstdio>
+#include <unordered_map>
 
 #include "error_report.h"
 #include "text_rules.h"
@@ -44,8 +44,13 @@ std::string FormatCartLength(std::int32_t hundredths) {
     if (rest > 50 || (rest == 50 && seconds % 2 == 1)) {
         ++seconds;
     }
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld%02lld", seconds / 60, seconds % 60);
+    std::string text = std::to_string(seconds / 60);
+    if (text.size() < 2) {
+        text.insert(0, 1, '0');
+    }
+    const long long s = seconds % 60;
+    text += static_cast<char>('0' + s / 10);
+    text += static_cast<char>('0' + s % 10);
     return text;
 }
 
@@ -64,11 +69,25 @@ void ValidateInventory(RunState& state, const QString& reportPath) {
     const std::size_t count = lines.size();
     int shown = -1;
     std::string updated;  // reused for every rewritten line
+    // A day's log repeats the same carts many times; each distinct cart number is looked up
+    // once.
+    std::unordered_map<std::string, long> lookups;
+    std::string cartKey;
     for (std::size_t i = 0; i < count; ++i) {
         std::string& line = lines[i];
         const std::string_view cart = Field(line, kCartCol, kCartWidth);
         if (!line.empty() && UpperChar(line[0]) == 'C' && cart != "****") {
-            const long found = canFind ? FindCart(inventory, cart) : -1;
+            long found = -1;
+            if (canFind) {
+                cartKey.assign(cart);
+                const auto known = lookups.find(cartKey);
+                if (known != lookups.end()) {
+                    found = known->second;
+                } else {
+                    found = FindCart(inventory, cart);
+                    lookups.emplace(cartKey, found);
+                }
+            }
             if (found >= 0) {
                 const InventoryRecord& record = inventory.records[static_cast<std::size_t>(found)];
                 if (!CartDateValid(record.startDate(), record.endDate(), state.MergeDate)) {
