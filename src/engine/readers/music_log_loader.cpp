@@ -47,29 +47,43 @@ bool ReadWholeFile(const QString& path, std::string& data) {
 }  // namespace
 
 std::vector<std::string> SplitMusicLog(std::string_view data) {
+    if (data.empty()) {
+        return {};
+    }
     // A NUL ends the text.
     if (const void* nul = std::memchr(data.data(), '\0', data.size())) {
         data = data.substr(0, static_cast<const char*>(nul) - data.data());
     }
     std::vector<std::string> lines;
     lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < data.size()) {
-        const std::size_t end = data.find_first_of("\r\n", start);
-        if (end == std::string_view::npos) {
-            lines.emplace_back(data.substr(start));
+    // memchr for both line-end characters; the next LF is remembered so that a file of CR
+    // line ends is not scanned again for each line.
+    const char* p = data.data();
+    const char* const end = p + data.size();
+    const char* lf = nullptr;
+    while (p < end) {
+        if (lf == nullptr || lf < p) {
+            const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+            lf = found != nullptr ? static_cast<const char*>(found) : end;
+        }
+        const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(lf - p));
+        const char* stop = cr != nullptr ? static_cast<const char*>(cr) : lf;
+        lines.emplace_back(p, static_cast<std::size_t>(stop - p));
+        if (stop == end) {
             break;
         }
-        lines.emplace_back(data.substr(start, end - start));
-        start = end + 1;
-        if (data[end] == '\r' && start < data.size() && data[start] == '\n') {
-            ++start;  // CR LF is one line end
+        p = stop + 1;
+        if (*stop == '\r' && p < end && *p == '\n') {
+            ++p;  // CR LF is one line end
         }
     }
     return lines;
 }
 
 std::vector<std::string> SplitMusicLogLines(std::string_view data) {
+    if (data.empty()) {
+        return {};
+    }
     // A Ctrl-Z ends the text; NUL is an ordinary character.
     if (const void* eof = std::memchr(data.data(), kCtrlZ, data.size())) {
         data = data.substr(0, static_cast<const char*>(eof) - data.data());

@@ -79,6 +79,7 @@ bool ReadEventLine(ReaderContext& context, std::string_view line, KeywordWindow&
 
 bool ReadMusicMasterLog(RunState& state, const QString& reportPath) {
     ReaderContext context(state, reportPath);
+    context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     const int system = state.Station.MusicSystem;
     for (const std::string& text : state.MusicLogLines) {

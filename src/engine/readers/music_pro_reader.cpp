@@ -65,6 +65,7 @@ void CountHour(ReaderContext& context, std::string_view line, long long& hourCou
 
 bool ReadMusicProLog(RunState& state, const QString& reportPath) {
     ReaderContext context(state, reportPath);
+    context.reserveOutput(state.MusicLogLines.size());
     long long hourCounter = -1;
     for (const std::string& text : state.MusicLogLines) {
         const std::string_view line = text;

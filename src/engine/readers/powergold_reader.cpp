@@ -51,6 +51,7 @@ bool ReadMusicLine(ReaderContext& context, std::string_view line) {
 
 bool ReadPowerGoldLog(RunState& state, const QString& reportPath) {
     ReaderContext context(state, reportPath);
+    context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     for (const std::string& text : state.MusicLogLines) {
         const std::string_view line = text;

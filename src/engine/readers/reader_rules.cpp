@@ -111,6 +111,13 @@ bool ReaderContext::keepLogNote() const {
     return run.Station.KeepLogNotes || !state.VoiceTrackHour;
 }
 
+void ReaderContext::reserveOutput(std::size_t inputCount) {
+    const std::size_t wanted = run.OutputLog.size() + inputCount + run.TrafficLog.size();
+    if (wanted > run.OutputLog.capacity()) {
+        run.OutputLog.reserve(wanted);
+    }
+}
+
 void ReaderContext::append(std::string record) {
     if (record.size() < kRecordWidth) {
         record.append(kRecordWidth - record.size(), ' ');

@@ -78,6 +78,10 @@ class ReaderContext {
     // A plain log note is kept when KeepLogNotes is set or the hour is not voice-tracked.
     bool keepLogNote() const;
 
+    // Makes room in OutputLog for one record per input line plus the traffic log once, so a
+    // long day grows the list without repeated copying.
+    void reserveOutput(std::size_t inputCount);
+
     // Pads the record to 67 characters and appends it to OutputLog.
     void append(std::string record);
 

@@ -149,6 +149,7 @@ bool ReadCommand(ReaderContext& context, std::string_view body) {
 
 bool ReadResults98Log(RunState& state, const QString& reportPath) {
     ReaderContext context(state, reportPath);
+    context.reserveOutput(state.MusicLogArray.size());
     const DcsLogArray& log = state.MusicLogArray;
     for (std::size_t i = 0; i < log.size(); ++i) {
         const char type = UpperChar(log.recordType(i));

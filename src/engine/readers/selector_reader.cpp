@@ -71,6 +71,7 @@ bool ReadCartEvent(ReaderContext& context, std::string_view line, bool twoTextFi
 
 bool ReadSelectorLog(RunState& state, const QString& reportPath) {
     ReaderContext context(state, reportPath);
+    context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     for (const std::string& text : state.MusicLogLines) {
         const std::string_view line = text;
