@@ -110,6 +110,177 @@ def selector_lines(day):
     return out
 
 
+
+# ---- Music Master export (types 1 and 2) ---------------------------------------------------
+
+def at(line, col, text):
+    """Puts text at 1-based column col of a line (a list of characters), growing it."""
+    need = col - 1 + len(text)
+    if len(line) < need:
+        line.extend(" " * (need - len(line)))
+    line[col - 1:col - 1 + len(text)] = list(text)
+    return line
+
+
+def music_master_lines(day, variant):
+    out = []
+    for events in day:
+        for kind, e in events:
+            line = []
+            if kind == "hour":
+                at(line, 1, "H")
+                at(line, 3, "HOUR START")
+                at(line, 28, "%02d" % e["hour"])
+                if e["vt"]:
+                    at(line, 32, "VOICE_TRACK" + e["code"])
+            elif kind == "song":
+                s = e
+                at(line, 1, "M")
+                at(line, 7, "%02d:%02d" % (s.minutes, s.seconds))
+                at(line, 21, pad(s.cart, 4))
+                at(line, 25, pad(s.artist, 11))
+                at(line, 60, pad(s.title, 12))
+                at(line, 100, s.type_code)
+                at(line, 108, pad(s.relay, 4))
+            elif kind == "idcart":
+                at(line, 1, "W")
+                at(line, 7, e["len"][:2] + ":" + e["len"][2:])
+                at(line, 21, pad(e["cart"], 4))
+                at(line, 25, pad(e["text"], 24))
+                at(line, 100, "  00")
+            elif kind == "vtcart":
+                at(line, 1, "L")
+                at(line, 4, "CART_VT " + pad(e["cart"], 4) + " " + e["len"] + " " + pad(e["text"], 24))
+            elif kind == "merge":
+                # Type 1 marks merge points with B lines; type 2 uses T (B is an event there).
+                at(line, 1, "B" if variant == 1 else "T")
+                at(line, 3, "BREAK")
+                at(line, 13, e["minute"])
+            elif kind == "directive":
+                at(line, 1, "S")
+                at(line, 4, "DIRECTIVE_" + e["type"] + " " + e["minute"] + " " + pad(e["param"], 4) +
+                   " " + pad(e["text"], 29))
+            elif kind == "function":
+                at(line, 1, "L")
+                at(line, 4, "FUNCTION_" + e["code"] + " " + e["minute"] + " " + pad(e["text"], 30))
+            elif kind == "note":
+                at(line, 1, "L" + e["minute"])
+                at(line, 12, pad(e["text"], 24))
+                if variant == 2:
+                    out.append("".join(at([], 1, "B" + e["minute"] + " " * 8 + "SPONSOR MENTION")))
+            out.append("".join(line).rstrip())
+    return out
+
+
+# ---- POWERGOLD export ----------------------------------------------------------------------
+
+def powergold_lines(day):
+    out = [" EVENT... SCHEDULED ITEMS", "-" * 80]
+    for events in day:
+        for kind, e in events:
+            line = []
+            if kind == "hour":
+                at(line, 2, "HOUR %02d" % e["hour"])
+                at(line, 53, "DCS_HR")
+                if e["vt"]:
+                    at(line, 62, "VOICE TRACK" + e["code"])
+                at(line, 129, "%02d" % e["hour"])
+            elif kind == "song":
+                s = e
+                at(line, 1, pad(s.title, 12))
+                at(line, 27, pad(s.artist, 11))
+                at(line, 60, pad(s.cart, 4))
+                at(line, 102, "%02d:%02d" % (s.minutes, s.seconds))
+                at(line, 113, s.type_code)
+                at(line, 116, "1")
+            elif kind == "idcart":
+                at(line, 1, pad(e["text"], 26))
+                at(line, 60, pad(e["cart"], 4))
+                at(line, 102, e["len"][:2] + ":" + e["len"][2:])
+                at(line, 113, "00")
+            elif kind == "vtcart":
+                at(line, 2, "CART_VT " + pad(e["cart"], 4) + " " + e["len"] + " " + pad(e["text"], 24))
+            elif kind == "merge":
+                at(line, 2, "TRAFFIC MERGE")
+                at(line, 70, e["minute"])
+            elif kind == "directive":
+                at(line, 2, "DIRECTIVE_" + e["type"] + " " + e["minute"] + " " + pad(e["param"], 4) +
+                   " " + pad(e["text"], 29))
+            elif kind == "function":
+                at(line, 2, "FUNCTION_" + e["code"] + " " + e["minute"] + " " + pad(e["text"], 30))
+            elif kind == "note":
+                at(line, 2, pad(e["text"], 23))
+            out.append("".join(line).rstrip())
+        out.append("-" * 80)
+    return out
+
+
+# ---- Music Pro export ----------------------------------------------------------------------
+
+def music_pro_lines(day):
+    out = []
+    for events in day:
+        for kind, e in events:
+            if kind == "hour":
+                out.append("D   HOU" + ("voice_track" + e["code"] if e["vt"] else "R START"))
+            elif kind == "song":
+                s = e
+                out.append("C0000:00" + pad(s.cart, 4) + pad(s.title + " - " + s.artist, 26) +
+                           "%02d%02d" % (s.minutes, s.seconds) + s.type_code + rpad(s.relay, 4))
+            elif kind == "idcart":
+                out.append("C0000:00" + pad(e["cart"], 4) + pad(e["text"], 26) + e["len"] + "00")
+            elif kind == "vtcart":
+                out.append("D   CART_VT " + pad(e["cart"], 4) + " " + e["len"] + " " + pad(e["text"], 24))
+            elif kind == "merge":
+                out.append("D   TRAFFIC_MERGE" + e["minute"])
+            elif kind == "directive":
+                out.append("D   DIRECTIVE_" + e["type"] + " " + e["minute"] + " " + pad(e["param"], 4) +
+                           " " + pad(e["text"], 29))
+            elif kind == "function":
+                out.append("D   FUNCTION_" + e["code"] + " " + e["minute"] + " " + pad(e["text"], 30))
+            elif kind == "note":
+                out.append("D   LOG" + pad(e["text"], 24))
+    return out
+
+
+# ---- Results 98 log (DCS generic log with "@" commands) ------------------------------------
+
+def results98_records(day):
+    records = [dcs("I0000" + pad("RESULTS EXPORT", 35))]
+    for events in day:
+        hour = 0
+        second = 0
+        for kind, e in events:
+            if kind == "hour":
+                hour = e["hour"]
+                hh = "%02d00" % hour
+                records.append(dcs("L" + hh + "@HM" + (e["code"] if e["vt"] else "00")))
+            elif kind == "song":
+                s = e
+                second += 1
+                records.append(dcs("C%02d00:%02d" % (hour, second % 60) + pad(s.cart, 4) +
+                                   pad(s.title + " - " + s.artist, 26) +
+                                   "%02d%02d " % (s.minutes, s.seconds) + rpad(s.type_code, 4)))
+            elif kind == "idcart":
+                records.append(dcs("C%02d00:00" % hour + pad(e["cart"].replace("%^", "1" + "C123456789AB"[hour % 12]), 4) +
+                                   pad(e["text"], 26) + e["len"] + " "))
+            elif kind == "vtcart":
+                records.append(dcs("L%02d00" % hour + "@VT" + pad(e["cart"], 4) + e["len"] + pad(e["text"], 12)))
+            elif kind == "merge":
+                records.append(dcs("L%02d%s" % (hour, e["minute"]) + "@TM" + e["minute"]))
+            elif kind == "directive":
+                records.append(dcs("L%02d%s" % (hour, e["minute"]) + "@DD" + e["type"] + e["minute"] +
+                                   pad(e["param"], 4) + pad(e["text"], 12)))
+                records.append(dcs("L%02d%s" % (hour, e["minute"]) + "@DW" + "03" + e["minute"] +
+                                   pad("WINDOW THREE", 16)))
+            elif kind == "function":
+                records.append(dcs("L%02d%s" % (hour, e["minute"]) + "@DF" + e["code"] + e["minute"] +
+                                   pad(e["text"], 16)))
+            elif kind == "note":
+                records.append(dcs("L%02d%s" % (hour, e["minute"]) + e["text"]))
+    return records
+
+
 # ---- Traffic log (DCS generic log) ---------------------------------------------------------
 
 def dcs(record):
@@ -195,13 +366,23 @@ def write(path, text_lines=None, data=None):
 
 def main():
     day = build_day()
-    station = os.path.join(HERE, "selector")
-    os.makedirs(os.path.join(station, "music"), exist_ok=True)
     os.makedirs(os.path.join(HERE, "traffic"), exist_ok=True)
-    write(os.path.join(station, "music", MMDDYY + ".ASC"),
-          [l + "\r\n" for l in selector_lines(day)])
     write(os.path.join(HERE, "traffic", MMDDYY + "S1.LOG"), traffic_log(day))
     write(os.path.join(HERE, "CMINV01.DAT"), data=inventory(day))
+
+    crlf = lambda lines: [l + "\r\n" for l in lines]
+    music = {
+        ("selector", MMDDYY + ".ASC"): crlf(selector_lines(day)),
+        ("music1", MMDDYY + ".ASC"): crlf(selector_lines(day)),
+        ("musicmaster1", MMDDYYYY + ".ASC"): crlf(music_master_lines(day, 1)),
+        ("musicmaster2", MMDDYYYY + ".ASC"): crlf(music_master_lines(day, 2)),
+        ("powergold", MMDDYY + ".ASC"): crlf(powergold_lines(day)),
+        ("musicpro", MMDDYY + ".ASC"): crlf(music_pro_lines(day)),
+        ("results98", MMDDYY + "S1.LOG"): results98_records(day),
+    }
+    for (folder, name), lines in music.items():
+        os.makedirs(os.path.join(HERE, folder, "music"), exist_ok=True)
+        write(os.path.join(HERE, folder, "music", name), lines)
 
 
 if __name__ == "__main__":

@@ -220,3 +220,37 @@ TEST_F(MergeDriverTest, ManualMergeWritesError00InTheWorkDirectory) {
 
 }  // namespace
 }  // namespace tx
+
+namespace tx {
+namespace {
+
+// Every bundled station, one per music system, merges the same demo day.
+class SampleStationsTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SampleStationsTest, MergesEndToEnd) {
+    test::SampleStation station;
+    ScriptedDisplay display;
+    display.defaultAnswer = MessageAnswer::No;  // no question may be needed
+    RunState state;
+    state.Display = &display;
+    state.ProgramDir = station.root();
+    const TIniEditor ini(TFileLocation::PathInFileName, station.iniPath());
+    const QString calls = QString::fromLatin1(GetParam());
+
+    ASSERT_EQ(PrepareStationMerge(state, ini, calls, kDay), MergeResult::Written);
+    const std::string log = ReadBytes(station.outputDir(calls) + QStringLiteral("030711S2.LOG"));
+    EXPECT_GT(log.size(), 400u * 69u);
+    EXPECT_EQ(log.size() % 69, 0u);
+    for (const ScriptedDisplay::Message& message : display.messages) {
+        EXPECT_NE(message.buttons, MessageButtons::YesNo) << message.text;
+    }
+    const std::string report = ReadBytes(state.ErrorReportPath());
+    EXPECT_NE(report.find("  All carts on the source traffic log are on the output log."),
+              std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMusicSystem, SampleStationsTest,
+                         ::testing::Values("WSEL", "WMM1", "WMM2", "WPGD", "WPRO", "WMU1", "WR98"));
+
+}  // namespace
+}  // namespace tx

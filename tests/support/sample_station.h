@@ -17,9 +17,14 @@ class SampleStation {
         const QString sample = QStringLiteral(TX_SOURCE_DIR "/data/sample");
         root_ = dir_.path() + QLatin1Char('/');
         copyTree(sample, root_ + QStringLiteral("sample"));
-        QDir().mkpath(root_ + QStringLiteral("out/WSEL/work"));
-        QDir().mkpath(root_ + QStringLiteral("out/WSEL/output"));
         std::string ini = ReadBytes(sample + QStringLiteral("/Tandemix.ini.in"));
+        // Every station's work and output directories.
+        for (std::size_t at = ini.find("@OUT@/"); at != std::string::npos;
+             at = ini.find("@OUT@/", at + 1)) {
+            const std::size_t end = ini.find_first_of("\r\n", at);
+            QDir().mkpath(root_ + QStringLiteral("out/") +
+                          QString::fromStdString(ini.substr(at + 6, end - at - 6)));
+        }
         replaceAll(ini, "@SAMPLE@", (root_ + QStringLiteral("sample")).toStdString());
         replaceAll(ini, "@OUT@", (root_ + QStringLiteral("out")).toStdString());
         WriteBytes(iniPath(), ini);
