@@ -3,6 +3,8 @@
 // walks the bytes one by one.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <random>
 #include <string>
 #include <vector>
@@ -148,6 +150,29 @@ TEST(LineIndexBuilder, ThreadedBuildMatchesReferenceAcrossChunkBoundaries) {
         ASSERT_TRUE(builder.finished());
         ExpectIndexMatches(index, s);
     }
+}
+
+TEST(LineIndexBuilder, ReadingTheFileGivesTheSameIndexAsTheMapping) {
+    // Terminators on the edges of the 1 MiB read pieces and of the chunks.
+    std::string s = RandomText(LineIndexBuilder::kChunkSize + (Offset{3} << 20) + 77, 13, 40);
+    const Offset mib = Offset{1} << 20;
+    s[mib - 1] = '\r';
+    s[mib] = '\n';
+    s[2 * mib - 1] = '\r';
+    s[2 * mib] = 'x';
+    s[LineIndexBuilder::kChunkSize - 1] = '\n';
+    s.back() = '\r';
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("lines.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(s.data(), static_cast<qint64>(s.size()));
+    f.close();
+    ViewerDocument doc;
+    ASSERT_TRUE(doc.open(path, nullptr));
+    ASSERT_GE(doc.fileDescriptor(), 0);
+    doc.waitForIndex();
+    ExpectIndexMatches(doc.index(), s);
 }
 
 TEST(LineIndexBuilder, DestroyingWhileBuildingStopsCleanly) {

@@ -2,6 +2,8 @@
 // the threaded path, each compared with a naive reference.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <random>
 #include <string>
 
@@ -142,6 +144,30 @@ TEST(Search, ThreadedSearchFindsTheFirstMatchAcrossSegmentBoundaries) {
         EXPECT_EQ(FindBytes(View(hay), Request(needle, F, MC), seg, threads), std::nullopt);
         EXPECT_EQ(FindBytes(View(hay), Request(needle, B, IC), hay.size(), threads), 3 * seg);
         EXPECT_EQ(FindBytes(View(hay), Request(needle, B, MC), hay.size(), threads), seg - 3);
+    }
+}
+
+TEST(Search, ReadingTheFileFindsWhatTheMappingFinds) {
+    // Matches straddling the 1 MiB read pieces, found through a file descriptor.
+    const Offset mib = Offset{1} << 20;
+    std::string hay(static_cast<std::size_t>(3 * mib + 10), 'x');
+    hay.replace(static_cast<std::size_t>(mib - 2), 4, "find");
+    hay.replace(static_cast<std::size_t>(2 * mib - 1), 4, "FIND");
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("hay.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(hay.data(), static_cast<qint64>(hay.size()));
+    f.flush();
+    const int fd = f.handle();
+    for (auto d : {F, B}) {
+        for (auto c : {MC, IC}) {
+            for (Offset from : {Offset{0}, mib, 2 * mib + 3, static_cast<Offset>(hay.size())}) {
+                SearchRequest r = Request("find", d, c);
+                EXPECT_EQ(FindBytes(View(hay), r, from, 2, fd), Reference(hay, r, from))
+                    << static_cast<int>(d) << static_cast<int>(c) << " from " << from;
+            }
+        }
     }
 }
 

@@ -4,12 +4,8 @@
 
 #include "line_scan.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
+#if defined(__unix__)
 #include <unistd.h>
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22  // Linux 5.14; older kernels reject it harmlessly with EINVAL
-#endif
 #endif
 
 namespace tx::skim {
@@ -117,7 +113,27 @@ std::size_t LineIndex::memoryBytes() const {
            windowFirst_.capacity() * sizeof(std::int64_t);
 }
 
-LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end) {
+bool ReadFully(int fd, unsigned char* buffer, Offset offset, Offset length) {
+#if defined(__unix__)
+    while (length > 0) {
+        ssize_t n = pread(fd, buffer, static_cast<std::size_t>(length), offset);
+        if (n <= 0) {
+            return false;
+        }
+        buffer += n;
+        offset += n;
+        length -= n;
+    }
+    return true;
+#else
+    (void)fd;
+    (void)buffer;
+    (void)offset;
+    return length == 0;
+#endif
+}
+
+LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int fd) {
     LineIndex::Chunk chunk;
     chunk.begin = begin;
     chunk.end = end;
@@ -125,16 +141,36 @@ LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end) {
     chunk.windowCounts.assign(static_cast<std::size_t>(std::max<Offset>(windows, 0)), 0);
     chunk.breaks.reserve(static_cast<std::size_t>((end - begin) / 48));
     std::uint32_t* counts = chunk.windowCounts.data();
-    ScanLineStarts(bytes, begin, end, [&](Offset start) {
+    auto record = [&](Offset start) {
         Offset p = start - 1;
         chunk.breaks.push_back(static_cast<std::uint16_t>(p & (LineIndex::kWindowSize - 1)));
         ++counts[(p - begin) >> LineIndex::kWindowShift];
-    });
+    };
+    if (fd < 0) {
+        ScanLineStarts(bytes, begin, end, record);
+        return chunk;
+    }
+    // Pieces of 1 MiB plus the byte after each piece, which decides a CR at its end.
+    constexpr Offset kPiece = Offset{1} << 20;
+    thread_local std::vector<unsigned char> buffer;
+    buffer.resize(static_cast<std::size_t>(kPiece + 1));
+    for (Offset b = begin; b < end; b += kPiece) {
+        Offset e = std::min(b + kPiece, end);
+        Offset length = std::min(e + 1, bytes.size) - b;
+        if (!ReadFully(fd, buffer.data(), b, length)) {
+            ScanLineStarts(bytes, b, e, record);  // the mapping still shows what is there
+            continue;
+        }
+        // In the piece's own view, "the end of the bytes" is the file's end only for the last
+        // piece; elsewhere the extra byte keeps a terminator at e-1 from looking final.
+        ByteView piece{buffer.data(), length};
+        ScanLineStarts(piece, 0, e - b, [&](Offset start) { record(b + start); });
+    }
     return chunk;
 }
 
-LineIndexBuilder::LineIndexBuilder(ByteView bytes, LineIndex* index, int threads)
-    : bytes_(bytes), index_(index) {
+LineIndexBuilder::LineIndexBuilder(ByteView bytes, LineIndex* index, int threads, int fd)
+    : bytes_(bytes), index_(index), fd_(fd) {
     if (threads <= 0) {
         threads = static_cast<int>(std::thread::hardware_concurrency());
     }
@@ -170,15 +206,7 @@ void LineIndexBuilder::work() {
         }
         Offset begin = k * kChunkSize;
         Offset end = std::min(begin + kChunkSize, bytes_.size);
-#if defined(__linux__) && defined(MADV_POPULATE_READ)
-        // Map the chunk's pages in one call instead of taking a page fault per few pages.
-        static const Offset page = sysconf(_SC_PAGESIZE);
-        auto* aligned = const_cast<unsigned char*>(bytes_.data) + begin;
-        Offset misalign = reinterpret_cast<std::uintptr_t>(aligned) % page;
-        madvise(aligned - misalign, static_cast<std::size_t>(end - begin + misalign),
-                MADV_POPULATE_READ);
-#endif
-        LineIndex::Chunk chunk = BuildIndexChunk(bytes_, begin, end);
+        LineIndex::Chunk chunk = BuildIndexChunk(bytes_, begin, end, fd_);
         std::lock_guard lock(pendingMutex_);
         pending_.emplace(k, std::move(chunk));
         publishReady();

@@ -82,7 +82,11 @@ class LineIndexBuilder {
   public:
     static constexpr Offset kChunkSize = Offset{4} << 20;  // a multiple of the window size
 
-    LineIndexBuilder(ByteView bytes, LineIndex* index, int threads = 0);
+    // With a file descriptor (`fd` >= 0) of the mapped file, the workers read the bytes with
+    // pread() into small buffers instead of walking the mapping: the first pass over a fresh
+    // mapping pays a page-table walk for every 4 KiB page, which makes it several times slower
+    // than copying the same page-cache pages through the kernel. The view stays the fallback.
+    LineIndexBuilder(ByteView bytes, LineIndex* index, int threads = 0, int fd = -1);
     ~LineIndexBuilder();
     LineIndexBuilder(const LineIndexBuilder&) = delete;
     LineIndexBuilder& operator=(const LineIndexBuilder&) = delete;
@@ -99,6 +103,7 @@ class LineIndexBuilder {
     ByteView bytes_;
     LineIndex* index_;
     int threadCount_;
+    int fd_;
     Offset chunkCount_ = 0;
     std::atomic<Offset> nextChunk_{0};
     std::atomic<bool> cancelled_{false};
@@ -112,6 +117,10 @@ class LineIndexBuilder {
 };
 
 // Builds one chunk of the index for break positions in [begin, end). Exposed for tests and fuzzing.
-LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end);
+// With `fd` >= 0 the bytes are read from the file in pieces (see LineIndexBuilder).
+LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int fd = -1);
+
+// Reads [offset, offset + length) of a file into `buffer`; false on any short read or error.
+bool ReadFully(int fd, unsigned char* buffer, Offset offset, Offset length);
 
 }  // namespace tx::skim

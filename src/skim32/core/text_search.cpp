@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "line_index.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -172,6 +174,37 @@ std::optional<Offset> FindInRangePrepared(ByteView bytes, const Pattern& pat,
 }
 
 constexpr Offset kSegment = Offset{16} << 20;
+constexpr Offset kPiece = Offset{1} << 20;
+
+// Searches the candidate starts [lo, hi) for the first (forward) or last (backward) match,
+// reading the file in pieces through `fd`; a piece that cannot be read is searched in the view.
+std::optional<Offset> SearchByReading(ByteView bytes, int fd, const Pattern& pat,
+                                      SearchDirection direction, Offset lo, Offset hi) {
+    thread_local std::vector<unsigned char> buffer;
+    buffer.resize(static_cast<std::size_t>(kPiece + pat.n));
+    auto searchPiece = [&](Offset c0, Offset c1) -> std::optional<Offset> {
+        const Offset length = c1 + pat.n - 1 - c0;
+        if (!ReadFully(fd, buffer.data(), c0, length)) {
+            return FindInRangePrepared(bytes, pat, direction, c0, c1 + pat.n - 1);
+        }
+        auto hit = FindInRangePrepared(ByteView{buffer.data(), length}, pat, direction, 0, length);
+        return hit ? std::optional<Offset>(c0 + *hit) : std::nullopt;
+    };
+    if (direction == SearchDirection::Forward) {
+        for (Offset c = lo; c < hi; c += kPiece) {
+            if (auto hit = searchPiece(c, std::min(hi, c + kPiece))) {
+                return hit;
+            }
+        }
+    } else {
+        for (Offset c = hi; c > lo; c -= kPiece) {
+            if (auto hit = searchPiece(std::max(lo, c - kPiece), c)) {
+                return hit;
+            }
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -191,7 +224,7 @@ std::optional<Offset> FindInRange(ByteView bytes, const SearchRequest& request, 
 }
 
 std::optional<Offset> FindBytes(ByteView bytes, const SearchRequest& request, Offset from,
-                                int threads) {
+                                int threads, int fd) {
     const Pattern pat(request);
     if (pat.n == 0 || bytes.size < pat.n) {
         return std::nullopt;
@@ -213,6 +246,9 @@ std::optional<Offset> FindBytes(ByteView bytes, const SearchRequest& request, Of
         Offset lo =
             forward ? candBegin + k * kSegment : std::max(candBegin, candEnd - (k + 1) * kSegment);
         Offset hi = forward ? std::min(candEnd, lo + kSegment) : candEnd - k * kSegment;
+        if (fd >= 0) {
+            return SearchByReading(bytes, fd, pat, request.direction, lo, hi);
+        }
         return FindInRangePrepared(bytes, pat, request.direction, lo, hi + pat.n - 1);
     };
     if (threads == 1) {

@@ -29,9 +29,11 @@ struct SearchRequest {
 // start of the previous match finds the one before it).
 // The scan tests 16 candidate positions per step against the needle's first and last byte (both
 // cases of them when ignoring case) and compares the rest only where both fit; large ranges are
-// split over worker threads. `threads` 0 means one per core.
+// split over worker threads. `threads` 0 means one per core. With the descriptor of the mapped
+// file (`fd` >= 0) the bytes are read with pread() in pieces rather than through the mapping,
+// which is much faster for a first pass over a large file (see LineIndexBuilder).
 std::optional<Offset> FindBytes(ByteView bytes, const SearchRequest& request, Offset from,
-                                int threads = 0);
+                                int threads = 0, int fd = -1);
 
 // Single-threaded core over [begin, end): first (Forward) or last (Backward) match lying wholly
 // inside the range. Exposed for tests and fuzzing.

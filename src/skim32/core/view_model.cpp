@@ -570,7 +570,7 @@ bool ViewModel::find(const SearchRequest& request, bool global) {
     const bool forward = request.direction == SearchDirection::Forward;
     Offset from =
         global ? (forward ? 0 : doc_->size()) : (forward ? selectionEnd() : selectionBegin());
-    auto hit = FindBytes(doc_->bytes(), request, from);
+    auto hit = FindBytes(doc_->bytes(), request, from, 0, doc_->fileDescriptor());
     if (!hit) {
         return false;
     }

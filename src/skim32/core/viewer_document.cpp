@@ -80,7 +80,7 @@ void ViewerDocument::unmap() {
 
 void ViewerDocument::startIndexing(int threads) {
     builder_.reset();
-    builder_ = std::make_unique<LineIndexBuilder>(bytes_, &index_, threads);
+    builder_ = std::make_unique<LineIndexBuilder>(bytes_, &index_, threads, fileDescriptor());
     builder_->start();
 }
 

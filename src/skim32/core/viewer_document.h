@@ -35,6 +35,8 @@ class ViewerDocument {
     const QString& path() const { return path_; }
     ByteView bytes() const { return bytes_; }
     Offset size() const { return bytes_.size; }
+    // Descriptor of the mapped file for bulk reads (index, search); -1 for bytes in memory.
+    int fileDescriptor() const { return map_ != nullptr ? file_.handle() : -1; }
 
     // Starts building the line index (open() does this itself).
     void startIndexing(int threads = 0);
