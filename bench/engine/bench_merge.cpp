@@ -1,6 +1,8 @@
 // Times whole station merges (load, merge, verify, validate, fix times, write) against the I/O
 // floor of the same run: reading the same input files and writing an output of the same size.
-// Prints the ratio merge / floor for one day, thirty days and a day of ~1,000,000 music lines.
+// Prints the ratio merge / floor for one day, thirty days and a day of ~1,000,000 music lines,
+// against a plain write of the output and against a durable one (flushed to disk and renamed
+// over the old file, as the merge writes its log).
 //
 //   bench_merge [work-directory]     (default: a temporary directory)
 
@@ -9,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -55,7 +58,9 @@ QByteArray ReadAll(const QString& path) {
 }
 
 // Reads the day's inputs and writes a file of the output log's size: what any merge must do.
-qint64 IoFloor(const SyntheticStation& station, int days) {
+// durable: the output is written as the merge writes its log, to a temporary file that is
+// flushed to disk and renamed over the old one; otherwise a plain overwrite.
+qint64 IoFloor(const SyntheticStation& station, int days, bool durable) {
     QElapsedTimer timer;
     timer.start();
     qint64 sink = 0;
@@ -71,10 +76,18 @@ qint64 IoFloor(const SyntheticStation& station, int days) {
         const QString outputPath =
             station.root + QStringLiteral("output/") + stamp + QStringLiteral("S2.LOG");
         const qint64 size = QFileInfo(outputPath).size();
-        QFile out(station.root + QStringLiteral("floor.out"));
-        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            const QByteArray bytes(size, 'x');
-            out.write(bytes);
+        const QByteArray bytes(size, 'x');
+        if (durable) {
+            QSaveFile out(station.root + QStringLiteral("floor.out"));
+            if (out.open(QIODevice::WriteOnly)) {
+                out.write(bytes);
+                out.commit();
+            }
+        } else {
+            QFile out(station.root + QStringLiteral("floor.out"));
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                out.write(bytes);
+            }
         }
     }
     const qint64 elapsed = timer.nsecsElapsed();
@@ -90,14 +103,14 @@ int main(int argc, char** argv) {
     const int only = argc > 2 ? std::atoi(argv[2]) : -1;  // run one scenario (0-2)
 
     const Scenario scenarios[] = {
-        {"1 day", 1, {3, 2, 4}},
-        {"30 days", 30, {3, 2, 4}},
+        {"1 day", 1, {6, 4, 4}},
+        {"30 days", 30, {6, 4, 4}},
         {"1,000,000 music lines", 1, {694, 60, 4}},
     };
-    const int reps = only >= 0 ? 1 : 5;
+    const int reps = only >= 0 ? 3 : 7;
 
-    std::printf("%-24s %12s %12s %12s %8s\n", "size", "music lines", "merge ms", "floor ms",
-                "ratio");
+    std::printf("%-22s %11s %10s %10s %10s %8s %8s\n", "size", "music lines", "merge ms",
+                "floor ms", "durable", "ratio", "ratio/d");
     for (int index = 0; index < 3; ++index) {
         const Scenario& s = scenarios[index];
         if (only >= 0 && index != only) {
@@ -113,14 +126,20 @@ int main(int argc, char** argv) {
         }
         std::vector<qint64> merges;
         std::vector<qint64> floors;
+        std::vector<qint64> durables;
         for (int r = 0; r < reps; ++r) {
             merges.push_back(MergeAll(station, s.days));
-            floors.push_back(IoFloor(station, s.days));
+            floors.push_back(IoFloor(station, s.days, false));
+            durables.push_back(IoFloor(station, s.days, true));
         }
-        const qint64 merge = *std::min_element(merges.begin(), merges.end());
-        const qint64 floor = *std::min_element(floors.begin(), floors.end());
-        std::printf("%-24s %12zu %12.2f %12.2f %8.2f\n", s.name, station.musicLines, merge / 1e6,
-                    floor / 1e6, static_cast<double>(merge) / static_cast<double>(floor));
+        auto best = [](const std::vector<qint64>& v) {
+            return static_cast<double>(*std::min_element(v.begin(), v.end()));
+        };
+        const double merge = best(merges);
+        const double floor = best(floors);
+        const double durable = best(durables);
+        std::printf("%-22s %11zu %10.2f %10.2f %10.2f %8.2f %8.2f\n", s.name, station.musicLines,
+                    merge / 1e6, floor / 1e6, durable / 1e6, merge / floor, merge / durable);
     }
     return 0;
 }
