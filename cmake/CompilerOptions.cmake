@@ -3,7 +3,9 @@ add_library(tx_warnings INTERFACE)
 if(MSVC)
     target_compile_options(tx_warnings INTERFACE /W4)
 else()
-    target_compile_options(tx_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local
+    # clang (the fuzz build) has no -Wshadow=local.
+    target_compile_options(tx_warnings INTERFACE -Wall -Wextra -Wpedantic
+                                                 $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>
                                                  -Wno-missing-field-initializers)
     if(TX_WERROR)
         target_compile_options(tx_warnings INTERFACE -Werror)
@@ -11,7 +13,18 @@ else()
 endif()
 
 add_library(tx_sanitizers INTERFACE)
-if(TX_SANITIZE)
+if(TX_FUZZ)
+    # libFuzzer builds: everything that links the engine is instrumented for coverage as well as
+    # checked, so the fuzzer is guided by the engine's branches, and an undefined-behaviour report
+    # stops the run like a crash. The fuzz targets add the libFuzzer main themselves.
+    if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        message(FATAL_ERROR "TX_FUZZ needs clang (configure with CXX=clang++)")
+    endif()
+    target_compile_options(tx_sanitizers INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                   -fno-sanitize-recover=undefined
+                                                   -fno-omit-frame-pointer)
+    target_link_options(tx_sanitizers INTERFACE -fsanitize=address,undefined)
+elseif(TX_SANITIZE)
     target_compile_options(tx_sanitizers INTERFACE -fsanitize=address,undefined
                                                    -fno-sanitize-recover=undefined
                                                    -fno-omit-frame-pointer)

@@ -1,0 +1,7 @@
+// A whole merge of a POWERGOLD music log (see music_merge_fuzz.h for the input layout).
+
+#include "music_merge_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return tx::fuzz::FuzzMusicMerge(tx::PowerGold, data, size);
+}

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""Writes the raw seed inputs of every fuzz target into OUT/<target>/.
+
+Seeds come from the demo station (data/sample) plus small hand-made edge inputs. The committed
+corpora in fuzz/corpus/ are these seeds minimised by libFuzzer (-merge=1) together with what the
+fuzzer found; run this again only to rebuild them (see docs/fuzzing.md).
+
+Usage: fuzz/make_seeds.py OUT
+"""
+
+import re
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+SAMPLE = ROOT / "data" / "sample"
+
+# Music log of each reader target, and the pattern of its first hour field (group 1 is replaced
+# by "x7" in one seed).
+READERS = {
+    "fuzz_reader_selector": ("selector/music/030711.ASC", rb"STARTHOUR +(\d\d)"),
+    "fuzz_reader_music_master1": ("musicmaster1/music/03072011.ASC", rb"HOUR START +(\d\d)"),
+    "fuzz_reader_music_master2": ("musicmaster2/music/03072011.ASC", rb"HOUR START +(\d\d)"),
+    "fuzz_reader_powergold": ("powergold/music/030711.ASC", rb" HOUR (\d\d)"),
+    "fuzz_reader_music_pro": ("musicpro/music/030711.ASC", None),  # counts its own hours
+    "fuzz_reader_results98": ("results98/music/030711S1.LOG", rb"@HM(\d\d)"),
+}
+
+# The option byte of the reader targets (see fuzz/music_merge_fuzz.h).
+LINE_LOADER = 0x01
+USE_TR_LOG = 0x02
+MACRO_CONVERT = 0x04
+KEEP_LOG_NOTES = 0x08
+SKIP_OPEN_AVAILS = 0x10
+KEEP_LOG_DESC = 0x20
+MORE_INFO = 0x40
+FIRST_ANSWER_NO = 0x80
+
+STATION_DEFAULT = USE_TR_LOG | MACRO_CONVERT | SKIP_OPEN_AVAILS | MORE_INFO
+
+# Hand-made inputs every target gets.
+EDGES = {
+    "empty": b"",
+    "nuls": b"\0" * 300,
+    "cr_only": b"\r" * 200,
+    "lf_only": b"\n" * 200,
+    "ctrl_z": b"\x1a" * 100,
+    "long_line": b"A" * 10000 + b"\r\n",
+    "binary": bytes(range(256)) * 2,
+    "short_record": b"C0015:00P%^1 STATION PROMO\r\n",
+}
+
+
+def head_lines(data: bytes, n: int) -> bytes:
+    return b"".join(data.splitlines(keepends=True)[:n])
+
+
+def write(out: Path, target: str, name: str, data: bytes) -> None:
+    d = out / target
+    d.mkdir(parents=True, exist_ok=True)
+    (d / name).write_bytes(data)
+
+
+def main() -> int:
+    if len(sys.argv) != 2:
+        print(__doc__, file=sys.stderr)
+        return 2
+    out = Path(sys.argv[1])
+    traffic = (SAMPLE / "traffic" / "030711S1.LOG").read_bytes()
+    inventory = (SAMPLE / "CMINV01.DAT").read_bytes()
+    results = (SAMPLE / "results98" / "music" / "030711S1.LOG").read_bytes()
+
+    for target in ("fuzz_dcs_records", "fuzz_dcs_lines"):
+        write(out, target, "traffic", traffic)
+        write(out, target, "results98", results)
+        write(out, target, "traffic_lf", traffic.replace(b"\r\n", b"\n"))
+        write(out, target, "traffic_head_no_eol", head_lines(traffic, 5).rstrip(b"\r\n"))
+        write(out, target, "traffic_nul_body", traffic[:69 * 3].replace(b" ", b"\0", 20))
+        for name, data in EDGES.items():
+            write(out, target, name, data)
+
+    write(out, "fuzz_inventory", "inventory", inventory)
+    write(out, "fuzz_inventory", "inventory_head", inventory[: 55 * 12])
+    write(out, "fuzz_inventory", "inventory_partial", inventory[: 55 * 3 + 20])
+    dates = bytearray(inventory[: 55 * 4])
+    for i, value in enumerate((-(2**31), 2**31 - 1, 28800, 0)):
+        for field in (43, 47, 51):
+            dates[i * 55 + field : i * 55 + field + 4] = value.to_bytes(4, "little", signed=True)
+    write(out, "fuzz_inventory", "inventory_extreme_numbers", bytes(dates))
+    for name, data in EDGES.items():
+        write(out, "fuzz_inventory", name, data)
+
+    ini = (SAMPLE / "Tandemix.ini.in").read_bytes()
+    ini = ini.replace(b"@SAMPLE@", b"/srv/sample").replace(b"@OUT@", b"/srv/out")
+    write(out, "fuzz_settings", "sample_ini", ini)
+    write(out, "fuzz_settings", "sample_ini_lf", ini.replace(b"\r\n", b"\n"))
+    write(
+        out,
+        "fuzz_settings",
+        "duplicates",
+        b"[Stations]\r\nCalls 01=WAAA\r\n[stations]\r\ncalls 01=WBBB\r\nCalls 02=\r\n"
+        b"[Station 01]\r\nnoequals\r\n  Music System = 3 \r\nMusic System=4\r\n"
+        b"Source Stn=\"1\"\r\n[General]\r\nVer=5.7.1\r\nLeft=12.7\r\nRatio=1e308\r\n",
+    )
+    write(out, "fuzz_settings", "long_value", b"[General]\r\nVer=" + b"v" * 5000 + b"\r\n")
+    write(out, "fuzz_settings", "latin1_names", b"[Sta\xe7\xe3o]\r\nN\xfame=\xe9\r\n")
+    for name, data in EDGES.items():
+        write(out, "fuzz_settings", name, data)
+
+    logs = {t: (SAMPLE / path).read_bytes() for t, (path, _) in READERS.items()}
+    for target, (path, hour) in READERS.items():
+        log = logs[target]
+        write(out, target, "sample", bytes([STATION_DEFAULT]) + log)
+        write(out, target, "sample_lines", bytes([STATION_DEFAULT | LINE_LOADER]) + log)
+        write(out, target, "sample_all_options", bytes([0xFF]) + log)
+        write(out, target, "sample_no_traffic", bytes([SKIP_OPEN_AVAILS]) + log)
+        write(
+            out,
+            target,
+            "sample_keep",
+            bytes([USE_TR_LOG | KEEP_LOG_NOTES | KEEP_LOG_DESC | FIRST_ANSWER_NO]) + log,
+        )
+        write(out, target, "sample_lf", bytes([STATION_DEFAULT]) + log.replace(b"\r\n", b"\n"))
+        write(out, target, "sample_cr", bytes([STATION_DEFAULT]) + log.replace(b"\r\n", b"\r"))
+        match = re.search(hour, log) if hour else None
+        if match:
+            bad = log[: match.start(1)] + b"x7" + log[match.start(1) + 2 :]
+            write(out, target, "hour_x7", bytes([STATION_DEFAULT]) + head_lines(bad, 60))
+        # Another system's log in this station's reader.
+        for other, other_log in logs.items():
+            if other != target:
+                name = "foreign_" + other.removeprefix("fuzz_reader_")
+                write(out, target, name, bytes([STATION_DEFAULT]) + head_lines(other_log, 80))
+        for name, data in EDGES.items():
+            write(out, target, name, bytes([STATION_DEFAULT]) + data)
+            write(out, target, name + "_lines", bytes([STATION_DEFAULT | LINE_LOADER]) + data)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

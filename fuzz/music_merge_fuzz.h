@@ -1,0 +1,120 @@
+#pragma once
+// One merge in memory for the music reader targets: the input is a music log for the reader of
+// one music system, merged with the demo day's traffic log and checked against its inventory,
+// as a station's merge does it, up to the output records (no output file is written).
+//
+// Input: byte 0 chooses the loader and the station's options, the rest is the music log.
+//   bit 0  line-by-line loader (ParseLogLines for Results 98) instead of the whole-file one
+//   bit 1  UseTRLog            bit 2  MacroConvert       bit 3  KeepLogNotes
+//   bit 4  SkipOpenAvails      bit 5  KeepLogDesc        bit 6  MoreInfo
+//   bit 7  the operator's first answer is No (answers then alternate)
+
+#include <QDate>
+#include <QString>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dcs_log.h"
+#include "error_report.h"
+#include "fuzz_support.h"
+#include "inventory.h"
+#include "readers/music_log.h"
+#include "run_state.h"
+#include "scripted_display.h"
+#include "station_config.h"
+#include "validation.h"
+
+namespace tx::fuzz {
+
+// The demo day's traffic log and inventory, read once per process.
+struct MergeSources {
+    DcsLogArray traffic;
+    InventoryArray inventory;
+
+    static const MergeSources& Get() {
+        static const MergeSources sources = [] {
+            MergeSources s;
+            const QString sample = QStringLiteral(TX_SOURCE_DIR "/data/sample/");
+            const bool traffic = LoadLogRecords(sample + QStringLiteral("traffic/030711S1.LOG"),
+                                                s.traffic) == LoadResult::Loaded;
+            const bool inventory = LoadInventory(sample + QStringLiteral("CMINV01.DAT"),
+                                                 s.inventory) == LoadResult::Loaded;
+            TX_FUZZ_CHECK(traffic && inventory);
+            SortInventory(s.inventory);
+            return s;
+        }();
+        return sources;
+    }
+};
+
+inline int FuzzMusicMerge(int musicSystem, const std::uint8_t* data, std::size_t size) {
+    static const ScratchFile report("report");
+    const MergeSources& sources = MergeSources::Get();
+
+    const std::uint8_t options = size > 0 ? data[0] : 0;
+    const std::string_view musicLog = size > 0 ? AsText(data + 1, size - 1) : std::string_view();
+    const auto bit = [options](int n) { return (options >> n & 1) != 0; };
+
+    ScriptedDisplay display;
+    MessageAnswer answer = bit(7) ? MessageAnswer::No : MessageAnswer::Yes;
+    for (int i = 0; i < 64; ++i) {
+        display.answers.push_back(answer);
+        answer = answer == MessageAnswer::Yes ? MessageAnswer::No : MessageAnswer::Yes;
+    }
+
+    RunState state;
+    state.Display = &display;
+    state.MergeDate = QDate(2011, 3, 7);
+    StationConfig& station = state.Station;
+    station.StationNumber = 1;
+    station.StationName = QStringLiteral("WFUZ");
+    station.SourceStn = QStringLiteral("1");
+    station.TargetStn = QStringLiteral("2");
+    station.MusicSystem = musicSystem;
+    station.ChkInv = true;
+    station.UseTRLog = bit(1);
+    station.MacroConvert = bit(2);
+    station.KeepLogNotes = bit(3);
+    station.SkipOpenAvails = bit(4);
+    station.KeepLogDesc = bit(5);
+    state.Options.MoreInfo = bit(6);
+
+    if (station.UseTRLog) {
+        state.TrafficLog = sources.traffic;  // the merge rewrites carts in it: a fresh copy
+        state.TrafficLogLoaded = true;
+    }
+    state.Inventory = sources.inventory;
+
+    if (musicSystem == Results98) {
+        state.MusicLogArrayLoaded = bit(0) ? ParseLogLines(musicLog, state.MusicLogArray)
+                                           : ParseLogRecords(musicLog, state.MusicLogArray);
+        if (!state.MusicLogArrayLoaded) {
+            return 0;  // the merge stops at a log that does not load
+        }
+    } else {
+        state.MusicLogLines = bit(0) ? SplitMusicLogLines(musicLog) : SplitMusicLog(musicLog);
+        state.MusicLogLoaded = true;
+    }
+
+    TX_FUZZ_CHECK(CreateErrorReport(display, report.path()));
+    state.OutputLog.push_back(HeaderRecord(station.UseTRLog ? &state.TrafficLog : nullptr));
+    if (!RunMusicReader(state, report.path())) {
+        return 0;
+    }
+    if (station.UseTRLog) {
+        VerifyTraffic(state, report.path());
+    }
+    ValidateInventory(state, report.path());
+    FixUpTimes(state, report.path());
+
+    std::string output;
+    for (const std::string& line : state.OutputLog) {
+        AppendOutputRecord(output, line);
+    }
+    // Every output record is 67 characters and CR LF, whatever the music log held.
+    TX_FUZZ_CHECK(output.size() == state.OutputLog.size() * kRecordBytes);
+    return 0;
+}
+
+}  // namespace tx::fuzz

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Fuzzes the engine's input readers with libFuzzer (clang). See docs/fuzzing.md.
+#
+#   tools/fuzz.sh TARGET [SECONDS]   fuzz one target (default 300 seconds)
+#   tools/fuzz.sh all [SECONDS]      fuzz every target, FUZZ_JOBS (default 2) at a time
+#   tools/fuzz.sh merge TARGET|all   fold the last run's corpus into fuzz/corpus/TARGET, minimised
+#   tools/fuzz.sh list               the targets
+#
+# Each run works on a scratch copy of the committed corpus (build-fuzz/run/TARGET), so the
+# committed one changes only through "merge". Crashes, hangs and sanitizer reports are written
+# to build-fuzz/artifacts/TARGET/ and the run's log to build-fuzz/logs/TARGET.log.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
+jobs=${FUZZ_JOBS:-2}
+
+usage() {
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+}
+
+targets() {
+    local f
+    for f in "$root"/fuzz/fuzz_*.cpp; do
+        basename "$f" .cpp
+    done
+}
+
+# The longest input each target is given: music logs and DCS logs of a realistic day fit in
+# 64 KB; a settings file is far smaller.
+max_len() {
+    case $1 in
+        fuzz_settings) echo 16384 ;;
+        *) echo 65536 ;;
+    esac
+}
+
+configure() {
+    if ! command -v clang++ >/dev/null ||
+        ! dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "ok installed"; then
+        "$root/tools/install_deps.sh" clang libclang-rt-14-dev
+    fi
+    if [[ ! -f $build/CMakeCache.txt ]]; then
+        CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja \
+            -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTX_FUZZ=ON -DTX_BENCH=OFF
+    fi
+}
+
+build_targets() {
+    cmake --build "$build" -j"$(nproc)" --target "$@"
+}
+
+# fuzz TARGET SECONDS: one libFuzzer run on a scratch copy of the corpus; prints a summary line.
+fuzz() {
+    local target=$1 seconds=$2
+    local run=$build/run/$target artifacts=$build/artifacts/$target log=$build/logs/$target.log
+    rm -rf "$run"
+    mkdir -p "$run" "$artifacts" "$build/logs"
+    if [[ -d $root/fuzz/corpus/$target ]]; then
+        cp -r "$root/fuzz/corpus/$target/." "$run/"
+    fi
+    local status=0
+    "$build/fuzz/$target" "$run" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+        -max_len="$(max_len "$target")" -print_final_stats=1 \
+        -artifact_prefix="$artifacts/" >"$log" 2>&1 || status=$?
+    local execs rate
+    execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    printf '%-28s executions %-10s exec/s %-7s corpus %-5s exit %s\n' "$target" "${execs:-?}" \
+        "${rate:-?}" "$(find "$run" -type f | wc -l)" "$status"
+    local found
+    found=$(find "$artifacts" -type f -newer "$log.start" 2>/dev/null || true)
+    if [[ -n $found ]]; then
+        echo "$found" | sed 's/^/    finding: /'
+        grep -E "^(==[0-9]+==ERROR|SUMMARY|.*runtime error|.*check failed)" "$log" | head -5 |
+            sed 's/^/    /'
+    fi
+    return "$status"
+}
+
+fuzz_one() {
+    mkdir -p "$build/logs"
+    touch "$build/logs/$1.log.start"
+    fuzz "$@"
+}
+
+# merge TARGET: committed corpus + last run's corpus -> minimised fresh corpus, which replaces
+# the committed one.
+merge() {
+    local target=$1
+    local fresh=$build/merged/$target
+    rm -rf "$fresh"
+    mkdir -p "$fresh" "$root/fuzz/corpus/$target"
+    "$build/fuzz/$target" -merge=1 -max_len="$(max_len "$target")" -rss_limit_mb=2048 \
+        "$fresh" "$root/fuzz/corpus/$target" "$build/run/$target" >"$build/logs/$target.merge.log" 2>&1
+    rm -rf "$root/fuzz/corpus/$target"
+    mv "$fresh" "$root/fuzz/corpus/$target"
+    echo "$target: $(find "$root/fuzz/corpus/$target" -type f | wc -l) inputs"
+}
+
+[[ $# -ge 1 ]] || usage
+command=$1
+case $command in
+    list)
+        targets
+        ;;
+    merge)
+        [[ $# -eq 2 ]] || usage
+        configure
+        if [[ $2 == all ]]; then
+            mapfile -t names < <(targets)
+        else
+            names=("$2")
+        fi
+        build_targets "${names[@]}"
+        for t in "${names[@]}"; do
+            merge "$t"
+        done
+        ;;
+    all)
+        seconds=${2:-300}
+        configure
+        mapfile -t names < <(targets)
+        build_targets "${names[@]}"
+        failed=0
+        for ((i = 0; i < ${#names[@]}; i += jobs)); do
+            pids=()
+            for t in "${names[@]:i:jobs}"; do
+                fuzz_one "$t" "$seconds" &
+                pids+=($!)
+            done
+            for pid in "${pids[@]}"; do
+                wait "$pid" || failed=1
+            done
+        done
+        exit "$failed"
+        ;;
+    -h | --help) usage ;;
+    *)
+        [[ -f $root/fuzz/$command.cpp ]] || {
+            echo "unknown target: $command (tools/fuzz.sh list)" >&2
+            exit 2
+        }
+        configure
+        build_targets "$command"
+        fuzz_one "$command" "${2:-300}"
+        ;;
+esac
