@@ -25,7 +25,8 @@ bool CreateErrorReport(MergeDisplay& display, const QString& path) {
 void AppendReportLine(const QString& path, std::string_view text) {
     QFile file(path);
     // Only an existing report is appended to; a lost line does not stop the run.
-    if (!file.exists() || !file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
+                   QIODevice::Unbuffered)) {
         return;
     }
     std::string line(text);
