@@ -321,7 +321,7 @@ bool RunMerge(RunState& state, const QDateTime& startTime) {
     }
 
     WriteInventoryHeading(report);
-    if (s.ChkInv && state.Inventory.loaded) {
+    if (s.ChkInv) {
         ValidateInventory(state, report);
         AppendReportLine(report, "");
         TickAndRepaint(state, CheckInventory);

@@ -180,6 +180,33 @@ TEST_F(MergeDriverTest, DebugModeSavesTheIntermediateCopies) {
     EXPECT_TRUE(QFileInfo::exists(station.root() + QStringLiteral("OutLog03.TXT")));
 }
 
+TEST_F(MergeDriverTest, MusicExportGivenAsTrafficLogStopsAtTheFirstMergePoint) {
+    const QString traffic = station.sampleDir() + QStringLiteral("traffic/030711S1.LOG");
+    QFile::remove(traffic);
+    ASSERT_TRUE(
+        QFile::copy(station.sampleDir() + QStringLiteral("selector/music/030711.ASC"), traffic));
+    display.answers = {MessageAnswer::No};
+    EXPECT_EQ(merge(), MergeResult::Stopped);
+    ASSERT_FALSE(display.messages.empty());
+    EXPECT_EQ(
+        display.messages[0].text,
+        "Missing source traffic log merge point at 00:15\r\nDo you want to continue merging?");
+    const std::vector<std::string> lines = SplitCrLf(report());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines.back(), "Merge canceled by user.");
+    EXPECT_FALSE(QFileInfo::exists(outputLog()));
+}
+
+TEST_F(MergeDriverTest, InventoryWithoutAWholeRecordReportsEveryCartMissing) {
+    const QString inventory = station.sampleDir() + QStringLiteral("CMINV01.DAT");
+    ASSERT_TRUE(test::WriteBytes(inventory, std::string(54, 'x')));
+    ASSERT_EQ(merge(), MergeResult::Written);
+    const std::string text = report();
+    EXPECT_EQ(text.find("Inventory records:"), std::string::npos);  // nothing was loaded
+    EXPECT_EQ(text.find("Invalid Date: "), std::string::npos);
+    EXPECT_NE(text.find("MISSING:      ID1C "), std::string::npos);
+}
+
 TEST_F(MergeDriverTest, RecordCountTextListsLoadedSources) {
     state.Station.ChkInv = true;
     state.Station.UseTRLog = true;
