@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "error_report.h"
+#include "file_helpers.h"
 #include "scripted_display.h"
 #include "text_rules.h"
 #include "validation.h"
@@ -49,11 +50,7 @@ class TimeFixupTest : public ::testing::Test {
     }
 
     std::string Report() const { return ReadFile(report); }
-    static std::string ReadFile(const QString& path) {
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll().toStdString();
-    }
+    static std::string ReadFile(const QString& path) { return test::ReadBytes(path); }
 
     QTemporaryDir dir;
     QString report;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "error_report.h"
+#include "file_helpers.h"
 #include "scripted_display.h"
 #include "text_rules.h"
 #include "traffic_merge.h"
@@ -54,11 +55,7 @@ class TrafficMergeTest : public ::testing::Test {
         return MergeTrafficBreak(state, report, time, code, voiceTrack);
     }
 
-    std::string Report() const {
-        QFile f(report);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll().toStdString();
-    }
+    std::string Report() const { return test::ReadBytes(report); }
 
     QTemporaryDir dir;
     QString report;

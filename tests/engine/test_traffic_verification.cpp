@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "error_report.h"
+#include "file_helpers.h"
 #include "scripted_display.h"
 #include "text_rules.h"
 #include "validation.h"
@@ -38,11 +39,7 @@ class TrafficVerificationTest : public ::testing::Test {
         }
     }
 
-    std::string Report() const {
-        QFile f(report);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll().toStdString();
-    }
+    std::string Report() const { return test::ReadBytes(report); }
 
     QTemporaryDir dir;
     QString report;
