@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "ansi_text.h"
@@ -40,7 +41,9 @@ InputNames NamesOf(std::string_view text) {
     return names;
 }
 
-void ReadEverything(const tx::TIniEditor& ini, const InputNames& names) {
+// Every read goes to the file, so the station settings are read for a few stations only.
+void ReadEverything(const tx::TIniEditor& ini, const InputNames& names,
+                    std::initializer_list<int> stationNumbers) {
     using tx::StationConfig;
     const QString general = QStringLiteral("General");
     ini.ReadStr(general, QStringLiteral("Ver"), QString());
@@ -62,7 +65,7 @@ void ReadEverything(const tx::TIniEditor& ini, const InputNames& names) {
             ini.ReadChar(names.section, names.key, QLatin1Char('-'));
         }
     }
-    for (int station : {0, 1, 2, 16, 17}) {
+    for (int station : stationNumbers) {
         StationConfig config;
         tx::ReadStationConfig(ini, station, config);
     }
@@ -85,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     TIniEditor ini(TFileLocation::PathInFileName, file.path());
     const InputNames names = NamesOf(text);
-    ReadEverything(ini, names);
+    ReadEverything(ini, names, {0, 1, 16, 17});
 
     // A value written reads back as written; an empty value deletes the key; erasing a section
     // leaves none of its keys.
@@ -108,6 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         ini.EraseSection(names.section);
     }
-    ReadEverything(ini, names);
+    ReadEverything(ini, names, {1});
     return 0;
 }

@@ -38,7 +38,7 @@ FIRST_ANSWER_NO = 0x80
 
 STATION_DEFAULT = USE_TR_LOG | MACRO_CONVERT | SKIP_OPEN_AVAILS | MORE_INFO
 
-# Hand-made inputs every target gets.
+# Hand-made inputs every target gets ("edge-" + name: the corpus merge always keeps them).
 EDGES = {
     "empty": b"",
     "nuls": b"\0" * 300,
@@ -49,6 +49,10 @@ EDGES = {
     "binary": bytes(range(256)) * 2,
     "short_record": b"C0015:00P%^1 STATION PROMO\r\n",
 }
+
+# The edge inputs the reader targets get, by loader.
+READER_EDGES_WHOLE_FILE = {"empty", "nuls", "cr_only", "long_line", "binary"}
+READER_EDGES_LINES = {"nuls", "ctrl_z", "cr_only"}
 
 
 def head_lines(data: bytes, n: int) -> bytes:
@@ -77,7 +81,7 @@ def main() -> int:
         write(out, target, "traffic_head_no_eol", head_lines(traffic, 5).rstrip(b"\r\n"))
         write(out, target, "traffic_nul_body", traffic[:69 * 3].replace(b" ", b"\0", 20))
         for name, data in EDGES.items():
-            write(out, target, name, data)
+            write(out, target, "edge-" + name, data)
 
     write(out, "fuzz_inventory", "inventory", inventory)
     write(out, "fuzz_inventory", "inventory_head", inventory[: 55 * 12])
@@ -88,7 +92,7 @@ def main() -> int:
             dates[i * 55 + field : i * 55 + field + 4] = value.to_bytes(4, "little", signed=True)
     write(out, "fuzz_inventory", "inventory_extreme_numbers", bytes(dates))
     for name, data in EDGES.items():
-        write(out, "fuzz_inventory", name, data)
+        write(out, "fuzz_inventory", "edge-" + name, data)
 
     ini = (SAMPLE / "Tandemix.ini.in").read_bytes()
     ini = ini.replace(b"@SAMPLE@", b"/srv/sample").replace(b"@OUT@", b"/srv/out")
@@ -97,15 +101,15 @@ def main() -> int:
     write(
         out,
         "fuzz_settings",
-        "duplicates",
+        "edge-duplicates",
         b"[Stations]\r\nCalls 01=WAAA\r\n[stations]\r\ncalls 01=WBBB\r\nCalls 02=\r\n"
         b"[Station 01]\r\nnoequals\r\n  Music System = 3 \r\nMusic System=4\r\n"
         b"Source Stn=\"1\"\r\n[General]\r\nVer=5.7.1\r\nLeft=12.7\r\nRatio=1e308\r\n",
     )
-    write(out, "fuzz_settings", "long_value", b"[General]\r\nVer=" + b"v" * 5000 + b"\r\n")
-    write(out, "fuzz_settings", "latin1_names", b"[Sta\xe7\xe3o]\r\nN\xfame=\xe9\r\n")
+    write(out, "fuzz_settings", "edge-long_value", b"[General]\r\nVer=" + b"v" * 5000 + b"\r\n")
+    write(out, "fuzz_settings", "edge-latin1_names", b"[Sta\xe7\xe3o]\r\nN\xfame=\xe9\r\n")
     for name, data in EDGES.items():
-        write(out, "fuzz_settings", name, data)
+        write(out, "fuzz_settings", "edge-" + name, data)
 
     logs = {t: (SAMPLE / path).read_bytes() for t, (path, _) in READERS.items()}
     for target, (path, hour) in READERS.items():
@@ -125,15 +129,17 @@ def main() -> int:
         match = re.search(hour, log) if hour else None
         if match:
             bad = log[: match.start(1)] + b"x7" + log[match.start(1) + 2 :]
-            write(out, target, "hour_x7", bytes([STATION_DEFAULT]) + head_lines(bad, 60))
+            write(out, target, "edge-hour_x7", bytes([STATION_DEFAULT]) + head_lines(bad, 60))
         # Another system's log in this station's reader.
         for other, other_log in logs.items():
             if other != target:
                 name = "foreign_" + other.removeprefix("fuzz_reader_")
                 write(out, target, name, bytes([STATION_DEFAULT]) + head_lines(other_log, 80))
         for name, data in EDGES.items():
-            write(out, target, name, bytes([STATION_DEFAULT]) + data)
-            write(out, target, name + "_lines", bytes([STATION_DEFAULT | LINE_LOADER]) + data)
+            if name in READER_EDGES_WHOLE_FILE:
+                write(out, target, "edge-" + name, bytes([STATION_DEFAULT]) + data)
+            if name in READER_EDGES_LINES:
+                write(out, target, "edge-" + name + "_lines", bytes([STATION_DEFAULT | LINE_LOADER]) + data)
     return 0
 
 

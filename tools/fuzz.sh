@@ -28,10 +28,10 @@ targets() {
 }
 
 # The longest input each target is given: music logs and DCS logs of a realistic day fit in
-# 64 KB; a settings file is far smaller.
+# 64 KB; a settings file of sixteen stations in 8 KB.
 max_len() {
     case $1 in
-        fuzz_settings) echo 16384 ;;
+        fuzz_settings) echo 8192 ;;
         *) echo 65536 ;;
     esac
 }
@@ -52,6 +52,14 @@ build_targets() {
 }
 
 # fuzz TARGET SECONDS: one libFuzzer run on a scratch copy of the corpus; prints a summary line.
+# The libFuzzer dictionary of a target, if it has one.
+dict_args() {
+    case $1 in
+        fuzz_reader_*) echo "-dict=$root/fuzz/dict/music_logs.dict" ;;
+        fuzz_settings) echo "-dict=$root/fuzz/dict/settings.dict" ;;
+    esac
+}
+
 fuzz() {
     local target=$1 seconds=$2
     local run=$build/run/$target artifacts=$build/artifacts/$target log=$build/logs/$target.log
@@ -62,7 +70,7 @@ fuzz() {
     fi
     local status=0
     "$build/fuzz/$target" "$run" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
-        -max_len="$(max_len "$target")" -print_final_stats=1 \
+        -max_len="$(max_len "$target")" -print_final_stats=1 $(dict_args "$target") \
         -artifact_prefix="$artifacts/" >"$log" 2>&1 || status=$?
     local execs rate
     execs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
@@ -85,18 +93,30 @@ fuzz_one() {
     fuzz "$@"
 }
 
-# merge TARGET: committed corpus + last run's corpus -> minimised fresh corpus, which replaces
-# the committed one.
+# merge TARGET: committed corpus + last run's corpus -> a small corpus with the same edges, which
+# replaces the committed one. Edges only (-use_counters=0), and the largest inputs of a first
+# pass go in first, so that the many small inputs are kept only for edges the large ones miss.
+# Inputs with a name of their own (edge-*: hand-made edge cases, regress-*: each once found a
+# fault) are always kept; the fuzzer names the others by their SHA-1.
 merge() {
     local target=$1
-    local fresh=$build/merged/$target
-    rm -rf "$fresh"
-    mkdir -p "$fresh" "$root/fuzz/corpus/$target"
-    "$build/fuzz/$target" -merge=1 -max_len="$(max_len "$target")" -rss_limit_mb=2048 \
-        "$fresh" "$root/fuzz/corpus/$target" "$build/run/$target" >"$build/logs/$target.merge.log" 2>&1
-    rm -rf "$root/fuzz/corpus/$target"
-    mv "$fresh" "$root/fuzz/corpus/$target"
-    echo "$target: $(find "$root/fuzz/corpus/$target" -type f | wc -l) inputs"
+    local work=$build/merged/$target committed=$root/fuzz/corpus/$target
+    local cover=$work/cover fresh=$work/fresh
+    rm -rf "$work"
+    mkdir -p "$cover" "$fresh" "$committed" "$build/run/$target"
+    local flags=(-merge=1 -use_counters=0 -max_len="$(max_len "$target")" -rss_limit_mb=2048)
+    "$build/fuzz/$target" "${flags[@]}" "$cover" "$committed" "$build/run/$target" \
+        >"$build/logs/$target.merge.log" 2>&1
+    find "$committed" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$fresh/" \;
+    local f
+    while IFS= read -r f; do
+        cp "$cover/$f" "$fresh/"
+    done < <(ls -S "$cover" | head -10)
+    "$build/fuzz/$target" "${flags[@]}" "$fresh" "$cover" >>"$build/logs/$target.merge.log" 2>&1
+    rm -rf "$committed"
+    mv "$fresh" "$committed"
+    echo "$target: $(find "$committed" -type f | wc -l) inputs," \
+        "$(du -sk "$committed" | cut -f1) KB"
 }
 
 [[ $# -ge 1 ]] || usage
