@@ -230,6 +230,7 @@ MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QS
             return MergeResult::Stopped;
         }
         state.TrafficLogLoaded = true;
+        state.TrafficBreaks.clear();  // a new log: the break index is rebuilt on first use
         TickAndRepaint(state, GetTrafficLog);
     }
 
@@ -452,6 +453,7 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
             return MergeResult::Stopped;
         }
         state.TrafficLogLoaded = true;
+        state.TrafficBreaks.clear();  // a new log: the break index is rebuilt on first use
         TickAndRepaint(state, GetTrafficLog);
         s.TrafficPath = QFileInfo(choices.trafficFile).absolutePath() + QLatin1Char('/');
     }
