@@ -111,6 +111,20 @@ def main() -> int:
     for name, data in EDGES.items():
         write(out, "fuzz_settings", "edge-" + name, data)
 
+    # Traffic logs merged with each demo music log: option byte, music system index, traffic.
+    for system in range(6):
+        write(out, "fuzz_traffic_merge", f"traffic_{system}", bytes([STATION_DEFAULT, system]) + traffic)
+        write(
+            out,
+            "fuzz_traffic_merge",
+            f"traffic_lines_{system}",
+            bytes([0xFF, system]) + traffic.replace(b"\r\n", b"\n"),
+        )
+    headerless = traffic[69:]
+    write(out, "fuzz_traffic_merge", "traffic_no_header", bytes([STATION_DEFAULT, 0]) + headerless)
+    for name, data in EDGES.items():
+        write(out, "fuzz_traffic_merge", "edge-" + name, bytes([STATION_DEFAULT | LINE_LOADER, 3]) + data)
+
     logs = {t: (SAMPLE / path).read_bytes() for t, (path, _) in READERS.items()}
     for target, (path, hour) in READERS.items():
         log = logs[target]

@@ -48,12 +48,12 @@ struct MergeSources {
     }
 };
 
-inline int FuzzMusicMerge(int musicSystem, const std::uint8_t* data, std::size_t size) {
+// One merge: the music log of a music system (loaded as the options say), the traffic log
+// given (used when the options set UseTRLog), the demo inventory.
+inline int RunFuzzMerge(int musicSystem, std::uint8_t options, std::string_view musicLog,
+                        const DcsLogArray& traffic) {
     static const ScratchFile report("report");
     const MergeSources& sources = MergeSources::Get();
-
-    const std::uint8_t options = size > 0 ? data[0] : 0;
-    const std::string_view musicLog = size > 0 ? AsText(data + 1, size - 1) : std::string_view();
     const auto bit = [options](int n) { return (options >> n & 1) != 0; };
 
     ScriptedDisplay display;
@@ -81,7 +81,7 @@ inline int FuzzMusicMerge(int musicSystem, const std::uint8_t* data, std::size_t
     state.Options.MoreInfo = bit(6);
 
     if (station.UseTRLog) {
-        state.TrafficLog = sources.traffic;  // the merge rewrites carts in it: a fresh copy
+        state.TrafficLog = traffic;  // the merge rewrites carts in it: a fresh copy
         state.TrafficLogLoaded = true;
     }
     state.Inventory = sources.inventory;
@@ -115,6 +115,15 @@ inline int FuzzMusicMerge(int musicSystem, const std::uint8_t* data, std::size_t
     // Every output record is 67 characters and CR LF, whatever the music log held.
     TX_FUZZ_CHECK(output.size() == state.OutputLog.size() * kRecordBytes);
     return 0;
+}
+
+// The music reader targets: option byte, then the music log.
+inline int FuzzMusicMerge(int musicSystem, const std::uint8_t* data, std::size_t size) {
+    if (size == 0) {
+        return RunFuzzMerge(musicSystem, 0, {}, MergeSources::Get().traffic);
+    }
+    return RunFuzzMerge(musicSystem, data[0], AsText(data + 1, size - 1),
+                        MergeSources::Get().traffic);
 }
 
 }  // namespace tx::fuzz

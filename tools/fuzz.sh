@@ -55,7 +55,7 @@ build_targets() {
 # The libFuzzer dictionary of a target, if it has one.
 dict_args() {
     case $1 in
-        fuzz_reader_*) echo "-dict=$root/fuzz/dict/music_logs.dict" ;;
+        fuzz_reader_* | fuzz_traffic_merge) echo "-dict=$root/fuzz/dict/music_logs.dict" ;;
         fuzz_settings) echo "-dict=$root/fuzz/dict/settings.dict" ;;
     esac
 }
