@@ -148,14 +148,18 @@ LoadResult LoadInventory(const QString& path, InventoryArray& inventory) {
 }
 
 void SortInventory(InventoryArray& inventory) {
-    std::stable_sort(inventory.records.begin(), inventory.records.end(),
-                     [](const InventoryRecord& a, const InventoryRecord& b) {
-                         const int c = CompareNoCase(a.cartField(), b.cartField());
-                         if (c != 0) {
-                             return c < 0;
-                         }
-                         return CompareNoCase(a.title(), b.title()) < 0;
-                     });
+    const auto before = [](const InventoryRecord& a, const InventoryRecord& b) {
+        const int c = CompareNoCase(a.cartField(), b.cartField());
+        if (c != 0) {
+            return c < 0;
+        }
+        return CompareNoCase(a.title(), b.title()) < 0;
+    };
+    // Inventory files are usually kept in cart order, and every validation sorts again: one
+    // linear check saves the sort then.
+    if (!std::is_sorted(inventory.records.begin(), inventory.records.end(), before)) {
+        std::stable_sort(inventory.records.begin(), inventory.records.end(), before);
+    }
 }
 
 long FindCart(const InventoryArray& inventory, std::string_view cart) {
