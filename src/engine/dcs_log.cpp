@@ -215,7 +215,11 @@ bool IsMarkedBad(std::string_view line) {
 
 void AppendOutputRecord(std::string& out, std::string_view line) {
     const std::size_t n = std::min(line.size(), kRecordWidth);
+    const std::size_t start = out.size();
     out.append(line.data(), n);
+    // A NUL taken over from a music log read line by line would reach the automation system;
+    // it is written as a blank, as NULs read from a log are.
+    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', ' ');
     out.append(kRecordWidth - n, ' ');
     out.append("\r\n", 2);
 }

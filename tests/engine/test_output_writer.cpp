@@ -84,6 +84,14 @@ TEST_F(OutputWriterTest, EveryLineMarkedGivesAnEmptyLog) {
     EXPECT_EQ(reportLines().back(), "0 records written. 2 skipped.");
 }
 
+TEST_F(OutputWriterTest, NulBytesAreWrittenAsBlanks) {
+    const std::string line("L1000NOTE\0WITH NUL", 18);
+    ASSERT_TRUE(WriteOutputLog(display, output, report, {line}, &plenty));
+    std::string expected = "L1000NOTE WITH NUL";
+    expected.resize(67, ' ');
+    EXPECT_EQ(ReadBytes(output), expected + "\r\n");
+}
+
 TEST_F(OutputWriterTest, CountsAreGroupedInThousands) {
     const std::vector<std::string> lines(1234, "C1000:00");
     ASSERT_TRUE(WriteOutputLog(display, output, report, lines, &plenty));
