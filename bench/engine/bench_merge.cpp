@@ -34,6 +34,43 @@ struct Scenario {
 
 const QDate kFirstDay(2011, 3, 1);
 
+// Records when each merge step finished, to show where a day's time goes.
+class StepTimer : public tx::SilentDisplay {
+  public:
+    StepTimer() { timer.start(); }
+    void tickCheck(tx::CheckItem item) override {
+        const qint64 now = timer.nsecsElapsed();
+        steps[item] = now - mark;
+        mark = now;
+    }
+    QElapsedTimer timer;
+    qint64 mark = 0;
+    qint64 steps[9] = {};
+};
+
+void PrintStepBreakdown(const SyntheticStation& station) {
+    tx::TIniEditor ini(tx::TFileLocation::PathInFileName, station.iniPath);
+    StepTimer display;
+    tx::RunState state;
+    state.Display = &display;
+    state.ProgramDir = station.root;
+    tx::PrepareStationMerge(state, ini, QStringLiteral("BENCH"), kFirstDay);
+    const char* names[9] = {"settings+inventory",
+                            "traffic log",
+                            "music log",
+                            "report head+merge",
+                            "verify",
+                            "inventory",
+                            "fix-up",
+                            "write",
+                            "close"};
+    std::printf("  steps (us):");
+    for (int i = 0; i < 9; ++i) {
+        std::printf(" %s %lld;", names[i], display.steps[i] / 1000);
+    }
+    std::printf("\n");
+}
+
 qint64 MergeAll(const SyntheticStation& station, int days) {
     tx::TIniEditor ini(tx::TFileLocation::PathInFileName, station.iniPath);
     QElapsedTimer timer;
@@ -140,6 +177,9 @@ int main(int argc, char** argv) {
         const double durable = best(durables);
         std::printf("%-22s %11zu %10.2f %10.2f %10.2f %8.2f %8.2f\n", s.name, station.musicLines,
                     merge / 1e6, floor / 1e6, durable / 1e6, merge / floor, merge / durable);
+        if (index == 0) {
+            PrintStepBreakdown(station);
+        }
     }
     return 0;
 }
