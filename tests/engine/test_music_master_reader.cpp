@@ -37,11 +37,7 @@ TEST_P(MusicMasterLines, GiveTheirRecords) {
     f.state.Station.MusicSystem = MusicMasterType1;
     f.setLines(c.lines);
     ASSERT_TRUE(ReadMusicMasterLog(f.state, f.report));
-    Lines expected;
-    for (const std::string& r : c.expected) {
-        expected.push_back(Record(r));
-    }
-    EXPECT_EQ(f.written(), expected);
+    EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

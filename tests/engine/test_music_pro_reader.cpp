@@ -36,11 +36,7 @@ TEST_P(MusicProLines, GiveTheirRecords) {
     f.state.Station.UseTRLog = false;
     f.setLines(c.lines);
     ASSERT_TRUE(ReadMusicProLog(f.state, f.report));
-    Lines expected;
-    for (const std::string& r : c.expected) {
-        expected.push_back(Record(r));
-    }
-    EXPECT_EQ(f.written(), expected);
+    EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -39,11 +39,7 @@ TEST_P(PowerGoldLines, GiveTheirRecords) {
     f.state.Station.KeepLogNotes = c.keepLogNotes;
     f.setLines(c.lines);
     ASSERT_TRUE(ReadPowerGoldLog(f.state, f.report));
-    Lines expected;
-    for (const std::string& r : c.expected) {
-        expected.push_back(Record(r));
-    }
-    EXPECT_EQ(f.written(), expected);
+    EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
 const std::string kSong = LineBuilder()

@@ -63,11 +63,7 @@ TEST_P(SelectorLines, GiveTheirRecords) {
     f.state.Station.KeepLogNotes = c.keepLogNotes;
     f.setLines(c.lines);
     ASSERT_TRUE(ReadSelectorLog(f.state, f.report));
-    Lines expected;
-    for (const std::string& r : c.expected) {
-        expected.push_back(Record(r));
-    }
-    EXPECT_EQ(f.written(), expected);
+    EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
 void PrintTo(const Case& c, std::ostream* os) {

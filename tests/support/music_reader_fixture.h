@@ -25,6 +25,15 @@ inline std::string Record(std::string_view text) {
 }
 
 // A line with text placed at 1-based columns, blanks elsewhere.
+// Each text as the record it stands for (padded to 67 columns).
+inline std::vector<std::string> Records(const std::vector<std::string>& texts) {
+    std::vector<std::string> records;
+    for (const std::string& text : texts) {
+        records.push_back(Record(text));
+    }
+    return records;
+}
+
 class LineBuilder {
   public:
     LineBuilder& at(std::size_t column, std::string_view text) {
