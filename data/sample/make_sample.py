@@ -50,10 +50,10 @@ def build_day():
     for hour in range(24):
         vt = hour in VOICE_TRACKED_HOURS
         events = [("hour", {"hour": hour, "vt": vt, "code": "%02d" % (hour % 12 + 1)})]
+        events.append(("function", {"code": "01", "minute": "00", "text": "TOP OF HOUR ID"}))
         if hour == 6:
             events.append(("directive", {"type": "LW", "minute": "01", "param": "01",
                                          "text": "LOAD MORNING SHOW WINDOW"}))
-        events.append(("function", {"code": "01", "minute": "00", "text": "TOP OF HOUR ID"}))
         events.append(("idcart", {"cart": "ID%^", "text": "LEGAL ID", "len": "0010"}))
         minute = 0
         for block in range(4):
@@ -271,7 +271,8 @@ def results98_records(day):
             elif kind == "directive":
                 records.append(dcs("L%02d%s" % (hour, e["minute"]) + "@DD" + e["type"] + e["minute"] +
                                    pad(e["param"], 4) + pad(e["text"], 12)))
-                records.append(dcs("L%02d%s" % (hour, e["minute"]) + "@DW" + "03" + e["minute"] +
+                later = "%02d" % (int(e["minute"]) + 1)
+                records.append(dcs("L%02d%s" % (hour, later) + "@DW" + "03" + later +
                                    pad("WINDOW THREE", 16)))
             elif kind == "function":
                 records.append(dcs("L%02d%s" % (hour, e["minute"]) + "@DF" + e["code"] + e["minute"] +
