@@ -9,27 +9,17 @@
 
 namespace tx {
 
-class TerminalDisplay : public MergeDisplay {
+class TerminalDisplay : public SilentDisplay {
   public:
     // fixedAnswer: the answer to every question; without one, questions are asked on the
     // terminal when input is a terminal, and answered No otherwise.
     TerminalDisplay(std::FILE* out, std::FILE* err, std::FILE* in,
                     std::optional<MessageAnswer> fixedAnswer, bool inputIsTerminal);
 
+    // Only messages and memo lines reach the terminal; the window-only parts stay silent.
     MessageAnswer showMessage(MessageKind kind, std::string_view text,
                               MessageButtons buttons) override;
-    void clearMemo() override {}
     void addMemoLine(std::string_view text) override;
-    void clearChecks() override {}
-    void tickCheck(CheckItem) override {}
-    void setMeter(Meter, int) override {}
-    void setThirdMeterCaption(std::string_view) override {}
-    void showErrorPanel() override {}
-    void setLed(bool) override {}
-    void showMergeView() override {}
-    void setMenuEnabled(MenuCommand, bool) override {}
-    void setBusy(bool) override {}
-    void processEvents() override {}
 
     static const char* KindName(MessageKind kind);
 
