@@ -332,11 +332,15 @@ std::optional<std::string> ReadValue(const QString& path, const std::string& sec
     return std::nullopt;
 }
 
-// Replaces the file's content atomically. A read-only file is left alone.
-void WriteFileBytes(const QString& path, const std::string& data, const QString& prefix) {
+// Replaces the file's content atomically. A read-only file is left alone. Returns an empty
+// text on success, otherwise the reason the file was not written.
+QString WriteFileBytes(const QString& path, const std::string& data, const QString& prefix) {
     const QFileInfo info(path);
-    if (info.exists() && (!info.isFile() || !info.isWritable())) {
-        return;
+    if (info.exists() && !info.isFile()) {
+        return QStringLiteral("%1 is not a regular file").arg(QDir::toNativeSeparators(path));
+    }
+    if (info.exists() && !info.isWritable()) {
+        return QStringLiteral("%1 is read-only").arg(QDir::toNativeSeparators(path));
     }
     // The configuration directory may not exist yet on a fresh account.
     if (!prefix.isEmpty() && path.startsWith(prefix) && !QFileInfo::exists(prefix)) {
@@ -345,14 +349,18 @@ void WriteFileBytes(const QString& path, const std::string& data, const QString&
     QSaveFile file(path);
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
-        return;
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
     }
     if (file.write(data.data(), static_cast<qint64>(data.size())) !=
         static_cast<qint64>(data.size())) {
+        const QString reason = file.errorString();
         file.cancelWriting();
-        return;
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), reason);
     }
-    file.commit();
+    if (!file.commit()) {
+        return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    }
+    return {};
 }
 
 // The edits: a value written or deleted, a section deleted. Each returns false when the file
@@ -519,21 +527,26 @@ bool TIniEditor::SectionExists(const QString& section) const {
     return !keys.isEmpty();
 }
 
-void TIniEditor::WriteStr(const QString& section, const QString& key, const QString& value) {
+bool TIniEditor::WriteStr(const QString& section, const QString& key, const QString& value) {
+    lastWriteError_.clear();
     if (section.isEmpty() || fileName_.isEmpty()) {
-        return;
+        lastWriteError_ = QStringLiteral("no section or no settings file name");
+        return false;
     }
     const std::string sectionBytes = EncodeName(section);
     const std::string keyBytes = EncodeName(key);
     const std::string valueBytes = Encode(value);
     if (sectionBytes.empty() || (keyBytes.empty() && !valueBytes.empty())) {
-        return;
+        lastWriteError_ = QStringLiteral("invalid section or key name");
+        return false;
     }
     const QString path = fullPath();
     std::string data;
     const bool exists = ReadFileBytes(path, data);
     if (!exists && QFileInfo::exists(path)) {
-        return;  // there but unreadable: leave it alone
+        // There but unreadable: leave it alone.
+        lastWriteError_ = QStringLiteral("%1 cannot be read").arg(QDir::toNativeSeparators(path));
+        return false;
     }
     bool changed = false;
     if (keyBytes.empty()) {
@@ -544,36 +557,38 @@ void TIniEditor::WriteStr(const QString& section, const QString& key, const QStr
         changed = SetValue(data, sectionBytes, keyBytes, valueBytes);
     }
     if (changed) {
-        WriteFileBytes(path, data, prefix_);
+        lastWriteError_ = WriteFileBytes(path, data, prefix_);
     }
+    return lastWriteError_.isEmpty();
 }
 
-void TIniEditor::WriteBool(const QString& section, const QString& key, bool value) {
-    WriteStr(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
+bool TIniEditor::WriteBool(const QString& section, const QString& key, bool value) {
+    return WriteStr(section, key, value ? QStringLiteral("True") : QStringLiteral("False"));
 }
 
-void TIniEditor::WriteInt(const QString& section, const QString& key, int value) {
-    WriteStr(section, key, QString::number(value));
+bool TIniEditor::WriteInt(const QString& section, const QString& key, int value) {
+    return WriteStr(section, key, QString::number(value));
 }
 
-void TIniEditor::WriteReal(const QString& section, const QString& key, double value) {
+bool TIniEditor::WriteReal(const QString& section, const QString& key, double value) {
     // General format with up to 15 significant digits; '.' as the decimal point.
-    WriteStr(section, key, QString::number(value, 'g', 15));
+    return WriteStr(section, key, QString::number(value, 'g', 15));
 }
 
-void TIniEditor::WriteChar(const QString& section, const QString& key, QChar value) {
-    WriteStr(section, key, QString(value));
+bool TIniEditor::WriteChar(const QString& section, const QString& key, QChar value) {
+    return WriteStr(section, key, QString(value));
 }
 
-void TIniEditor::EraseEntry(const QString& section, const QString& key) {
+bool TIniEditor::EraseEntry(const QString& section, const QString& key) {
     if (key.isEmpty()) {
-        return;
+        lastWriteError_.clear();
+        return true;
     }
-    WriteStr(section, key, QString());
+    return WriteStr(section, key, QString());
 }
 
-void TIniEditor::EraseSection(const QString& section) {
-    WriteStr(section, QString(), QString());
+bool TIniEditor::EraseSection(const QString& section) {
+    return WriteStr(section, QString(), QString());
 }
 
 }  // namespace tx

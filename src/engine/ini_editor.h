@@ -34,13 +34,16 @@ class TIniEditor {
     void ReadSection(const QString& section, QStringList& keys) const;
     bool SectionExists(const QString& section) const;
 
-    void WriteStr(const QString& section, const QString& key, const QString& value);
-    void WriteBool(const QString& section, const QString& key, bool value);
-    void WriteInt(const QString& section, const QString& key, int value);
-    void WriteReal(const QString& section, const QString& key, double value);
-    void WriteChar(const QString& section, const QString& key, QChar value);
-    void EraseEntry(const QString& section, const QString& key);
-    void EraseSection(const QString& section);
+    // Writes return false when the file could not be changed (read-only, unreadable, disk
+    // full, ...); lastWriteError() then says why. A write that changes nothing succeeds.
+    bool WriteStr(const QString& section, const QString& key, const QString& value);
+    bool WriteBool(const QString& section, const QString& key, bool value);
+    bool WriteInt(const QString& section, const QString& key, int value);
+    bool WriteReal(const QString& section, const QString& key, double value);
+    bool WriteChar(const QString& section, const QString& key, QChar value);
+    bool EraseEntry(const QString& section, const QString& key);
+    bool EraseSection(const QString& section);
+    QString lastWriteError() const { return lastWriteError_; }
 
     // Directories standing in for the platform's: the program's own directory, and the user's
     // configuration directory ($XDG_CONFIG_HOME, default ~/.config). Both end in '/'.
@@ -51,6 +54,7 @@ class TIniEditor {
     TFileLocation location_ = TFileLocation::ApplicationPath;
     QString fileName_;
     QString prefix_;
+    QString lastWriteError_;
 };
 
 }  // namespace tx

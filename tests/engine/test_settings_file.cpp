@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -506,4 +507,19 @@ TEST(MusicSystems, ItemTexts) {
     EXPECT_EQ(MusicSystemName(Results98), "Results 98");
     EXPECT_EQ(MusicSystemName(-1), "");
     EXPECT_EQ(MusicSystemName(7), "");
+}
+
+TEST_F(SettingsFile, FailedWritesSayWhy) {
+    EXPECT_TRUE(ini.WriteStr("General", "Ver", "5.7.1"));
+    EXPECT_TRUE(ini.lastWriteError().isEmpty());
+    EXPECT_TRUE(ini.WriteStr("General", "Ver", "5.7.1"));  // no change is no failure
+
+    // A settings "file" that is a directory is never replaced.
+    TIniEditor onDirectory(TFileLocation::PathInFileName, dir.path());
+    EXPECT_FALSE(onDirectory.WriteStr("General", "Ver", "5.7.1"));
+    EXPECT_FALSE(onDirectory.lastWriteError().isEmpty());
+    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+
+    EXPECT_FALSE(ini.WriteStr("", "Ver", "5.7.1"));
+    EXPECT_FALSE(ini.lastWriteError().isEmpty());
 }
