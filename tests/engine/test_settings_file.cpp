@@ -515,10 +515,12 @@ TEST_F(SettingsFile, FailedWritesSayWhy) {
     EXPECT_TRUE(ini.WriteStr("General", "Ver", "5.7.1"));  // no change is no failure
 
     // A settings "file" that is a directory is never replaced.
-    TIniEditor onDirectory(TFileLocation::PathInFileName, dir.path());
+    const QString folder = dir.filePath(QStringLiteral("Folder.ini"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    TIniEditor onDirectory(TFileLocation::PathInFileName, folder);
     EXPECT_FALSE(onDirectory.WriteStr("General", "Ver", "5.7.1"));
     EXPECT_FALSE(onDirectory.lastWriteError().isEmpty());
-    EXPECT_TRUE(QFileInfo(dir.path()).isDir());
+    EXPECT_TRUE(QFileInfo(folder).isDir());
 
     EXPECT_FALSE(ini.WriteStr("", "Ver", "5.7.1"));
     EXPECT_FALSE(ini.lastWriteError().isEmpty());
