@@ -85,13 +85,22 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
     grep -q "7 of 7 output logs written." "$scratch/demo.txt" || fail "demo summary"
     [[ -s $demo/WPGD/output/030711S2.LOG ]] || fail "demo output log"
 
-    # The windowed programs start and keep running until stopped.
-    for program in "${programs[@]}"; do
-        [[ $program == tx32merge ]] && continue
+    # The windowed programs, started as their desktop entries start them (the Exec line, with
+    # a file for %f, the installed bin first on PATH), come up and keep running until stopped.
+    local entry exec_line log=$usr/share/tandemix/sample/traffic/030711S1.LOG
+    for entry in "$usr"/share/applications/*.desktop; do
+        exec_line=$(sed -n 's/^Exec=//p' "$entry")
+        exec_line=${exec_line//%f/$log}
+        program=${exec_line%% *}
+        [[ -x $usr/bin/$program ]] || {
+            [[ $program == tx32 && $has_tx32 == no ]] && continue
+            fail "$entry starts $program, which is not installed"
+        }
+        read -r -a command <<<"$exec_line"
         status=0
-        HOME=$scratch XDG_CONFIG_HOME=$scratch/config QT_QPA_PLATFORM=offscreen \
-            timeout 5 "$usr/bin/$program" /M"$usr/share/tandemix/sample/traffic/030711S1.LOG" \
-            >"$scratch/$program.txt" 2>&1 || status=$?
+        PATH=$usr/bin:$PATH HOME=$scratch XDG_CONFIG_HOME=$scratch/config \
+            QT_QPA_PLATFORM=offscreen timeout 5 "${command[@]}" >"$scratch/$program.txt" 2>&1 ||
+            status=$?
         [[ $status -eq 124 ]] || { cat "$scratch/$program.txt"; fail "$program ended with $status"; }
     done
 }
