@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "batch_run.h"
 #include "ini_editor.h"
 #include "station_config.h"
 #include "terminal_display.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "batch_run.h"
 #include "merge_display.h"
 #include "merge_driver.h"
 
