@@ -4,7 +4,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install_deps.sh poppler-utils clang-format desktop-file-utils appstream man-db systemd dpkg-dev file
+bash tools/install_deps.sh poppler-utils clang-format
+
+# The validators and tools of the install and package tests.
+bash tools/install_deps.sh desktop-file-utils appstream man-db systemd dpkg-dev file
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
