@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <memory>
 
+#include "day_file_status.h"
 #include "merge_display.h"
 #include "station_config.h"
 
@@ -24,7 +25,32 @@ class QTextEdit;
 
 namespace tx {
 
-class MonthFileIndex;
+// The texts of the four file status labels for a day.
+struct FileStatusTexts {
+    QString music;
+    QString traffic;
+    QString inventory;
+    QString mod;
+};
+FileStatusTexts StatusTexts(const DayFiles& files);
+
+// What a click on a status label shows: the file's path, or why there is none.
+QString MusicClickText(const DayFiles& files);
+QString TrafficClickText(const DayFiles& files);
+QString InventoryClickText(const DayFiles& files);
+QString ModClickText(const DayFiles& files);
+
+// The calendar preferences kept in "General": week start (0 Sunday, 1 Monday), day-name style
+// (0 one letter, 1 two letters, 2 three letters) and whether the options panel opens shown.
+struct CalendarPrefs {
+    int startDayOfWeek = 0;
+    int dayNames = 2;
+    bool showPanel = false;
+
+    static CalendarPrefs Read(const TIniEditor& ini);
+    // False when the settings file could not be changed (ini.lastWriteError() says why).
+    bool write(TIniEditor& ini) const;
+};
 
 class TDatePick : public QDialog {
     Q_OBJECT
@@ -48,6 +74,7 @@ class TDatePick : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildDatePart(QWidget* host);
@@ -60,11 +87,13 @@ class TDatePick : public QDialog {
     void InventoryLabelClick();
     void LabelMODClick();
     void TogglePanel();
-    void StartDayOfWeekClick();
-    void DayNamesClick();
+    void StartDayOfWeekClick(int id);
+    void DayNamesClick(int id);
     void SaveBtnClick();
     void markMonth(int year, int month);
     void applyWidths();
+    void setOptionsInTabOrder(bool inTabOrder);
+    void showMessage(const QString& text);
 
     StationConfig station_;
     TIniEditor& ini_;
@@ -89,7 +118,11 @@ class TDatePick : public QDialog {
     QButtonGroup* dayNamesButtons_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QCheckBox* moreCheckBox_ = nullptr;
+    QWidget* legendReady_ = nullptr;
+    QWidget* legendPartial_ = nullptr;
     QWidget* dayNameOverlay_ = nullptr;
+    QDate openedDate_;
+    bool activatedOnce_ = false;
 };
 
 }  // namespace tx
