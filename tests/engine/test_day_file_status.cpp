@@ -42,9 +42,9 @@ TEST_F(DayFilesTest, MusicLogNameOfEachMusicSystem) {
         const char* name;
     };
     const Case cases[] = {
-        {Selector, "030726.ASC"},         {MusicMasterType1, "03072026.ASC"},
+        {Selector, "030726.ASC"},           {MusicMasterType1, "03072026.ASC"},
         {MusicMasterType2, "03072026.ASC"}, {PowerGold, "030726.ASC"},
-        {MusicPro, "030726.ASC"},         {Music1, "030726.ASC"},
+        {MusicPro, "030726.ASC"},           {Music1, "030726.ASC"},
         {Results98, "030726S1.LOG"},
     };
     for (const Case& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(DayFilesTest, MonthIndexMarksEachDayFromOneListingPerDirectory) {
     station.MusicSystem = MusicMasterType1;
     touch(station.MusicPath + "03012026.ASC");
     touch(station.TrafficPath + "030126S1.LOG");
-    touch(station.MusicPath + "03022026.asc");  // traffic log missing
+    touch(station.MusicPath + "03022026.asc");    // traffic log missing
     touch(station.TrafficPath + "030326S1.LOG");  // music log missing
     touch(station.OutputDirectory + "030126S2.LOG");
     touch(station.MusicPath + "03012025.ASC");  // a year earlier: not this day

@@ -106,8 +106,7 @@ TEST_F(UserPrefsTest, FailedSaveIsToldOnceWithTheReason) {
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].kind, MessageKind::Error);
     EXPECT_NE(display.messages[0].text.find("could not be saved"), std::string::npos);
-    EXPECT_NE(display.messages[0].text.find(ini.lastWriteError().toStdString()),
-              std::string::npos);
+    EXPECT_NE(display.messages[0].text.find(ini.lastWriteError().toStdString()), std::string::npos);
 }
 
 TEST_F(UserPrefsTest, StoredRunOptionsIgnoreTheCommandLineSwitches) {

@@ -80,13 +80,20 @@ void TestDatePick::musicLabelForEachMusicSystem_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<QString>("present");  // the day's music log
     QTest::addColumn<QString>("other");    // a name that must not count
-    QTest::newRow("Selector") << int(Selector) << "030726.ASC" << "03072026.ASC";
-    QTest::newRow("Music Master 1") << int(MusicMasterType1) << "03072026.ASC" << "030726.ASC";
-    QTest::newRow("Music Master 2") << int(MusicMasterType2) << "03072026.asc" << "030726.ASC";
-    QTest::newRow("POWERGOLD") << int(PowerGold) << "030726.ASC" << "030826.ASC";
-    QTest::newRow("Music Pro") << int(MusicPro) << "030726.asc" << "030726.TXT";
-    QTest::newRow("Music 1") << int(Music1) << "030726.ASC" << "03072026.ASC";
-    QTest::newRow("Results 98") << int(Results98) << "030726S1.LOG" << "030726.ASC";
+    QTest::newRow("Selector") << int(Selector) << "030726.ASC"
+                              << "03072026.ASC";
+    QTest::newRow("Music Master 1") << int(MusicMasterType1) << "03072026.ASC"
+                                    << "030726.ASC";
+    QTest::newRow("Music Master 2") << int(MusicMasterType2) << "03072026.asc"
+                                    << "030726.ASC";
+    QTest::newRow("POWERGOLD") << int(PowerGold) << "030726.ASC"
+                               << "030826.ASC";
+    QTest::newRow("Music Pro") << int(MusicPro) << "030726.asc"
+                               << "030726.TXT";
+    QTest::newRow("Music 1") << int(Music1) << "030726.ASC"
+                             << "03072026.ASC";
+    QTest::newRow("Results 98") << int(Results98) << "030726S1.LOG"
+                                << "030726.ASC";
 }
 
 void TestDatePick::musicLabelForEachMusicSystem() {
@@ -101,8 +108,7 @@ void TestDatePick::musicLabelForEachMusicSystem() {
     touch(station_.MusicPath + present);
     dialog.setSelectedDate(kDay.addDays(1));
     dialog.setSelectedDate(kDay);
-    QCOMPARE(label(dialog, "MusicLabel")->text(),
-             QStringLiteral("Music log exists. OK to merge."));
+    QCOMPARE(label(dialog, "MusicLabel")->text(), QStringLiteral("Music log exists. OK to merge."));
     QTest::mouseClick(label(dialog, "MusicLabel"), Qt::LeftButton);
     QCOMPARE(display_.messages.back().text, (station_.MusicPath + present).toStdString());
     QCOMPARE(display_.messages.back().kind, MessageKind::Plain);
@@ -156,8 +162,7 @@ void TestDatePick::inventoryAndModLabelsAndTheirClicks() {
     QCOMPARE(display_.messages.back().text,
              (station_.OutputDirectory + "030726S2.MOD").toStdString());
     QTest::mouseClick(label(dialog, "TrafficLabel"), Qt::LeftButton);
-    QCOMPARE(display_.messages.back().text,
-             (station_.TrafficPath + "030726s1.log").toStdString());
+    QCOMPARE(display_.messages.back().text, (station_.TrafficPath + "030726s1.log").toStdString());
 }
 
 void TestDatePick::dateLabelFollowsTheCalendar() {
