@@ -19,7 +19,7 @@ constexpr int kTextAreaHeight = 40;
 // One of the two strands of the artwork: a sine band across the picture.
 QPainterPath Strand(QSizeF size, double phase, double amplitude) {
     QPainterPath path;
-    const double mid = size.height() * 0.62;
+    const double mid = size.height() * 0.68;
     for (int x = 0; x <= static_cast<int>(size.width()); x += 4) {
         const double y = mid + amplitude * std::sin(x / size.width() * 2.0 * M_PI * 1.5 + phase);
         if (x == 0) {
@@ -46,7 +46,7 @@ QImage TTXSplash::Artwork(QSize size) {
 
     // Two logs woven into one: a music strand and a traffic strand crossing each other.
     const QSizeF area(size);
-    const double amplitude = size.height() * 0.12;
+    const double amplitude = size.height() * 0.09;
     p.setPen(QPen(QColor(255, 190, 60, 220), 5, Qt::SolidLine, Qt::RoundCap));
     p.drawPath(Strand(area, 0.0, amplitude));
     p.setPen(QPen(QColor(120, 220, 255, 220), 5, Qt::SolidLine, Qt::RoundCap));
