@@ -72,7 +72,6 @@ class TDatePick : public QDialog {
     bool panelShown() const { return panelShown_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -120,7 +119,8 @@ class TDatePick : public QDialog {
     QCheckBox* moreCheckBox_ = nullptr;
     QWidget* legendReady_ = nullptr;
     QWidget* legendPartial_ = nullptr;
-    QWidget* dayNameOverlay_ = nullptr;
+    QWidget* calendarView_ = nullptr;
+    QWidget* dayNameOverlay_ = nullptr;  // two-letter day names
     QDate openedDate_;
     bool activatedOnce_ = false;
 };
