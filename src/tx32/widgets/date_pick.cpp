@@ -319,18 +319,19 @@ void TDatePick::buildDatePart(QWidget* host) {
     legend->setObjectName(QStringLiteral("MonthLegend"));
     auto* legendLayout = new QHBoxLayout(legend);
     legendLayout->setContentsMargins(0, 0, 0, 0);
-    legendReady_ = LegendSwatch(kReadyBackground, QStringLiteral("Logs there"), false, legend);
-    legendPartial_ = LegendSwatch(kPartialBackground, QStringLiteral("One missing"), false, legend);
+    QWidget* legendReady =
+        LegendSwatch(kReadyBackground, QStringLiteral("Logs there"), false, legend);
+    QWidget* legendPartial =
+        LegendSwatch(kPartialBackground, QStringLiteral("One missing"), false, legend);
     auto* legendMerged = LegendSwatch(QColor(), QStringLiteral("Merged"), true, legend);
-    legendReady_->setToolTip(station_.UseTRLog
-                                 ? QStringLiteral("The day's music and traffic logs are there")
-                                 : QStringLiteral("The day's music log is there"));
-    legendPartial_->setToolTip(
-        QStringLiteral("One of the day's music and traffic logs is missing"));
+    legendReady->setToolTip(station_.UseTRLog
+                                ? QStringLiteral("The day's music and traffic logs are there")
+                                : QStringLiteral("The day's music log is there"));
+    legendPartial->setToolTip(QStringLiteral("One of the day's music and traffic logs is missing"));
     legendMerged->setToolTip(QStringLiteral("A merged output log already exists for the day"));
-    legendPartial_->setVisible(station_.UseTRLog);
-    legendLayout->addWidget(legendReady_);
-    legendLayout->addWidget(legendPartial_);
+    legendPartial->setVisible(station_.UseTRLog);
+    legendLayout->addWidget(legendReady);
+    legendLayout->addWidget(legendPartial);
     legendLayout->addWidget(legendMerged);
     legendLayout->addStretch();
 
@@ -643,7 +644,6 @@ void TDatePick::markMonth(int year, int month) {
     if (!first.isValid()) {
         return;
     }
-    markedMonth_ = first;
     // The grid shows up to six weeks: the days before and after the month are marked too.
     const QDate from = first.addDays(-7);
     const QDate to = first.addDays(first.daysInMonth() + 14);

@@ -98,7 +98,6 @@ class TDatePick : public QDialog {
     TIniEditor& ini_;
     MergeDisplay& display_;
     std::unique_ptr<MonthFileIndex> monthIndex_;
-    QDate markedMonth_;
     bool panelShown_ = false;
     int narrowWidth_ = kNarrowWidth;
     int wideWidth_ = kWideWidth;
@@ -117,8 +116,6 @@ class TDatePick : public QDialog {
     QButtonGroup* dayNamesButtons_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QCheckBox* moreCheckBox_ = nullptr;
-    QWidget* legendReady_ = nullptr;
-    QWidget* legendPartial_ = nullptr;
     QWidget* calendarView_ = nullptr;
     QWidget* dayNameOverlay_ = nullptr;  // two-letter day names
     QDate openedDate_;
