@@ -101,7 +101,7 @@ void TMainForm::buildWindow() {
     errorLayout->setContentsMargins(0, 0, 0, 0);
     led_ = new TALed(errorPanel);
     led_->setObjectName(QStringLiteral("ALedMergeError"));
-    led_->setLEDStyle(TLEDStyle::LEDSqLarge);
+    led_->setLedStyle(TLEDStyle::LEDSqLarge);
     led_->setTrueColor(Qt::red);
     led_->setFalseColor(Qt::gray);
     led_->setBlink(true);
@@ -230,7 +230,7 @@ void TMainForm::startUp(const ShellContext& context) {
     if (context.showSplash) {
         auto* splash = new TTXSplash;
         splash->setObjectName(QStringLiteral("TXSplash"));
-        splash->setText(kVersionLine);
+        splash->setVersionText(kVersionLine);
         splash->show();
         splash->repaint();
     }

@@ -44,7 +44,7 @@ class ShellFixture {
         context.settingsFile = iniPath();
         context.programDir = programDir();
         context.writableDir = writableDir();
-        context.showSplash = false;
+        context.showSplash = showSplash;
         form = std::make_unique<TMainForm>(context);
         form->display().setMessagePresenter(
             [this](MessageKind kind, const QString& text, MessageButtons buttons) {
@@ -74,6 +74,7 @@ class ShellFixture {
     }
 
     QString settingsFile;
+    bool showSplash = false;
     std::unique_ptr<TMainForm> form;
     std::vector<ShownMessage> messages;
     std::deque<MessageAnswer> answers;

@@ -10,6 +10,7 @@
 
 #include "ini_editor.h"
 #include "shell_fixture.h"
+#include "splash.h"
 
 using namespace tx;
 using tx::test::ReadBytes;
@@ -90,6 +91,25 @@ class TestStartup : public QObject {
         QCOMPARE(ini.ReadInt("UI", "MainState", -1), 0);
         QCOMPARE(ini.ReadInt("UI", "MainWidth", 0), TMainForm::kDesignedClientWidth);
         QCOMPARE(ini.ReadInt("UI", "MainHeight", 0), TMainForm::kDesignedClientHeight);
+    }
+
+    void splashShowsTheVersionForItsTime() {
+        ShellFixture shell;
+        shell.showSplash = true;
+        shell.open();
+        auto splashes = [] {
+            QList<TTXSplash*> found;
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* splash = qobject_cast<TTXSplash*>(w)) {
+                    found << splash;
+                }
+            }
+            return found;
+        };
+        QCOMPARE(splashes().size(), 1);
+        QCOMPARE(splashes()[0]->versionText(), QStringLiteral("Tandemix Version 5.7.1"));
+        QVERIFY(splashes()[0]->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(splashes().isEmpty(), 10000);
     }
 
     void currentVersionKeepsItsUpdateStamp() {
