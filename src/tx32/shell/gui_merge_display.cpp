@@ -7,6 +7,7 @@
 #include "ansi_text.h"
 #include "main_menus.h"
 #include "merge_view.h"
+#include "startup.h"
 
 namespace tx {
 namespace {
@@ -26,7 +27,7 @@ MessageAnswer GuiMergeDisplay::ShowMessageBoxWidget(QWidget* parent, MessageKind
                                                     const QString& text, MessageButtons buttons) {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
-    box.setWindowTitle(QStringLiteral("Tandemix"));
+    box.setWindowTitle(kApplicationTitle);
     box.setText(text);
     switch (kind) {
         case MessageKind::Information:

@@ -7,7 +7,6 @@
 int main(int argc, char** argv) {
     tx::TxApplication app(argc, argv);
     tx::TxApplication::setApplicationName(QStringLiteral("Tandemix"));
-    tx::TxApplication::setApplicationDisplayName(tx::kApplicationTitle);
 
     tx::ShellContext context;
     context.arguments = tx::TxApplication::arguments().mid(1);

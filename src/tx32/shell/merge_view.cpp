@@ -41,41 +41,30 @@ class NavyCheckDelegate : public QStyledItemDelegate {
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
-        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
-        opt.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        const int box = opt.fontMetrics.height() - 2;
-        const QRect boxRect(opt.rect.left() + 3, opt.rect.center().y() - box / 2, box, box);
-        opt.rect.setLeft(boxRect.right() + 6);
-        QStyledItemDelegate::paint(painter, opt, QModelIndex());
+        const QFont font = index.data(Qt::FontRole).isValid()
+                               ? index.data(Qt::FontRole).value<QFont>()
+                               : option.font;
+        const QFontMetrics metrics(font);
+        const int box = metrics.height() - 4;
+        const QRect boxRect(option.rect.left() + 3, option.rect.center().y() - box / 2, box, box);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(QPen(opt.palette.color(QPalette::Dark), 1));
-        painter->setBrush(opt.palette.color(QPalette::Base));
-        painter->drawRect(boxRect.adjusted(0, 0, -1, -1));
-        if (ticked) {
-            QPen pen(QColor(0, 0, 128), 2);
-            painter->setPen(pen);
-            const QRectF r = QRectF(boxRect).adjusted(3, 3, -3, -3);
+        painter->setPen(QPen(option.palette.color(QPalette::Dark), 1));
+        painter->setBrush(option.palette.color(QPalette::Base));
+        painter->drawRect(QRectF(boxRect).adjusted(0.5, 0.5, -0.5, -0.5));
+        if (index.data(Qt::CheckStateRole).toInt() == Qt::Checked) {
+            painter->setPen(QPen(QColor(0, 0, 128), 2));
+            const QRectF r = QRectF(boxRect).adjusted(2.5, 2.5, -2.5, -2.5);
             const QPointF points[3] = {{r.left(), r.center().y()},
                                        {r.left() + r.width() * 0.4, r.bottom()},
                                        {r.right(), r.top()}};
             painter->drawPolyline(points, 3);
         }
-        painter->restore();
-        // The item text, drawn by the base class without its own check box.
-        QStyleOptionViewItem textOpt = opt;
-        textOpt.text = index.data(Qt::DisplayRole).toString();
-        textOpt.font =
-            index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>() : opt.font;
-        textOpt.fontMetrics = QFontMetrics(textOpt.font);
-        painter->save();
-        painter->setFont(textOpt.font);
-        painter->setPen(opt.palette.color(QPalette::Text));
-        painter->drawText(textOpt.rect.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          textOpt.text);
+        painter->setFont(font);
+        painter->setPen(option.palette.color(QPalette::Text));
+        const QRect textRect = option.rect.adjusted(boxRect.width() + 9, 0, 0, 0);
+        painter->drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
+                          index.data(Qt::DisplayRole).toString());
         painter->restore();
     }
 
@@ -83,8 +72,8 @@ class NavyCheckDelegate : public QStyledItemDelegate {
         QFont font = index.data(Qt::FontRole).isValid() ? index.data(Qt::FontRole).value<QFont>()
                                                         : option.font;
         const QFontMetrics metrics(font);
-        return {metrics.horizontalAdvance(index.data().toString()) + metrics.height() + 14,
-                metrics.height() + 1};
+        return {metrics.horizontalAdvance(index.data().toString()) + metrics.height() + 12,
+                metrics.height() + 2};
     }
 };
 
@@ -314,6 +303,8 @@ MainPanel::MainPanel(QWidget* parent)
     palette.setColor(QPalette::WindowText, QColor(0, 0, 128));
     versionLabel_->setPalette(palette);
     versionLabel_->adjustSize();
+    // The view covers the version label once it shows.
+    view_->setAutoFillBackground(true);
     view_->hide();
 }
 
