@@ -322,7 +322,9 @@ void TMainForm::ManualMerge() {
     if (mergeRunning()) {
         return;
     }
-    // The manual merge dialog is wired in here; until then the operator is told.
+    // The manual merge dialog is wired in here, its merge run through
+    // runner_->runExclusive(...) so the window is locked as for a station merge; until then the
+    // operator is told.
     ShowMessageBox(*display_, "The manual merge dialog is not part of this build yet.",
                    MessageKind::Information);
 }

@@ -16,6 +16,15 @@ QDate StationMergeRunner::pickWithDialog(const RunState& state, const QString& c
 }
 
 bool StationMergeRunner::start(const QString& callLetters) {
+    return runExclusive([&] {
+        const MergeDatePicker pick = picker_ ? picker_ : [&](const RunState& state) {
+            return pickWithDialog(state, callLetters);
+        };
+        return PrepareStationMerge(state_, ini_, callLetters, pick);
+    });
+}
+
+bool StationMergeRunner::runExclusive(const std::function<MergeResult()>& merge) {
     if (running_) {
         return false;
     }
@@ -35,10 +44,7 @@ bool StationMergeRunner::start(const QString& callLetters) {
     } flag(*this);
 
     lastResult_ = MergeResult::Stopped;
-    const MergeDatePicker pick = picker_ ? picker_ : [&](const RunState& state) {
-        return pickWithDialog(state, callLetters);
-    };
-    lastResult_ = PrepareStationMerge(state_, ini_, callLetters, pick);
+    lastResult_ = merge();
     return true;
 }
 

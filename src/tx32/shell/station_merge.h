@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 #include "merge_driver.h"
 
@@ -29,6 +30,10 @@ class StationMergeRunner : public QObject {
     // Runs the whole merge for the station with these call letters. Refused (false) while
     // another merge runs.
     bool start(const QString& callLetters);
+
+    // Runs another kind of merge (the manual merge) under the same lock. Refused (false) while
+    // a merge runs.
+    bool runExclusive(const std::function<MergeResult()>& merge);
 
   signals:
     void mergeStarted();
