@@ -68,19 +68,22 @@ class TwoLetterDayNames : public QWidget {
     explicit TwoLetterDayNames(QTableView* view) : QWidget(view->viewport()), view_(view) {
         setObjectName(QStringLiteral("TwoLetterDayNames"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    void place() {
-        const QAbstractItemModel* model = view_->model();
-        if (model == nullptr || model->rowCount() == 0) {
-            return;
-        }
-        setGeometry(0, view_->rowViewportPosition(0), view_->viewport()->width(),
-                    view_->rowHeight(0));
-        raise();
+        view->viewport()->installEventFilter(this);
     }
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+            place();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        place();
+    }
+
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter painter(this);
         const QAbstractItemModel* model = view_->model();
@@ -99,6 +102,18 @@ class TwoLetterDayNames : public QWidget {
             painter.drawText(cell, Qt::AlignCenter,
                              model->data(index, Qt::DisplayRole).toString().left(2));
         }
+    }
+
+  private:
+    // Over the first row of the grid, which holds the day names.
+    void place() {
+        const QAbstractItemModel* model = view_->model();
+        if (model == nullptr || model->rowCount() == 0) {
+            return;
+        }
+        setGeometry(0, view_->rowViewportPosition(0), view_->viewport()->width(),
+                    view_->rowHeight(0));
+        raise();
     }
 
   private:
@@ -276,11 +291,10 @@ void TDatePick::buildDatePart(QWidget* host) {
     }
     if (auto* view =
             calendar_->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        calendarView_ = view;
         view->installEventFilter(this);
-        view->viewport()->installEventFilter(this);
-        auto* overlay = new TwoLetterDayNames(view);
-        overlay->hide();
-        dayNameOverlay_ = overlay;
+        dayNameOverlay_ = new TwoLetterDayNames(view);
+        dayNameOverlay_->hide();
     }
 
     // Today and revert, as commands of the calendar's context menu.
@@ -305,18 +319,19 @@ void TDatePick::buildDatePart(QWidget* host) {
     legend->setObjectName(QStringLiteral("MonthLegend"));
     auto* legendLayout = new QHBoxLayout(legend);
     legendLayout->setContentsMargins(0, 0, 0, 0);
-    legendReady_ = LegendSwatch(kReadyBackground, QStringLiteral("Logs there"), false, legend);
-    legendPartial_ = LegendSwatch(kPartialBackground, QStringLiteral("One missing"), false, legend);
+    QWidget* legendReady =
+        LegendSwatch(kReadyBackground, QStringLiteral("Logs there"), false, legend);
+    QWidget* legendPartial =
+        LegendSwatch(kPartialBackground, QStringLiteral("One missing"), false, legend);
     auto* legendMerged = LegendSwatch(QColor(), QStringLiteral("Merged"), true, legend);
-    legendReady_->setToolTip(station_.UseTRLog
-                                 ? QStringLiteral("The day's music and traffic logs are there")
-                                 : QStringLiteral("The day's music log is there"));
-    legendPartial_->setToolTip(
-        QStringLiteral("One of the day's music and traffic logs is missing"));
+    legendReady->setToolTip(station_.UseTRLog
+                                ? QStringLiteral("The day's music and traffic logs are there")
+                                : QStringLiteral("The day's music log is there"));
+    legendPartial->setToolTip(QStringLiteral("One of the day's music and traffic logs is missing"));
     legendMerged->setToolTip(QStringLiteral("A merged output log already exists for the day"));
-    legendPartial_->setVisible(station_.UseTRLog);
-    legendLayout->addWidget(legendReady_);
-    legendLayout->addWidget(legendPartial_);
+    legendPartial->setVisible(station_.UseTRLog);
+    legendLayout->addWidget(legendReady);
+    legendLayout->addWidget(legendPartial);
     legendLayout->addWidget(legendMerged);
     legendLayout->addStretch();
 
@@ -474,13 +489,6 @@ void TDatePick::setSelectedDate(QDate date) {
     calendar_->setSelectedDate(date);
 }
 
-void TDatePick::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (dayNameOverlay_ != nullptr) {
-        static_cast<TwoLetterDayNames*>(dayNameOverlay_)->place();
-    }
-}
-
 void TDatePick::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
@@ -559,8 +567,7 @@ bool TDatePick::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     // Ctrl+PgUp and Ctrl+PgDn move by a year, as the quick help says.
-    if (event->type() == QEvent::KeyPress && dayNameOverlay_ != nullptr &&
-        watched == dayNameOverlay_->parentWidget()->parentWidget()) {
+    if (event->type() == QEvent::KeyPress && watched == calendarView_) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::ControlModifier &&
             (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
@@ -568,10 +575,6 @@ bool TDatePick::eventFilter(QObject* watched, QEvent* event) {
             calendar_->setSelectedDate(calendar_->selectedDate().addYears(years));
             return true;
         }
-    }
-    if (event->type() == QEvent::Resize && dayNameOverlay_ != nullptr &&
-        watched == dayNameOverlay_->parentWidget()) {
-        static_cast<TwoLetterDayNames*>(dayNameOverlay_)->place();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -618,10 +621,7 @@ void TDatePick::DayNamesClick(int id) {
     }
     if (dayNameOverlay_ != nullptr) {
         dayNameOverlay_->setVisible(id == 1);
-        if (id == 1) {
-            static_cast<TwoLetterDayNames*>(dayNameOverlay_)->place();
-            dayNameOverlay_->update();
-        }
+        dayNameOverlay_->update();
     }
 }
 
@@ -644,7 +644,6 @@ void TDatePick::markMonth(int year, int month) {
     if (!first.isValid()) {
         return;
     }
-    markedMonth_ = first;
     // The grid shows up to six weeks: the days before and after the month are marked too.
     const QDate from = first.addDays(-7);
     const QDate to = first.addDays(first.daysInMonth() + 14);

@@ -72,7 +72,6 @@ class TDatePick : public QDialog {
     bool panelShown() const { return panelShown_; }
 
   protected:
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -99,7 +98,6 @@ class TDatePick : public QDialog {
     TIniEditor& ini_;
     MergeDisplay& display_;
     std::unique_ptr<MonthFileIndex> monthIndex_;
-    QDate markedMonth_;
     bool panelShown_ = false;
     int narrowWidth_ = kNarrowWidth;
     int wideWidth_ = kWideWidth;
@@ -118,9 +116,8 @@ class TDatePick : public QDialog {
     QButtonGroup* dayNamesButtons_ = nullptr;
     QPushButton* saveButton_ = nullptr;
     QCheckBox* moreCheckBox_ = nullptr;
-    QWidget* legendReady_ = nullptr;
-    QWidget* legendPartial_ = nullptr;
-    QWidget* dayNameOverlay_ = nullptr;
+    QWidget* calendarView_ = nullptr;
+    QWidget* dayNameOverlay_ = nullptr;  // two-letter day names
     QDate openedDate_;
     bool activatedOnce_ = false;
 };

@@ -85,6 +85,7 @@ TTXSplash::TTXSplash(QWidget* parent)
     setObjectName(QStringLiteral("TTXSplash"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
+    artwork_ = Artwork(QSize(kWidth, kHeight - kTextAreaHeight));
 
     versionLabel_ = new QLabel(this);
     versionLabel_->setObjectName(QStringLiteral("VersionMemo"));
@@ -112,7 +113,7 @@ QString TTXSplash::versionText() const {
 void TTXSplash::paintEvent(QPaintEvent* /*event*/) {
     QPainter p(this);
     p.fillRect(rect(), QColor(236, 236, 236));
-    p.drawImage(QPoint(0, 0), Artwork(QSize(kWidth, kHeight - kTextAreaHeight)));
+    p.drawImage(QPoint(0, 0), artwork_);
     p.setPen(QColor(80, 80, 80));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

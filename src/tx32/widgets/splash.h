@@ -3,6 +3,7 @@
 // the program's artwork (drawn in code) and the version line below it. It releases itself
 // after kShowMilliseconds on its own timer; nothing else closes it.
 
+#include <QImage>
 #include <QWidget>
 
 class QLabel;
@@ -31,6 +32,7 @@ class TTXSplash : public QWidget {
 
   private:
     QLabel* versionLabel_ = nullptr;
+    QImage artwork_;
 };
 
 }  // namespace tx

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCharFormat>
@@ -171,6 +172,14 @@ void TestDatePick::dateLabelFollowsTheCalendar() {
              QLocale().toString(QDate::currentDate(), QStringLiteral("dddd MM/dd/yyyy")));
     dialog.setSelectedDate(kDay);
     QCOMPARE(label(dialog, "abcDateLabel")->text(), QStringLiteral("Saturday 03/07/2026"));
+    // Ctrl+PgDn and Ctrl+PgUp change the year, as the quick help says.
+    auto* grid = dialog.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(grid);
+    QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
+    QCOMPARE(dialog.selectedDate(), kDay.addYears(1));
+    QCOMPARE(label(dialog, "abcDateLabel")->text(), QStringLiteral("Sunday 03/07/2027"));
+    QTest::keyClick(grid, Qt::Key_PageUp, Qt::ControlModifier);
+    QCOMPARE(dialog.selectedDate(), kDay);
 }
 
 void TestDatePick::moreButtonTogglesThePanelAndTheTabOrder() {
