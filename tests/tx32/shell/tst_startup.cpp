@@ -2,6 +2,7 @@
 // version stamp, the run options, the window geometry kept in "UI", "Reset Display to
 // Defaults", and the run options after the preferences dialog.
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -146,6 +147,35 @@ class TestStartup : public QObject {
         QVERIFY(!form.state().Options.Debug);
         QVERIFY(!form.state().Options.MoreInfo);
         QVERIFY(form.state().Options.TLSpecial);
+    }
+
+    // Preferences saved in the dialog reach the file and the running options.
+    void preferencesRoundTrip() {
+        ShellFixture shell;
+        TMainForm& form = shell.open({"/MORE"});
+        QVERIFY(form.state().Options.MoreInfo);
+        bool answered = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(dialog->objectName(), QStringLiteral("TfrmTXUserPrefs"));
+            dialog->findChild<QAbstractButton*>("DebugChkBox")->click();
+            dialog->findChild<QAbstractButton*>("DispChkBox")->click();
+            dialog->findChild<QAbstractButton*>("SaveBtn")->click();
+            answered = true;
+        });
+        form.findChild<QAction*>("Preferences1")->trigger();
+        QVERIFY(answered);
+        TIniEditor ini = Ini(shell.iniPath());
+        QVERIFY(ini.ReadBool("General", "Debug", false));
+        QVERIFY(!ini.ReadBool("UI", "SaveSettings", true));
+        QVERIFY(form.state().Options.Debug);
+        QVERIFY(!form.state().Options.SaveSettings);
+        QVERIFY(!form.state().Options.MoreInfo);  // the switch no longer counts
+
+        // With SaveSettings off the exit writes no geometry.
+        shell.close();
+        QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
     }
 
     void geometryRoundTrip() {
