@@ -346,8 +346,8 @@ QString WriteFileBytes(const QString& path, const std::string& data, const QStri
     if (!prefix.isEmpty() && path.startsWith(prefix) && !QFileInfo::exists(prefix)) {
         QDir().mkpath(prefix);
     }
+    // No direct-write fallback: writing the file in place could leave it half written.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
     }
