@@ -8,6 +8,7 @@
 #include "ansi_text.h"
 #include "dcs_log.h"
 #include "error_report.h"
+#include "interrupted_save.h"
 
 namespace tx {
 
@@ -51,6 +52,10 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
                           toAnsi(QDir::toNativeSeparators(directory)) + " does not exist.");
         return false;
     }
+
+    // A run killed in the middle of replacing the log may have left the new log under a
+    // temporary name; the station lock makes sure it is not this merge's own.
+    RemoveInterruptedSaves(outputPath);
 
     // The new log is written beside the old one and replaces it only when complete, so it
     // needs its whole size free while the old log still takes its own.

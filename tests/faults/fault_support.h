@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "command_line.h"
@@ -119,3 +120,8 @@ inline QStringList Entries(const QString& directory) {
 }
 
 }  // namespace tx::test
+
+// Readable test failures for lists of names.
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
