@@ -127,7 +127,7 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
         }
     };
 
-    for (const int percent : {2, 10, 25, 40, 55, 70, 85, 95}) {
+    for (const int percent : {2, 8, 15, 25, 35, 45, 55, 65}) {
         ASSERT_TRUE(WriteBytes(log, oldLog));
         killedRuns += MergeKilledAfter(station, static_cast<int>(runMs * percent / 100)).killed;
         checkFolders(("killed at " + std::to_string(percent) + "% of a run").c_str());
