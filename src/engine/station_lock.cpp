@@ -1,6 +1,8 @@
 #include "station_lock.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <chrono>
 
 #include "ansi_text.h"
@@ -27,6 +29,18 @@ StationLock::StationLock(const QString& reportPath)
         return;
     }
     error_ = file_->error();
+    // A lock file without its owner's details belongs to a run killed as it was making it (a
+    // live run writes them at once): taken over after a short grace period.
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (error_ == QLockFile::LockFailedError && !file_->getLockInfo(&pid, &host, &app) &&
+        QFileInfo(path_).lastModified().secsTo(QDateTime::currentDateTime()) >= 10 &&
+        file_->removeStaleLockFile() && file_->tryLock(0)) {
+        outcome_ = Outcome::Locked;
+        error_ = QLockFile::NoError;
+        return;
+    }
     outcome_ = error_ == QLockFile::LockFailedError ? Outcome::HeldElsewhere : Outcome::Unavailable;
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -439,6 +440,20 @@ TEST_F(FaultTest, SecondMergeOfALockedStationIsRefused) {
     EXPECT_EQ(afterCrash.status, 0) << afterCrash.err;
     EXPECT_NE(ReadBytes(outputLog()), old);
     EXPECT_FALSE(QFileInfo::exists(StationLock::PathFor(reportPath())));
+
+    // An empty lock file: a run killed while making it. Honoured for a few seconds (a live run
+    // may be about to write its details), then taken over.
+    const QString lockPath = StationLock::PathFor(reportPath());
+    ASSERT_TRUE(WriteBytes(lockPath, ""));
+    EXPECT_EQ(StationLock(reportPath()).outcome(), StationLock::Outcome::HeldElsewhere);
+    {
+        QFile lockFile(lockPath);
+        ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-60),
+                                         QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(command().status, 0);
+    EXPECT_FALSE(QFileInfo::exists(lockPath));
 }
 
 }  // namespace
