@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install_deps.sh poppler-utils clang-format
+bash tools/install_deps.sh poppler-utils clang-format strace
 
 # The validators and tools of the install and package tests.
 bash tools/install_deps.sh desktop-file-utils appstream man-db systemd dpkg-dev file
