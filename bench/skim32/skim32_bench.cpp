@@ -202,7 +202,7 @@ int main(int argc, char* argv[]) {
     viewer.openFile(qpath, nullptr);
     viewer.waitForLineCount();
     const long anonIndexed = StatusKiB("RssAnon:");
-    const ByteView bytes = viewer.document().bytes();
+    const ByteView bytes = viewer.document().bytes().view();
     const int fd = viewer.document().fileDescriptor();
     auto search = [&](const char* needle, CaseMode mode, bool expectHit) {
         return Best(runs, [&] {
