@@ -205,19 +205,24 @@ ViewerDocument::Check ViewerDocument::checkFile() const {
 #endif
     if (!sameFile || c.newSize < shown || source_.sawShortRead() || state_ != FileState::Current) {
         c.change = Change::Rewritten;
+    } else if (!fingerprintMatches(shown)) {
+        // File times tick coarsely, so a rewrite of the same length is also told by its bytes.
+        c.change = Change::Rewritten;
     } else if (c.newSize == shown) {
         c.change = sameTime ? Change::None : Change::Rewritten;
     } else {
-        // Longer: an append leaves the first bytes and those before the old end as they were.
-        QByteArray head(snapshot_.head.size(), Qt::Uninitialized);
-        QByteArray tail(snapshot_.tail.size(), Qt::Uninitialized);
-        bool read = ReadFully(fd_, reinterpret_cast<unsigned char*>(head.data()), 0, head.size()) &&
-                    ReadFully(fd_, reinterpret_cast<unsigned char*>(tail.data()),
-                              shown - tail.size(), tail.size());
-        c.change = read && head == snapshot_.head && tail == snapshot_.tail ? Change::Grown
-                                                                            : Change::Rewritten;
+        c.change = Change::Grown;  // an append leaves the bytes already shown as they were
     }
     return c;
+}
+
+bool ViewerDocument::fingerprintMatches(Offset shown) const {
+    QByteArray head(snapshot_.head.size(), Qt::Uninitialized);
+    QByteArray tail(snapshot_.tail.size(), Qt::Uninitialized);
+    return ReadFully(fd_, reinterpret_cast<unsigned char*>(head.data()), 0, head.size()) &&
+           ReadFully(fd_, reinterpret_cast<unsigned char*>(tail.data()), shown - tail.size(),
+                     tail.size()) &&
+           head == snapshot_.head && tail == snapshot_.tail;
 }
 
 void ViewerDocument::extendTo(Offset newSize) {

@@ -105,6 +105,7 @@ class ViewerDocument {
     bool openFile(const QString& path, QString* error);  // does not touch the present file
     void closeFile();
     void takeFingerprint(Offset size);
+    bool fingerprintMatches(Offset shown) const;
 
     bool open_ = false;
     QString path_;
