@@ -317,7 +317,12 @@ class TestFileChanges : public QObject {
     }
 
     void hexEndShowsTheLastRowsAtTheBottom() {
-        QString path = write(QStringLiteral("rows.bin"), QByteArray(16 * 500 + 5, 'x'));
+        QByteArray rows;
+        for (int i = 0; i < 501; ++i) {
+            rows += QByteArray(15, 'x') + '\n';
+        }
+        rows.chop(11);  // 500 full rows of 16 bytes and 5 bytes on the last
+        QString path = write(QStringLiteral("rows.bin"), rows);
         ScriptedPrompts prompts;
         TViewForm form({"/M" + path}, &prompts);
         activate(form, form.Viewer1);
@@ -329,9 +334,13 @@ class TestFileChanges : public QObject {
         QCOMPARE(form.Viewer1->verticalScrollBar()->value(),
                  form.Viewer1->verticalScrollBar()->maximum());
         Paint(&form);
-        // Text mode does the same.
+        // Text mode does the same, and switching modes at the end keeps the pane full.
         form.HexMode1->trigger();
+        QCOMPARE(form.Viewer1->verticalScrollBar()->value(),
+                 form.Viewer1->verticalScrollBar()->maximum());
         QTest::keyClick(form.Viewer1, Qt::Key_End, Qt::ControlModifier);
+        form.HexMode1->trigger();
+        QCOMPARE(model.topRow(), Offset{501 - model.rows()});
         QCOMPARE(form.Viewer1->verticalScrollBar()->value(),
                  form.Viewer1->verticalScrollBar()->maximum());
     }

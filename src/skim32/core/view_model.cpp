@@ -43,6 +43,26 @@ void ViewModel::setMode(DisplayMode mode) {
     }
     desiredColumn_ = columnOf(caret_);
     ensureCaretVisible();
+    keepEndAtBottom();
+}
+
+void ViewModel::keepEndAtBottom() {
+    // Count the rows from the top to the end, up to a pane's height...
+    Offset b = topPos();
+    int shown = 1;
+    for (; shown < rows_; ++shown) {
+        Offset next = nextRow(b);
+        if (next >= doc_->size() || next <= b) {
+            break;
+        }
+        b = next;
+    }
+    // ...and fill the rest of the pane with the rows before the top.
+    Offset top = topPos();
+    for (; shown < rows_ && top > 0; ++shown) {
+        top = prevRow(top);
+    }
+    setTopPos(top);
 }
 
 void ViewModel::setExpandTabs(bool on) {
@@ -641,6 +661,7 @@ void ViewModel::restore(const Place& place) {
     caret_ = anchor_ = clampCaret(positionInRow(row, place.column));
     desiredColumn_ = place.column;
     ensureCaretVisible();
+    keepEndAtBottom();
 }
 
 // --- printing ------------------------------------------------------------------------------

@@ -80,6 +80,9 @@ class ViewModel {
     void scrollColumns(qint64 delta);
     void setLeftColumn(qint64 column);
     void ensureCaretVisible();
+    // Moves the top back where the pane would otherwise end above its bottom with rows left
+    // above the top (after a mode switch or a reload).
+    void keepEndAtBottom();
 
     // Searches from the caret (or the whole file when `global`) and selects the match.
     bool find(const SearchRequest& request, bool global);
