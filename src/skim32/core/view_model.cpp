@@ -348,6 +348,7 @@ void ViewModel::scrollLines(qint64 delta) {
         b = prevRow(b);
     }
     setTopPos(b);
+    keepEndAtBottom();  // scrolling down stops with the last line at the bottom
 }
 
 void ViewModel::scrollColumns(qint64 delta) {

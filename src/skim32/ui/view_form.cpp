@@ -294,7 +294,7 @@ void TViewForm::processCommandLine(const QStringList& parameters) {
 bool TViewForm::openInPane(FileViewer* pane, const QString& path) {
     QString error;
     const bool ok = pane->openFile(path, &error);
-    widenToStatus();
+    widenToStatus(true);
     if (!ok) {
         prompts_->information(this, error);
     }
@@ -369,7 +369,7 @@ void TViewForm::Viewer1ShowStatus() {
         headerModel_->setHeaderData(i, Qt::Horizontal, left[i]);
         headerModel_->setHeaderData(5 + i, Qt::Horizontal, right[i]);
     }
-    fitStatusSections(false);
+    widenToStatus(false);
     updateStatusSpacer();
     Clipboard1Click();
     File1Click();
@@ -405,8 +405,8 @@ int TViewForm::statusBarWidthNeeded() const {
     return std::max(2 * left, left + right) + OvcSplitter1->handleWidth();
 }
 
-void TViewForm::widenToStatus() {
-    fitStatusSections(true);
+void TViewForm::widenToStatus(bool reset) {
+    fitStatusSections(reset);
     const int needed = statusBarWidthNeeded();
     if (needed <= width() || isMaximized() || isFullScreen()) {
         return;

@@ -135,8 +135,9 @@ class TViewForm : public QMainWindow {
     void buildWindow();
     void fitStatusSections(bool reset);
     int statusBarWidthNeeded() const;
-    // Widens the window (within the screen) when the status bar needs more than its width.
-    void widenToStatus();
+    // Fits the status sections to their texts (back to the design widths first with `reset`)
+    // and widens the window, within the screen, when the status bar needs more than its width.
+    void widenToStatus(bool reset);
     void buildMenus();
     void processCommandLine(const QStringList& parameters);
     bool openInPane(FileViewer* pane, const QString& path);
