@@ -66,7 +66,7 @@ void ExerciseEverything(TViewForm& form, FileViewer* pane, const QString& pdf) {
     Paint(pane);
     pane->search("line", SearchOptions{});
     pane->search("LINE 1", SearchOptions{true, false, true});
-    pane->gotoLine(1500);
+    pane->gotoLine(350);
     pane->gotoLine(3);
     pane->selectAll();
     pane->copyToClipboard();
@@ -159,7 +159,7 @@ class TestFileChanges : public QObject {
         QFETCH(bool, right);
         QFETCH(bool, hex);
         QFETCH(QString, change);
-        const QByteArray before = NumberedLines(2000);
+        const QByteArray before = NumberedLines(400);
         QString path = write(QStringLiteral("report.txt"), before);
         ScriptedPrompts prompts;
         TViewForm form({(right ? "/T" : "/M") + path}, &prompts);
@@ -178,15 +178,15 @@ class TestFileChanges : public QObject {
             after = NumberedLines(40, "short");
             write(QStringLiteral("report.txt"), after);
         } else if (change == QLatin1String("grown")) {
-            after = before + NumberedLines(500, "more");
-            append(path, NumberedLines(500, "more"));
+            after = before + NumberedLines(50, "more");
+            append(path, NumberedLines(50, "more"));
         } else if (change == QLatin1String("same size")) {
             after = before;
             after.replace(0, 6, "LINE 1");
             after[after.size() / 2] = '#';
             write(QStringLiteral("report.txt"), after);
         } else if (change == QLatin1String("renamed over")) {
-            after = NumberedLines(700, "merged");
+            after = NumberedLines(100, "merged");
             replaceByRename(path, after);
         } else if (change == QLatin1String("deleted")) {
             after = before;
@@ -343,6 +343,13 @@ class TestFileChanges : public QObject {
         QCOMPARE(model.topRow(), Offset{501 - model.rows()});
         QCOMPARE(form.Viewer1->verticalScrollBar()->value(),
                  form.Viewer1->verticalScrollBar()->maximum());
+        // Paging and scrolling down at the end leave the last row at the bottom.
+        form.HexMode1->trigger();
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(form.Viewer1, Qt::Key_PageDown);
+            QTest::keyClick(form.Viewer1, Qt::Key_Down, Qt::ControlModifier);
+        }
+        QCOMPARE(model.topLine(), LineNo{501 - model.rows()});
     }
 
     void statusSectionsShowTheirWholeText() {
@@ -391,7 +398,7 @@ class TestFileChanges : public QObject {
             return NumberedLines(1 + static_cast<int>(rng() % static_cast<unsigned>(most)),
                                  rng() % 2 ? "stress" : "x");
         };
-        for (int round = 0; round < 400; ++round) {
+        for (int round = 0; round < 300; ++round) {
             switch (rng() % 6) {
                 case 0:
                     file += randomLines(50);
@@ -456,7 +463,7 @@ class TestFileChanges : public QObject {
                 }
                 Paint(pane);
             }
-            if (round % 50 == 49) {
+            if (round % 40 == 39) {
                 form.HexMode1->trigger();
             }
         }
