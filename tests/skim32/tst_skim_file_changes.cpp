@@ -253,6 +253,20 @@ class TestFileChanges : public QObject {
         QCOMPARE(pane->caretLine(), LineNo{29});
         QCOMPARE(form.statusText(1), QStringLiteral("Tot: 30"));
         QVERIFY(!pane->hasSelection());
+        // As a merge rewrites its report: emptied (seen), then written in steps (seen as growth).
+        pane->gotoLine(25);
+        write(QStringLiteral("again.txt"), QByteArray());
+        pane->checkFile();
+        QCOMPARE(pane->caretLine(), LineNo{0});
+        append(path, NumberedLines(10, "step"));
+        pane->checkFile();
+        QCOMPARE(pane->caretLine(), LineNo{9});
+        append(path, NumberedLines(40, "step"));
+        pane->checkFile();
+        QCOMPARE(pane->caretLine(), LineNo{25});
+        append(path, NumberedLines(5, "step"));
+        pane->checkFile();
+        QCOMPARE(pane->caretLine(), LineNo{25});  // reached: no longer following
         // Emptied, then deleted: the last bytes read stay, and the status says the file is gone.
         write(QStringLiteral("again.txt"), QByteArray());
         pane->checkFile();
@@ -268,7 +282,7 @@ class TestFileChanges : public QObject {
         // A new file under the name is shown again.
         write(QStringLiteral("again.txt"), "one\ntwo\n");
         pane->checkFile();
-        QCOMPARE(form.statusText(0), QStringLiteral("again.txt 1:1"));
+        QCOMPARE(form.statusText(0), QStringLiteral("again.txt 2:1"));  // line 26 is still wanted
         QCOMPARE(form.statusText(1), QStringLiteral("Tot: 2"));
     }
 

@@ -58,6 +58,7 @@ FileViewer::~FileViewer() = default;
 
 bool FileViewer::openFile(const QString& path, QString* error) {
     indexTimer_.stop();
+    wantedPlace_.reset();
     bool ok = doc_.open(path, error);
     model_.reset();
     lastKnownCount_ = -1;
@@ -71,6 +72,7 @@ bool FileViewer::openFile(const QString& path, QString* error) {
 
 void FileViewer::closeFile() {
     indexTimer_.stop();
+    wantedPlace_.reset();
     doc_.close();
     model_.reset();
     watchFile();
@@ -96,6 +98,21 @@ void FileViewer::watchFile() {
     }
 }
 
+bool FileViewer::wantedPlaceHolds() const {
+    return wantedPlace_ && model_.caret() == wantedFrom_ && !model_.hasSelection();
+}
+
+void FileViewer::restorePlace(const ViewModel::Place& place) {
+    model_.restore(place);
+    const std::optional<LineNo> line = model_.caretLineColumn().line;
+    if (place.caretLine && line && *line < *place.caretLine) {
+        wantedPlace_ = place;
+        wantedFrom_ = model_.caret();
+    } else {
+        wantedPlace_.reset();
+    }
+}
+
 QString FileViewer::fileNote() const {
     switch (doc_.fileState()) {
         case ViewerDocument::FileState::Current:
@@ -118,10 +135,16 @@ void FileViewer::checkFile() {
             break;
         case ViewerDocument::Change::Grown: {
             // Bytes already shown are unchanged, so every position stays valid.
-            const bool follow = model_.caretOnLastRow() && !model_.hasSelection();
+            const bool stillWanted = wantedPlaceHolds();
+            const bool follow = !stillWanted && model_.caretOnLastRow() && !model_.hasSelection();
             doc_.extendTo(check.newSize);
-            if (follow) {
-                model_.followEnd();
+            if (stillWanted) {
+                restorePlace(*wantedPlace_);  // a rewrite arriving in steps: back to the line
+            } else {
+                wantedPlace_.reset();
+                if (follow) {
+                    model_.followEnd();
+                }
             }
             if (!doc_.lineCountKnown() && !indexTimer_.isActive()) {
                 indexTimer_.start();
@@ -130,14 +153,14 @@ void FileViewer::checkFile() {
             break;
         }
         case ViewerDocument::Change::Rewritten: {
-            const ViewModel::Place place = model_.place();
+            const ViewModel::Place place = wantedPlaceHolds() ? *wantedPlace_ : model_.place();
             const ViewerDocument::FileState before = doc_.fileState();
             QString error;
             if (doc_.reload(&error)) {
                 if (doc_.size() <= kWaitIndexLimit) {
                     doc_.waitForIndex();
                 }
-                model_.restore(place);
+                restorePlace(place);
                 lastKnownCount_ = -1;
                 if (!doc_.lineCountKnown() && !indexTimer_.isActive()) {
                     indexTimer_.start();

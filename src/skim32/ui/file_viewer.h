@@ -109,6 +109,11 @@ class FileViewer : public QAbstractScrollArea {
     void pollIndex();
     Offset positionAtPoint(const QPoint& point) const;
     void watchFile();
+    // A reload puts the caret back on its line; when the file is still shorter than that, the
+    // line stays wanted while the caret is left where the reload put it, so a file rewritten in
+    // steps (emptied, then written afresh) ends with the caret on the user's line.
+    void restorePlace(const ViewModel::Place& place);
+    bool wantedPlaceHolds() const;
 
     ViewerDocument doc_;
     ViewModel model_{&doc_};
@@ -118,6 +123,8 @@ class FileViewer : public QAbstractScrollArea {
     QFileSystemWatcher watcher_;
     QTimer settleTimer_;
     QTimer pollTimer_;
+    std::optional<ViewModel::Place> wantedPlace_;
+    Offset wantedFrom_ = -1;
     LineNo lastKnownCount_ = -1;
     qreal charWidth_ = 8;  // fractional: glyph advances of monospace fonts rarely are whole pixels
     int lineHeight_ = 16;
