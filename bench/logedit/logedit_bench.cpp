@@ -67,16 +67,16 @@ void WriteDay(const std::string& path, long records) {
             const int minute = static_cast<int>(i * 60 / perHour);
             const long k = i % 12;
             if (k == 0) {
-                buffer += Record('D', hour, minute,
-                                 "LR0300                        COMMERCIAL BREAK");
+                buffer +=
+                    Record('D', hour, minute, "LR0300                        COMMERCIAL BREAK");
             } else if (k <= 6) {
                 buffer += Record('C', hour, minute,
                                  ":00C123SPOT TITLE                0030  COM  1234  PR01");
             } else if (k == 7) {
                 buffer += Record('L', hour, minute, "RTM");
             } else {
-                buffer += Record('C', hour, minute,
-                                 ":00M456SONG TITLE BY ARTIST      0345   MU       ");
+                buffer +=
+                    Record('C', hour, minute, ":00M456SONG TITLE BY ARTIST      0345   MU       ");
             }
             if (buffer.size() > (1u << 20)) {
                 out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -195,12 +195,13 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    std::printf("log: %s, %ld records, %.1f MiB; %d data rows shown per screen (%.0f rows "
-                "extracted for the end screen)\n",
-                path.c_str(), records, fileMiB, table.rowAt(table.viewport()->height() - 1) -
-                                                    table.rowAt(0) + 1,
-                rowExtractions);
-    Row("open + hour totals (engine)", engine, "s", "cat", catTime, engine / catTime, "<= 3", engine <= 3 * catTime);
+    std::printf(
+        "log: %s, %ld records, %.1f MiB; %d data rows shown per screen (%.0f rows "
+        "extracted for the end screen)\n",
+        path.c_str(), records, fileMiB,
+        table.rowAt(table.viewport()->height() - 1) - table.rowAt(0) + 1, rowExtractions);
+    Row("open + hour totals (engine)", engine, "s", "cat", catTime, engine / catTime, "<= 3",
+        engine <= 3 * catTime);
     Row("open + hour totals + first paint (window)", window, "s", "cat", catTime, window / catTime,
         "<= 3", window <= 3 * catTime);
     Row("resident memory beyond the file", beyondMiB, "MiB", "file size MiB", fileMiB,

@@ -228,8 +228,9 @@ DirectiveTotals::DirectiveTotals(const DcsLogArray& log, const InventoryArray* i
 }
 
 std::optional<long long> DirectiveTotals::totalAt(std::size_t index) const {
-    const auto it = std::lower_bound(totals_.begin(), totals_.end(), index,
-                                     [](const auto& entry, std::size_t i) { return entry.first < i; });
+    const auto it =
+        std::lower_bound(totals_.begin(), totals_.end(), index,
+                         [](const auto& entry, std::size_t i) { return entry.first < i; });
     if (it == totals_.end() || it->first != index) {
         return std::nullopt;
     }
@@ -305,8 +306,8 @@ LogRow ExtractLogRow(const DcsLogArray& log, std::size_t index, const DirectiveT
                 c[ColRelayCust] = Chars(log, index, 8, 2);
             } else if (IsLoadDirective(dirType)) {
                 c[ColDescription] = Chars(log, index, 32, 29);
-                c[ColLength] =
-                    std::string(Chars(log, index, 8, 2)) + ':' + std::string(Chars(log, index, 10, 2));
+                c[ColLength] = std::string(Chars(log, index, 8, 2)) + ':' +
+                               std::string(Chars(log, index, 10, 2));
                 const long long total = totals.totalAt(index).value_or(0);
                 c[ColTypeCode] = FormatHms(total);
                 // A length that cannot be read counts as less than any total.
@@ -314,8 +315,8 @@ LogRow ExtractLogRow(const DcsLogArray& log, std::size_t index, const DirectiveT
                 row.cartsOverrun = !length || *length < total;
             } else if (dirType == "PC") {
                 c[ColDescription] = Trimmed(Chars(log, index, 33, 29));
-                c[ColLength] =
-                    std::string(Chars(log, index, 8, 2)) + ':' + std::string(Chars(log, index, 10, 2));
+                c[ColLength] = std::string(Chars(log, index, 8, 2)) + ':' +
+                               std::string(Chars(log, index, 10, 2));
             }
             break;
         }

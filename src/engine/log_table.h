@@ -61,8 +61,7 @@ struct CartLength {
 
 // The play length of the cart record at index. inventory: null unless inventory times are
 // used; it must be sorted (SortInventory).
-CartLength CartLengthOf(const DcsLogArray& log, std::size_t index,
-                        const InventoryArray* inventory);
+CartLength CartLengthOf(const DcsLogArray& log, std::size_t index, const InventoryArray* inventory);
 
 // An inventory length (hundredths of a second) in whole seconds, halves to even.
 long long RoundedInventorySeconds(long long hundredths);

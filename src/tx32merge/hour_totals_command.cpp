@@ -18,7 +18,8 @@ constexpr char kOption[] = "hour-totals";
 
 bool IsHourTotalsCommand(const QStringList& arguments) {
     for (const QString& arg : arguments) {
-        if (arg == QLatin1String("--hour-totals") || arg.startsWith(QLatin1String("--hour-totals="))) {
+        if (arg == QLatin1String("--hour-totals") ||
+            arg.startsWith(QLatin1String("--hour-totals="))) {
             return true;
         }
     }

@@ -74,24 +74,27 @@ TEST(CartLength, LengthFieldRules) {
 }
 
 TEST(CartLength, InventoryLengthsRoundHalvesToEvenAndFallBackBelowOneSecond) {
-    const InventoryArray inventory =
-        Inventory({{"AA01", 2950}, {"AA02", 2850}, {"AA03", 40}, {"AA04", 150}, {"AA05", 50},
-                   {"AA06", -500}, {"AA07", 2851}});
+    const InventoryArray inventory = Inventory({{"AA01", 2950},
+                                                {"AA02", 2850},
+                                                {"AA03", 40},
+                                                {"AA04", 150},
+                                                {"AA05", 50},
+                                                {"AA06", -500},
+                                                {"AA07", 2851}});
     struct Case {
         const char* cart;
         const char* field;
         long long seconds;
     };
     const Case cases[] = {
-        {"AA01", "0100 ", 30},  // 29.5 s rounds up to the even 30
-        {"aa01", "0100 ", 30},  // looked up in lower case
-        {"AA02", "0100 ", 28},  // 28.5 s rounds down to the even 28
-        {"AA07", "0100 ", 29},
-        {"AA04", "0100 ", 2},   // 1.5 s rounds to 2
-        {"AA03", "0100 ", 60},  // 0.4 s rounds to 0: the log's length counts
-        {"AA05", "0100 ", 60},  // 0.5 s rounds to the even 0
-        {"AA06", "0100 ", 60},  // negative
-        {"ZZ99", "0100 ", 60},  // not in the inventory
+        {"AA01", "0100 ", 30},                        // 29.5 s rounds up to the even 30
+        {"aa01", "0100 ", 30},                        // looked up in lower case
+        {"AA02", "0100 ", 28},                        // 28.5 s rounds down to the even 28
+        {"AA07", "0100 ", 29}, {"AA04", "0100 ", 2},  // 1.5 s rounds to 2
+        {"AA03", "0100 ", 60},                        // 0.4 s rounds to 0: the log's length counts
+        {"AA05", "0100 ", 60},                        // 0.5 s rounds to the even 0
+        {"AA06", "0100 ", 60},                        // negative
+        {"ZZ99", "0100 ", 60},                        // not in the inventory
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cart);
@@ -120,11 +123,10 @@ TEST(CartLength, RoundedInventorySeconds) {
 }
 
 TEST(HourTotals, LinesFollowTheCartsOfEachHour) {
-    const DcsLogArray log =
-        LogOf(HeaderRecordText(), NoteRecord('L', "0500", "note"),
-              CartRecord("0500", "AB01", "3000 "), CartRecord("0500", "AB02", "3100 "),
-              DirectiveRecord("0600", "LR", "0500"), CartRecord("0600", "AB03", "0330 "),
-              CartRecord("0700", "AB04", "6000 ", "T", 'c'));
+    const DcsLogArray log = LogOf(
+        HeaderRecordText(), NoteRecord('L', "0500", "note"), CartRecord("0500", "AB01", "3000 "),
+        CartRecord("0500", "AB02", "3100 "), DirectiveRecord("0600", "LR", "0500"),
+        CartRecord("0600", "AB03", "0330 "), CartRecord("0700", "AB04", "6000 ", "T", 'c'));
     const HourTotals totals = ComputeHourTotals(log, nullptr);
     EXPECT_EQ(totals.line(5), "05 - 01:01:00");
     EXPECT_TRUE(totals.overfull(5));
@@ -139,10 +141,10 @@ TEST(HourTotals, LinesFollowTheCartsOfEachHour) {
 }
 
 TEST(HourTotals, AnHourThatComesBackKeepsTheLaterRun) {
-    const DcsLogArray log = LogOf(CartRecord("0500", "AB01", "1000 "),
-                                  CartRecord("0600", "AB02", "0200 "),
-                                  CartRecord("0500", "AB03", "0300 "),  // back to 05
-                                  CartRecord("0600", "AB04", "0400 "));
+    const DcsLogArray log =
+        LogOf(CartRecord("0500", "AB01", "1000 "), CartRecord("0600", "AB02", "0200 "),
+              CartRecord("0500", "AB03", "0300 "),  // back to 05
+              CartRecord("0600", "AB04", "0400 "));
     const HourTotals totals = ComputeHourTotals(log, nullptr);
     EXPECT_EQ(totals.line(5), "05 - 00:03:00");
     EXPECT_EQ(totals.line(6), "06 - 00:04:00");
@@ -162,11 +164,11 @@ TEST(HourTotals, HoursPastMidnightReplaceHourZeroAndLongHoursKeepTheirDigits) {
 }
 
 TEST(HourTotals, BadHoursAreSkippedOnceAndInvalidDurationsCollected) {
-    const DcsLogArray log = LogOf(
-        HeaderRecordText(), CartRecord("0500", "AB01", "0100 "), CartRecord("2x00", "AB02", "0100 "),
-        CartRecord("2400", "AB03", "0100 "), CartRecord("-100", "AB04", "0100 "),
-        CartRecord("0500", "AB05", "30   "), CartRecord(" 600", "AB06", "0200 "),
-        CartRecord("0600", "AB07", "     "));
+    const DcsLogArray log =
+        LogOf(HeaderRecordText(), CartRecord("0500", "AB01", "0100 "),
+              CartRecord("2x00", "AB02", "0100 "), CartRecord("2400", "AB03", "0100 "),
+              CartRecord("-100", "AB04", "0100 "), CartRecord("0500", "AB05", "30   "),
+              CartRecord(" 600", "AB06", "0200 "), CartRecord("0600", "AB07", "     "));
     const HourTotals totals = ComputeHourTotals(log, nullptr);
     EXPECT_EQ(totals.line(5), "05 - 00:01:00");
     EXPECT_EQ(totals.line(6), "06 - 00:02:00");  // " 6" reads as 6
@@ -204,7 +206,7 @@ TEST(DirectiveTotals, SumTheCartsThatDirectlyFollow) {
         DirectiveRecord("0510", "ls", "0500"),  // 4: lower-case type counts
         CartRecord("0510", "AB03", "0200 "), CartRecord("0510", "AB04", "0200 "),
         NoteRecord('L', "0510", "RTM"), CartRecord("0510", "AB05", "0900 "),
-        DirectiveRecord("0520", "LP", "0100"),  // 9: followed by a note
+        DirectiveRecord("0520", "LP", "0100"),                              // 9: followed by a note
         NoteRecord('L', "0520", "x"), DirectiveRecord("0530", "CR", "01"),  // 11: no total
         CartRecord("0530", "AB06", "0100 "), DirectiveRecord("0540", "LR", "0100"));  // 13: last
     const DirectiveTotals totals(log, nullptr);
@@ -256,8 +258,7 @@ TEST(LogRow, CellsByRecordType) {
     std::string lw = DirectiveRecord("0601", "LW", "12", "WINDOW");
     std::string pc = DirectiveRecord("0602", "PC", "1030", "PLAY CHECK");
     std::string other = DirectiveRecord("0603", "XY", "ABCD", "OTHER");
-    std::string note =
-        NoteRecord('L', "0604", "  THIS NOTE TEXT IS LONGER THAN TWENTY-FOUR CHARS");
+    std::string note = NoteRecord('L', "0604", "  THIS NOTE TEXT IS LONGER THAN TWENTY-FOUR CHARS");
     std::string title = NoteRecord('P', "0605", " MORNING SHOW");
     Put(title, 37, " 330");
     std::string lowerCart = CartRecord("0606", "AB13", "0100 ", "T", 'c');
@@ -281,7 +282,8 @@ TEST(LogRow, CellsByRecordType) {
         {5, RowStyle::Directive, Cells{"06:03", "D", "XY", "", "", "", "", "", ""}},
         {6, RowStyle::LogNote,
          Cells{"06:04", "L", "", "", "THIS NOTE TEXT IS LONGER", "", "", "", ""}},
-        {7, RowStyle::ProgramTitle, Cells{"06:05", "P", "", "", "MORNING SHOW", "3:30", "", "", ""}},
+        {7, RowStyle::ProgramTitle,
+         Cells{"06:05", "P", "", "", "MORNING SHOW", "3:30", "", "", ""}},
         {8, RowStyle::Plain, Cells{}},  // a lower-case c is no cart row
         {9, RowStyle::Cart, Cells{"", "", "", "AB14", "TITLE", ":", "    ", "      ", "    "}},
     };
@@ -346,8 +348,8 @@ TEST(LogTableData, LoadsLikeTheRecordLoaderAndSaysWhyItFails) {
     std::vector<std::string> records = {HeaderRecordText(), CartRecord("0500", "AB01", "0330 "),
                                         DirectiveRecord("0501", "LR", "0500")};
     std::string bytes = LogFileBytes(records);
-    bytes[20] = '\0';      // NULs read as blanks
-    bytes[66] = 'Z';       // char 67 is not kept
+    bytes[20] = '\0';     // NULs read as blanks
+    bytes[66] = 'Z';      // char 67 is not kept
     bytes += "trailing";  // a partial record is ignored
     const QString path = dir.filePath(QStringLiteral("030711S1.LOG"));
     ASSERT_TRUE(WriteBytes(path, bytes));

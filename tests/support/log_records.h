@@ -25,9 +25,8 @@ inline std::string& Put(std::string& rec, std::size_t p, std::string_view text) 
 
 // A cart record: time "hhmm", cart (chars 9-12), title (13-38), length field (39-43),
 // type code (44-47), relay/customer (48-53), product code (56-59).
-inline std::string CartRecord(std::string_view hhmm, std::string_view cart,
-                              std::string_view length, std::string_view title = "TITLE",
-                              char type = 'C') {
+inline std::string CartRecord(std::string_view hhmm, std::string_view cart, std::string_view length,
+                              std::string_view title = "TITLE", char type = 'C') {
     std::string rec = BlankRecord(type, hhmm);
     Put(rec, 6, ":00");
     Put(rec, 9, cart);

@@ -18,8 +18,8 @@ void HourTotalsDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
                                const QModelIndex& index) const {
     const bool selected = option.state & QStyle::State_Selected;
     painter->save();
-    painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight
-                                                                 : QPalette::Base));
+    painter->fillRect(option.rect,
+                      option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
     QColor text = kNavy;
     if (index.data(OverfullRole).toBool()) {
         text = kRed;
@@ -40,8 +40,7 @@ QSize HourTotalsDelegate::sizeHint(const QStyleOptionViewItem& option,
     return {width, std::max(kItemHeight, metrics.height())};
 }
 
-void LogRowDelegate::initStyleOption(QStyleOptionViewItem* option,
-                                     const QModelIndex& index) const {
+void LogRowDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
     const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
     if (view != nullptr && view->currentIndex().isValid() &&

@@ -159,7 +159,8 @@ void TLEMainForm::buildPanels() {
     // Wide enough for "23 - 00:00:00" and the list's scroll bar.
     const int listText = metrics.horizontalAdvance(QStringLiteral("00 - 00:00:00")) + 8;
     const int scrollBar = hourList_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    leftPanel_->setFixedWidth(std::max(kLeftPanelWidth, listText + scrollBar + 2 * hourList_->frameWidth()));
+    leftPanel_->setFixedWidth(
+        std::max(kLeftPanelWidth, listText + scrollBar + 2 * hourList_->frameWidth()));
     middle->addWidget(leftPanel_);
 
     QFrame* center = Panel("CenterPanel", central);
@@ -211,8 +212,8 @@ void TLEMainForm::fitColumnWidths() {
     const QFontMetrics boldCell(bold);
     const int margin = 2 * table_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
     // The widest text a column holds, beside its heading.
-    const char* samples[kLogColumns] = {"00:00", "D", "CR", "WWWW", "", "00:00",
-                                        "00:00:00", "WWWWWW", "WWWW"};
+    const char* samples[kLogColumns] = {"00:00", "D",        "CR",     "WWWW", "",
+                                        "00:00", "00:00:00", "WWWWWW", "WWWW"};
     for (int c = 0; c < kLogColumns; ++c) {
         const LogColumnSpec& spec = kLogColumnSpecs[static_cast<std::size_t>(c)];
         const int text = std::max(heading.horizontalAdvance(QLatin1String(spec.heading)),

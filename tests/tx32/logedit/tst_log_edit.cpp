@@ -121,10 +121,10 @@ void TestLogEdit::rowColoursByRecordType_data() {
     const QColor windowText = QGuiApplication::palette().color(QPalette::WindowText);
     QTest::newRow("program title") << 0 << 4 << QColor(0, 255, 0) << windowText << true;
     QTest::newRow("directive") << 1 << 4 << kAqua << kNavy << true;
-    QTest::newRow("overrun total in red") << 1 << ColTypeCode << kAqua << kRed << true;
+    QTest::newRow("overrun total in red") << 1 << int(ColTypeCode) << kAqua << kRed << true;
     QTest::newRow("cart") << 2 << 3 << buttonFace << kNavy << false;
     QTest::newRow("log note") << 4 << 4 << QColor(255, 255, 0) << kNavy << true;
-    QTest::newRow("total that fits in navy") << 6 << ColTypeCode << kAqua << kNavy << true;
+    QTest::newRow("total that fits in navy") << 6 << int(ColTypeCode) << kAqua << kNavy << true;
 }
 
 void TestLogEdit::rowColoursByRecordType() {
@@ -136,7 +136,8 @@ void TestLogEdit::rowColoursByRecordType() {
     QTemporaryDir dir;
     LogTableModel model;
     QString error;
-    QVERIFY(model.load(WriteLog(dir, QStringLiteral("a.LOG"), DayRecords()), false, nullptr, error));
+    QVERIFY(
+        model.load(WriteLog(dir, QStringLiteral("a.LOG"), DayRecords()), false, nullptr, error));
     const QModelIndex index = model.index(row, column);
     QCOMPARE(index.data(Qt::BackgroundRole).value<QBrush>().color(), background);
     QCOMPARE(index.data(Qt::ForegroundRole).value<QBrush>().color(), text);
@@ -338,8 +339,9 @@ void TestLogEdit::invalidDurationsAndBadHoursComeInOneMessageEach() {
     QCOMPARE(lines.size(), std::size_t{21});
     QCOMPARE(lines.front(), std::string("Log Record: 1 has invalid duration 30"));
     QCOMPARE(lines.back(), std::string("... and 280 more."));
-    QCOMPARE(display.messages[1].text,
-             std::string("Log Record: 301 has invalid hour 99 and was left out of the hour totals"));
+    QCOMPARE(
+        display.messages[1].text,
+        std::string("Log Record: 301 has invalid hour 99 and was left out of the hour totals"));
     QCOMPARE(form->hourTotals()[6], QStringLiteral("06 - 00:01:00"));
     delete form;
 }
@@ -391,8 +393,9 @@ void TestLogEdit::openLogFileShowsAnyLogWithItsOwnLengths() {
     QCOMPARE(form->model().rowCount(), 11);
     QVERIFY(!form->useInventoryTimes());
     QCOMPARE(form->hourTotals()[5], QStringLiteral("05 - 01:00:30"));
-    QVERIFY(form->findChild<QLabel*>(QStringLiteral("LogInfoLabel"))->text().contains(
-        QLatin1String("other.LOG")));
+    QVERIFY(form->findChild<QLabel*>(QStringLiteral("LogInfoLabel"))
+                ->text()
+                .contains(QLatin1String("other.LOG")));
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
              QStringLiteral("Time totals estimated from the log times."));
 
