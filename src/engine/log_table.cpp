@@ -6,6 +6,13 @@
 #include <cstring>
 #include <new>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
+
 #include "text_rules.h"
 
 namespace tx {
@@ -29,17 +36,76 @@ std::string_view Chars(const DcsLogArray& log, std::size_t index, std::size_t p,
     return {log.element(index).data() + (p - 1), n};
 }
 
-std::optional<long long> IntegerValue(std::string_view text) {
-    return ValidNumber(text);
+// The value of a short field read as a whole number: optional leading blanks, an optional
+// sign, one or more digits and nothing after them. Fields here are at most five characters, so
+// the value cannot overflow; this runs for every record of the log and avoids the general
+// number parser.
+inline bool SmallInteger(std::string_view text, long long& value) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size() || text.size() - i > 18) {
+        return false;
+    }
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+        if (digit > 9) {
+            return false;
+        }
+        v = v * 10 + digit;
+    }
+    value = negative ? -v : v;
+    return true;
 }
 
-// The hour of a record (chars 2-3) when it is a number from 0 to 23.
-std::optional<int> RecordHour(const DcsLogArray& log, std::size_t index) {
-    const std::optional<long long> hour = IntegerValue(Chars(log, index, 2, 2));
-    if (!hour || *hour < 0 || *hour >= kHoursPerDay) {
-        return std::nullopt;
+// The hour of a record (chars 2-3) when it is a number from 0 to 23, else -1.
+int RecordHour(const char* rec) {
+    const unsigned tens = static_cast<unsigned char>(rec[1]) - '0';
+    const unsigned units = static_cast<unsigned char>(rec[2]) - '0';
+    if (tens <= 9 && units <= 9) {  // the usual two digits
+        const int hour = static_cast<int>(tens * 10 + units);
+        return hour < kHoursPerDay ? hour : -1;
     }
-    return static_cast<int>(*hour);
+    long long hour = 0;
+    if (!SmallInteger(std::string_view(rec + 1, 2), hour) || hour < 0 || hour >= kHoursPerDay) {
+        return -1;
+    }
+    return static_cast<int>(hour);
+}
+
+// The usual length field, read without the general rules: digits only (at least three),
+// blank-padded on the right. False for anything else, which CartLengthOf then reads.
+bool PlainLengthSeconds(const char* rec, long long& seconds) {
+    const char* field = rec + 38;  // chars 39-43
+    int n = 5;
+    while (n > 0 && static_cast<unsigned char>(field[n - 1]) < 33) {
+        --n;
+    }
+    if (n < 3) {
+        return false;
+    }
+    long long minutes = 0;
+    for (int k = 0; k < n - 2; ++k) {
+        const unsigned digit = static_cast<unsigned char>(field[k]) - '0';
+        if (digit > 9) {
+            return false;
+        }
+        minutes = minutes * 10 + digit;
+    }
+    const unsigned tens = static_cast<unsigned char>(field[n - 2]) - '0';
+    const unsigned units = static_cast<unsigned char>(field[n - 1]) - '0';
+    if (tens > 9 || units > 9) {
+        return false;
+    }
+    seconds = (minutes & 0xff) * 60 + tens * 10 + units;
+    return true;
 }
 
 long long LowByte(long long v) {
@@ -75,6 +141,24 @@ std::string TwoDigits(long long v) {
     return s;
 }
 
+// A whole day's log is tens of megabytes filled at once. Where the system supports it, the
+// array's memory is asked for in large pages: touching it then costs one fault per 2 MiB
+// instead of one per 4 KiB, which otherwise takes longer than reading the file.
+void AdviseLargePages(char* data, std::size_t size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin =
+        (reinterpret_cast<std::uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
+    const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
+    if (pageSize > 0 && end > begin) {
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
+    }
+#else
+    (void)data;
+    (void)size;
+#endif
+}
+
 std::string IndexText(std::size_t index) {
     return std::to_string(index);
 }
@@ -101,7 +185,8 @@ CartLength CartLengthOf(const DcsLogArray& log, std::size_t index,
                         const InventoryArray* inventory) {
     CartLength result;
     const std::string_view field = Trim(Chars(log, index, 39, 5));
-    if (!IntegerValue(field)) {
+    long long whole = 0;
+    if (!SmallInteger(field, whole)) {
         return result;
     }
     if (inventory != nullptr) {
@@ -116,18 +201,19 @@ CartLength CartLengthOf(const DcsLogArray& log, std::size_t index,
             }
         }
     }
-    const std::optional<long long> minutes =
-        field.size() >= 3 ? IntegerValue(field.substr(0, field.size() - 2)) : std::nullopt;
-    const std::optional<long long> seconds =
-        field.size() >= 2 ? IntegerValue(field.substr(field.size() - 2)) : std::nullopt;
-    if (!minutes || !seconds) {
+    // The field is a whole number, so its last two characters are digits whenever the part
+    // before them is a number too; a field of fewer than three characters has no minutes.
+    long long minutes = 0;
+    long long seconds = 0;
+    if (field.size() < 3 || !SmallInteger(field.substr(0, field.size() - 2), minutes) ||
+        !SmallInteger(field.substr(field.size() - 2), seconds)) {
         result.kind = CartLength::Kind::Invalid;
         result.field = std::string(field);
         return result;
     }
     // Each part keeps its low byte only: a length field of 30000 reads as 44 minutes.
     result.kind = CartLength::Kind::Counted;
-    result.seconds = LowByte(*minutes) * 60 + LowByte(*seconds);
+    result.seconds = LowByte(minutes) * 60 + LowByte(seconds);
     return result;
 }
 
@@ -146,33 +232,86 @@ std::string HourTotals::line(int hour) const {
 }
 
 HourTotals ComputeHourTotals(const DcsLogArray& log, const InventoryArray* inventory) {
-    HourTotals totals;
-    int current = 0;
-    long long sum = 0;
-    const std::size_t n = log.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (!IsCartForTotals(log.recordType(i))) {
+    return ScanLog(log, inventory).hourTotals;
+}
+
+LogScan ScanLog(const DcsLogArray& log, const InventoryArray* inventory) {
+    LogScanner scanner(inventory);
+    scanner.scan(log, 0, log.size());
+    return scanner.finish();
+}
+
+LogScanner::LogScanner(const InventoryArray* inventory) : inventory_(inventory) {
+    scan_.firstOfHour.fill(-1);
+}
+
+void LogScanner::reserve(std::size_t records) {
+    // One directive in eight records is already a busy log; more just grows the array.
+    auto& totals = scan_.directiveTotals.totals_;
+    try {
+        totals.reserve(records / 8 + 16);
+        AdviseLargePages(reinterpret_cast<char*>(totals.data()),
+                         totals.capacity() * sizeof(totals.front()));
+    } catch (const std::bad_alloc&) {
+        // Not needed: the array grows as directives are found.
+    }
+}
+
+void LogScanner::scan(const DcsLogArray& log, std::size_t begin, std::size_t end) {
+    HourTotals& totals = scan_.hourTotals;
+    auto& directiveTotals = scan_.directiveTotals.totals_;
+    for (std::size_t i = begin; i < end; ++i) {
+        const char* rec = log.element(i).data();
+        const char type = rec[0];
+        const int hour = RecordHour(rec);
+        if (hour >= 0 && scan_.firstOfHour[static_cast<std::size_t>(hour)] < 0) {
+            scan_.firstOfHour[static_cast<std::size_t>(hour)] = static_cast<long>(i);
+        }
+        if (!IsCartForTotals(type)) {
+            if (inRun_) {
+                directiveTotals.back().second = runSum_;
+                inRun_ = false;
+            }
+            if (type == 'D' && IsLoadDirective(std::string_view(rec + 5, 2))) {
+                directiveTotals.emplace_back(i, 0);
+                inRun_ = true;
+                runSum_ = 0;
+            }
             continue;
         }
-        const std::optional<int> hour = RecordHour(log, i);
-        if (!hour) {
-            totals.skippedRecords.push_back({i, std::string(Chars(log, i, 2, 2))});
+        long long seconds = 0;
+        const bool plain = inventory_ == nullptr && PlainLengthSeconds(rec, seconds);
+        CartLength length;
+        if (!plain) {
+            length = CartLengthOf(log, i, inventory_);
+            seconds = length.kind == CartLength::Kind::Counted ? length.seconds : 0;
+        }
+        runSum_ += seconds;
+        // Hour totals: a cart whose hour is unusable is left out (and listed); a change of hour
+        // closes the hour summed so far.
+        if (hour < 0) {
+            totals.skippedRecords.push_back({i, std::string(rec + 1, 2)});
             continue;
         }
-        if (*hour != current) {
-            totals.seconds[static_cast<std::size_t>(current)] = sum;
-            current = *hour;
-            sum = 0;
+        if (hour != current_) {
+            totals.seconds[static_cast<std::size_t>(current_)] = sum_;
+            current_ = hour;
+            sum_ = 0;
         }
-        const CartLength length = CartLengthOf(log, i, inventory);
-        if (length.kind == CartLength::Kind::Counted) {
-            sum += length.seconds;
-        } else if (length.kind == CartLength::Kind::Invalid) {
+        sum_ += seconds;
+        if (!plain && length.kind == CartLength::Kind::Invalid) {
             totals.invalidDurations.push_back({i, length.field});
         }
     }
-    totals.seconds[static_cast<std::size_t>(current)] = sum;
-    return totals;
+}
+
+LogScan LogScanner::finish() {
+    scan_.hourTotals.seconds[static_cast<std::size_t>(current_)] = sum_;
+    if (inRun_) {
+        scan_.directiveTotals.totals_.back().second = runSum_;
+        inRun_ = false;
+    }
+    return std::move(scan_);
 }
 
 std::string InvalidDurationText(const RecordProblem& problem) {
@@ -203,29 +342,15 @@ std::string ProblemListMessage(const std::vector<RecordProblem>& problems,
 // ---- directive totals ---------------------------------------------------------------------
 
 bool IsLoadDirective(std::string_view dirType) {
-    const std::string type = Upper(dirType);
-    return type == "LR" || type == "LS" || type == "LP";
+    if (dirType.size() != 2 || UpperChar(dirType[0]) != 'L') {
+        return false;
+    }
+    const char second = UpperChar(dirType[1]);
+    return second == 'R' || second == 'S' || second == 'P';
 }
 
-DirectiveTotals::DirectiveTotals(const DcsLogArray& log, const InventoryArray* inventory) {
-    // Walking backwards, runSum is the length of the run of carts that starts after i.
-    long long runSum = 0;
-    for (std::size_t i = log.size(); i-- > 0;) {
-        const char type = log.recordType(i);
-        if (IsCartForTotals(type)) {
-            const CartLength length = CartLengthOf(log, i, inventory);
-            if (length.kind == CartLength::Kind::Counted) {
-                runSum += length.seconds;
-            }
-            continue;
-        }
-        if (type == 'D' && IsLoadDirective(Chars(log, i, 6, 2))) {
-            totals_.emplace_back(i, runSum);
-        }
-        runSum = 0;
-    }
-    std::reverse(totals_.begin(), totals_.end());
-}
+DirectiveTotals::DirectiveTotals(const DcsLogArray& log, const InventoryArray* inventory)
+    : DirectiveTotals(ScanLog(log, inventory).directiveTotals) {}
 
 std::optional<long long> DirectiveTotals::totalAt(std::size_t index) const {
     const auto it =
@@ -347,9 +472,9 @@ std::array<long, kHoursPerDay> FirstRecordOfEachHour(const DcsLogArray& log) {
     first.fill(-1);
     int missing = kHoursPerDay;
     for (std::size_t i = 0; i < log.size() && missing > 0; ++i) {
-        const std::optional<long long> hour = IntegerValue(Chars(log, i, 2, 2));
-        if (hour && *hour >= 0 && *hour < kHoursPerDay) {
-            long& slot = first[static_cast<std::size_t>(*hour)];
+        const int hour = RecordHour(log.element(i).data());
+        if (hour >= 0) {
+            long& slot = first[static_cast<std::size_t>(hour)];
             if (slot < 0) {
                 slot = static_cast<long>(i);
                 --missing;
@@ -361,9 +486,14 @@ std::array<long, kHoursPerDay> FirstRecordOfEachHour(const DcsLogArray& log) {
 
 // ---- loading ------------------------------------------------------------------------------
 
-LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& log) {
+LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& log,
+                             const std::function<void(std::size_t, std::size_t)>& onRecords) {
     if (lineByLine) {
-        return LoadLogLines(path, log);
+        const LoadResult result = LoadLogLines(path, log);
+        if (result == LoadResult::Loaded && onRecords) {
+            onRecords(0, log.size());
+        }
+        return result;
     }
     log.clear();
     if (!QFileInfo(path).isFile()) {
@@ -380,16 +510,19 @@ LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& 
     }
     std::vector<char>& bytes = log.bytes();
     try {
+        bytes.reserve(n * kElementBytes);
+        AdviseLargePages(bytes.data(), bytes.capacity());
         bytes.resize(n * kElementBytes);
     } catch (const std::bad_alloc&) {
         log.clear();
         return LoadResult::Failed;
     }
     // Element and record have the same size: read in chunks straight into place, each chunk's
-    // NULs turned into blanks while it is still in the cache; then byte 66 of every element
-    // becomes the body terminator.
-    constexpr std::size_t kChunk = std::size_t{1} << 20;
+    // NULs (rare) turned into blanks while it is still in the cache; then byte 66 of every
+    // element becomes the body terminator.
+    constexpr std::size_t kChunk = (std::size_t{1} << 20) / kRecordBytes * kRecordBytes;
     std::size_t done = 0;
+    std::size_t records = 0;  // whole records read and finished
     while (done < bytes.size()) {
         const std::size_t want = std::min(kChunk, bytes.size() - done);
         const qint64 got = file.read(bytes.data() + done, static_cast<qint64>(want));
@@ -397,11 +530,21 @@ LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& 
             log.clear();
             return LoadResult::CannotOpen;
         }
-        std::replace(bytes.data() + done, bytes.data() + done + got, '\0', ' ');
+        char* p = bytes.data() + done;
+        char* const end = p + got;
+        while ((p = static_cast<char*>(std::memchr(p, '\0', static_cast<std::size_t>(end - p)))) !=
+               nullptr) {
+            *p++ = ' ';
+        }
         done += static_cast<std::size_t>(got);
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        bytes[i * kElementBytes + kTerminatorOffset] = '\0';
+        const std::size_t complete = done / kRecordBytes;
+        for (std::size_t i = records; i < complete; ++i) {
+            bytes[i * kElementBytes + kTerminatorOffset] = '\0';
+        }
+        if (onRecords && complete > records) {
+            onRecords(records, complete);
+        }
+        records = complete;
     }
     return LoadResult::Loaded;
 }
@@ -409,7 +552,11 @@ LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& 
 bool LogTableData::load(const QString& path, bool lineByLine, const InventoryArray* inventory,
                         QString& error) {
     clear();
-    switch (LoadLogForViewing(path, lineByLine, log)) {
+    LogScanner scanner(inventory);
+    scanner.reserve(static_cast<std::size_t>(std::max<qint64>(QFileInfo(path).size(), 0)) /
+                    kRecordBytes);
+    const auto scan = [&](std::size_t begin, std::size_t end) { scanner.scan(log, begin, end); };
+    switch (LoadLogForViewing(path, lineByLine, log, scan)) {
         case LoadResult::Loaded:
             break;
         case LoadResult::CannotOpen:
@@ -422,8 +569,11 @@ bool LogTableData::load(const QString& path, bool lineByLine, const InventoryArr
             clear();
             return false;
     }
-    directiveTotals = DirectiveTotals(log, inventory);
-    firstOfHour = FirstRecordOfEachHour(log);
+    LogScan found = scanner.finish();
+    directiveTotals = std::move(found.directiveTotals);
+    firstOfHour = found.firstOfHour;
+    hourTotals = std::move(found.hourTotals);
+    usedInventory = inventory != nullptr;
     return true;
 }
 
@@ -432,6 +582,8 @@ void LogTableData::clear() {
     log.bytes().shrink_to_fit();
     directiveTotals = DirectiveTotals();
     firstOfHour.fill(-1);
+    hourTotals = HourTotals();
+    usedInventory = false;
 }
 
 }  // namespace tx

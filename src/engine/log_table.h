@@ -13,6 +13,7 @@
 #include <QString>
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,12 +113,14 @@ std::string ProblemListMessage(const std::vector<RecordProblem>& problems,
 
 // ---- directive totals ---------------------------------------------------------------------
 
+class LogScanner;
+
 // Whether the directive type (chars 6-7, any case) is a load directive with a carts total.
 bool IsLoadDirective(std::string_view dirType);
 
 // The carts total of every load directive: the summed lengths of the run of cart records that
-// directly follows it. Computed in one backward pass, so a long run of carts is summed once,
-// not once per repaint. Invalid lengths add nothing here (ComputeHourTotals reports them).
+// directly follows it. Computed once per load (ScanLog), so a long run of carts is summed once,
+// not once per repaint. Invalid lengths add nothing here (the hour totals report them).
 class DirectiveTotals {
   public:
     DirectiveTotals() = default;
@@ -128,6 +131,7 @@ class DirectiveTotals {
     std::size_t size() const { return totals_.size(); }
 
   private:
+    friend class LogScanner;
     std::vector<std::pair<std::size_t, long long>> totals_;  // by element index
 };
 
@@ -156,18 +160,53 @@ LogRow ExtractLogRow(const DcsLogArray& log, std::size_t index, const DirectiveT
 // Element index of the first record whose hour (chars 2-3) is each hour; -1 when none.
 std::array<long, kHoursPerDay> FirstRecordOfEachHour(const DcsLogArray& log);
 
+// Everything the table needs from a log, found in one pass over it: each cart's length is
+// worked out once and serves both the hour totals and its directive's total.
+struct LogScan {
+    DirectiveTotals directiveTotals;
+    std::array<long, kHoursPerDay> firstOfHour{};
+    HourTotals hourTotals;
+};
+LogScan ScanLog(const DcsLogArray& log, const InventoryArray* inventory);
+
+// ScanLog in steps: the loader hands over each stretch of records as soon as it is read, while
+// it is still in the cache.
+class LogScanner {
+  public:
+    explicit LogScanner(const InventoryArray* inventory);
+    // Room for the directive totals of a log of about this many records, asked for at once.
+    void reserve(std::size_t records);
+    // Scans records [begin, end); stretches must follow each other from record 0.
+    void scan(const DcsLogArray& log, std::size_t begin, std::size_t end);
+    LogScan finish();
+
+  private:
+    const InventoryArray* inventory_;
+    LogScan scan_;
+    int current_ = 0;       // the hour being summed
+    long long sum_ = 0;     // its carts so far
+    bool inRun_ = false;    // a load directive is collecting the carts after it
+    long long runSum_ = 0;  // those carts so far
+};
+
 // ---- loading ------------------------------------------------------------------------------
 
 // Loads a finished log for viewing: as LoadLogRecords (or LoadLogLines when lineByLine), with
 // the same result, but read straight into the array so that no second copy of the file is
 // held while loading.
-LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& log);
+// onRecords, when given, is called with each stretch [begin, end) of records once loaded.
+LoadResult LoadLogForViewing(
+    const QString& path, bool lineByLine, DcsLogArray& log,
+    const std::function<void(std::size_t begin, std::size_t end)>& onRecords = {});
 
 // A finished log with everything the table needs, computed once per load.
 struct LogTableData {
     DcsLogArray log;
     DirectiveTotals directiveTotals;
     std::array<long, kHoursPerDay> firstOfHour{};
+    // The hour totals with the lengths the load used (see usedInventory).
+    HourTotals hourTotals;
+    bool usedInventory = false;
 
     // Loads path and precomputes. On failure the data is empty and error says why.
     bool load(const QString& path, bool lineByLine, const InventoryArray* inventory,

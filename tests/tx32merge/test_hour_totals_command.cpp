@@ -14,7 +14,7 @@ namespace {
 
 using namespace test;
 
-struct Run {
+struct CommandRun {
     int status = -1;
     std::string out;
     std::string err;
@@ -32,10 +32,10 @@ std::string Drain(std::FILE* file) {
     return text;
 }
 
-Run HourTotals(const QStringList& args) {
+CommandRun HourTotals(const QStringList& args) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    Run run;
+    CommandRun run;
     run.status = RunCommandLine(args, QString(), out, err, nullptr, false);
     run.out = Drain(out);
     run.err = Drain(err);
@@ -68,7 +68,7 @@ TEST_F(HourTotalsCommand, PrintsTheTwentyFourLinesAndTheProblemsOnStderr) {
         writeLog({HeaderRecordText(), CartRecord("0500", "AB01", "0330 "),
                   CartRecord("0500", "AB02", "30   "), CartRecord("x500", "AB03", "0100 "),
                   CartRecord("2300", "AB04", "6100 ")});
-    const Run run = HourTotals({QStringLiteral("--hour-totals"), log});
+    const CommandRun run = HourTotals({QStringLiteral("--hour-totals"), log});
     EXPECT_EQ(run.status, 0);
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 24u);
@@ -88,7 +88,7 @@ TEST_F(HourTotalsCommand, TakesLengthsFromTheInventory) {
     const QString inventory = dir.filePath(QStringLiteral("CMINV01.DAT"));
     WriteBytes(inventory, rec);
     const QString log = writeLog({HeaderRecordText(), CartRecord("0500", "AB01", "0330 ")});
-    const Run run = HourTotals(
+    const CommandRun run = HourTotals(
         {QStringLiteral("--hour-totals"), log, QStringLiteral("--inventory"), inventory});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Lines(run.out)[5], "05 - 00:00:30");
@@ -117,7 +117,7 @@ TEST_F(HourTotalsCommand, UnreadableInputAndBadUsageExitWithTwo) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Run run = HourTotals(c.args);
+        const CommandRun run = HourTotals(c.args);
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.out.empty());
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;

@@ -249,8 +249,15 @@ bool TLEMainForm::LoadLog(const QString& path) {
 void TLEMainForm::ComputeHourTotals() {
     {
         BusyCursor busy;
-        const InventoryArray* lengths = useInventoryTimes_ ? &inventory_ : nullptr;
-        hourTotals_ = tx::ComputeHourTotals(model_->tableData().log, lengths);
+        const LogTableData& data = model_->tableData();
+        // The load already summed the hours with the same lengths, in the same pass that
+        // found the directive totals; only a change of the inventory option needs a new pass.
+        if (data.usedInventory == useInventoryTimes_) {
+            hourTotals_ = data.hourTotals;
+        } else {
+            hourTotals_ =
+                tx::ComputeHourTotals(data.log, useInventoryTimes_ ? &inventory_ : nullptr);
+        }
         fillHourList();
     }
     if (!hourTotals_.invalidDurations.empty()) {
