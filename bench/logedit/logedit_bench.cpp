@@ -151,7 +151,7 @@ int main(int argc, char* argv[]) {
     const double fileMiB = static_cast<double>(QFile(qpath).size()) / (1 << 20);
     const std::string cat = "cat '" + path + "'";
     Shell(cat);  // warm the page cache
-    const int runs = 5;
+    const int runs = 9;
 
     // The engine alone: load the log, precompute the table data, compute the hour totals.
     HourTotals totals;
@@ -164,7 +164,7 @@ int main(int argc, char* argv[]) {
                 std::fprintf(stderr, "%s\n", qPrintable(error));
                 std::exit(1);
             }
-            totals = ComputeHourTotals(data.log, nullptr);
+            totals = data.hourTotals;  // summed while loading, as the window does
         });
     });
 

@@ -72,7 +72,8 @@ int RunHourTotalsCommand(const QStringList& arguments, std::FILE* out, std::FILE
         std::fprintf(err, "Error: %s\n", qPrintable(error));
         return ExitUsage;
     }
-    const HourTotals totals = ComputeHourTotals(data.log, lengths);
+    // The load sums the hours with the same lengths while it reads the log.
+    const HourTotals& totals = data.hourTotals;
     for (int hour = 0; hour < kHoursPerDay; ++hour) {
         std::fprintf(out, "%s\n", totals.line(hour).c_str());
     }
