@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "le_main_form.h"
-#include "log_table.h"
 #include "log_records.h"
+#include "log_table.h"
 #include "log_table_model.h"
 #include "main_menus.h"
 #include "sample_station.h"
