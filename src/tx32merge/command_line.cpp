@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "hour_totals_command.h"
 #include "ini_editor.h"
 #include "station_config.h"
 #include "terminal_display.h"
@@ -17,6 +18,7 @@ QString UsageText() {
         "            --output-dir DIR --target-stn C [--traffic FILE] [--inventory FILE]\n"
         "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
         "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
+        "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
         "Common options:\n"
         "  --ini FILE          the settings file to use instead of the usual location\n"
         "  --answer yes|no     the answer to every operator question (default: ask on a\n"
@@ -170,6 +172,9 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
 
 int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,
                    std::FILE* err, std::FILE* in, bool inputIsTerminal) {
+    if (IsHourTotalsCommand(arguments)) {
+        return RunHourTotalsCommand(arguments, out, err);
+    }
     QString error;
     const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
     if (!cl) {

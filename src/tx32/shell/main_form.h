@@ -10,6 +10,7 @@
 
 #include "gui_merge_display.h"
 #include "ini_editor.h"
+#include "open_merged_log.h"
 #include "run_state.h"
 #include "startup.h"
 
@@ -62,6 +63,8 @@ class TMainForm : public QMainWindow {
     TALed& led() { return *led_; }
     QString errorLogPath() const;
     bool mergeRunning() const;
+    // The open Log Edit window, or null.
+    TLEMainForm* logEditWindow() const { return logEdit_; }
 
   public slots:
     // Starts the merge of the station with these call letters (a station item's click).
@@ -109,6 +112,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<GuiMergeDisplay> display_;
     std::unique_ptr<ViewCommands> viewCommands_;
     StationMergeRunner* runner_ = nullptr;
+    QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
 };
 
 }  // namespace tx
