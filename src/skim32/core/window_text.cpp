@@ -4,15 +4,30 @@
 
 namespace tx::skim {
 
+namespace {
+
+// A command line typed on Windows quotes a path with blanks as /M"C:\a b\x.txt" (or the whole
+// parameter); an argument list passes the path as it is. Only one enclosing pair is taken off, so
+// quotes that belong to a file name arrive whole.
+QString WithoutEnclosingQuotes(const QString& text) {
+    const QChar quote = QLatin1Char('"');
+    if (text.size() >= 2 && text.front() == quote && text.back() == quote) {
+        return text.mid(1, text.size() - 2);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::vector<ViewerSwitch> ParseViewerArguments(const QStringList& parameters) {
     std::vector<ViewerSwitch> switches;
     for (QString p : parameters) {
-        p.remove(QLatin1Char('"'));
+        p = WithoutEnclosingQuotes(p);
         if (p.size() < 2 || p[0] != QLatin1Char('/')) {
             continue;
         }
         const QChar c = p[1].toUpper();
-        ViewerSwitch s{ViewerSwitch::Kind::Title, p.mid(2)};
+        ViewerSwitch s{ViewerSwitch::Kind::Title, WithoutEnclosingQuotes(p.mid(2))};
         if (c == QLatin1Char('N')) {
             s.kind = ViewerSwitch::Kind::Title;
         } else if (c == QLatin1Char('M')) {

@@ -48,6 +48,9 @@ class TMainForm : public QMainWindow {
     // The window without its frame and menu bar, as the settings file keeps it.
     QSize clientSize() const;
     void setClientSize(QSize size);
+    // The client size the window snaps back to: at least 495 x 434, and large enough that the
+    // merge view shows the check list and the gauge panel whole with its dividers in place.
+    QSize minimumClientSize() const;
 
     TIniEditor& ini() { return ini_; }
     RunState& state() { return state_; }
