@@ -273,8 +273,8 @@ void TTXConfiguration::showState() {
             edit->setText(text);
         }
     }
-    for (C c : {C::TRChk, C::InvChk, C::MacroChk, C::LNoteChk, C::SkipOpenAvailChk,
-                C::KeepLogDescChk}) {
+    for (C c :
+         {C::TRChk, C::InvChk, C::MacroChk, C::LNoteChk, C::SkipOpenAvailChk, C::KeepLogDescChk}) {
         auto* box = static_cast<QCheckBox*>(control(c));
         const QSignalBlocker blocker(box);
         box->setChecked(*e.check(c));

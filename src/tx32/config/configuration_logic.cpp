@@ -138,10 +138,10 @@ bool TTXConfigurationLogic::SaveStation(int number) {
     SettingsTransaction transaction(ini_);
     StageStation(transaction, number, entries_);
     if (!transaction.Commit()) {
-        ShowMessageBox(display_,
-                       "The station configuration could not be saved.\r\n" +
-                           toAnsi(transaction.error()),
-                       MessageKind::Error);
+        ShowMessageBox(
+            display_,
+            "The station configuration could not be saved.\r\n" + toAnsi(transaction.error()),
+            MessageKind::Error);
         return false;
     }
     changed_ = false;
@@ -224,10 +224,10 @@ void TTXConfigurationLogic::Convert() {
                            MessageKind::Warning);
             break;
         case V4Conversion::WriteFailed:
-            ShowMessageBox(display_,
-                           "Your version 4x Tandemix station could not be converted.\r\n" +
-                               toAnsi(error),
-                           MessageKind::Warning);
+            ShowMessageBox(
+                display_,
+                "Your version 4x Tandemix station could not be converted.\r\n" + toAnsi(error),
+                MessageKind::Warning);
             break;
     }
 }

@@ -35,7 +35,7 @@ class DialogFileChooser : public FileChooser {
     QWidget* parent_;
 };
 
-// Answers from a script, recording every request. An empty answer list cancels.
+// Answers from a script, recording every request. An empty answer, or none left, cancels.
 class ScriptedFileChooser : public FileChooser {
   public:
     struct Request {
@@ -43,7 +43,7 @@ class ScriptedFileChooser : public FileChooser {
         QString filter;  // empty for a directory choice
         QString startDirectory;
     };
-    std::deque<std::optional<QString>> answers;
+    std::deque<QString> answers;
     std::vector<Request> requests;
 
     std::optional<QString> openFile(const QString& title, const QString& filter) override {
@@ -61,8 +61,11 @@ class ScriptedFileChooser : public FileChooser {
         if (answers.empty()) {
             return std::nullopt;
         }
-        std::optional<QString> answer = answers.front();
+        const QString answer = answers.front();
         answers.pop_front();
+        if (answer.isEmpty()) {
+            return std::nullopt;
+        }
         return answer;
     }
 };

@@ -64,8 +64,8 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
     return RunManualMerge(state, choices);
 }
 
-bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser,
-                    QWidget* parent, HelpHandler help) {
+bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
+                    HelpHandler help) {
     state.Display = &display;
     ManualMergeSettings settings;
     {

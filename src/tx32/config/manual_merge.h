@@ -58,7 +58,7 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
 
 // The whole manual merge as the main window runs it: the settings dialog, then the above.
 // False when the dialog was cancelled or the merge did not write its log.
-bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser,
-                    QWidget* parent, HelpHandler help = {});
+bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
+                    HelpHandler help = {});
 
 }  // namespace tx

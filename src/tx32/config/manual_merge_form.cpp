@@ -67,9 +67,9 @@ TManualMergeForm::TManualMergeForm(MergeDisplay& display, FileChooser& chooser, 
                    "Will the merge process include a traffic log?", true);
     invChk_ = check("InvChk", "Check DCS/Maestro Inventory",
                     "Check all carts to see if they are in the DCS inventory", true);
-    macroChk_ = check("MacroChk", "Convert DCS macro characters in ALL hours",
-                      "Select to convert all DCS macro characters in live and automated hours",
-                      false);
+    macroChk_ =
+        check("MacroChk", "Convert DCS macro characters in ALL hours",
+              "Select to convert all DCS macro characters in live and automated hours", false);
     lNoteChk_ = check("LNoteChk", "Retain ALL Log Notes in Output Log",
                       "Select to pass all log notes to finished log", false);
     skipOpenAvailChk_ = check("SkipOpenAvailChk", "Skip Open Traffic Avails",
@@ -117,11 +117,11 @@ TManualMergeForm::TManualMergeForm(MergeDisplay& display, FileChooser& chooser, 
 
     auto* output = new QHBoxLayout;
     auto* outputLabel = new QLabel(QStringLiteral("Output Directory"));
-    oPathEdit_ = Named(new QLineEdit, "OPathEdit",
-                       QStringLiteral("Directory location to save MERGED log"));
+    oPathEdit_ =
+        Named(new QLineEdit, "OPathEdit", QStringLiteral("Directory location to save MERGED log"));
     outputLabel->setBuddy(oPathEdit_);
-    auto* dirBtn = Named(new QToolButton, "abcDirBtn",
-                         QStringLiteral("Select Directory for Merged Log"));
+    auto* dirBtn =
+        Named(new QToolButton, "abcDirBtn", QStringLiteral("Select Directory for Merged Log"));
     dirBtn->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
     output->addWidget(outputLabel);
     output->addWidget(oPathEdit_, 1);
@@ -143,9 +143,8 @@ TManualMergeForm::TManualMergeForm(MergeDisplay& display, FileChooser& chooser, 
     auto* todayBtn = new QPushButton(QStringLiteral("Today"));
     todayBtn->setObjectName(QStringLiteral("TodayBtn"));
     todayBtn->setAutoDefault(false);
-    connect(todayBtn, &QPushButton::clicked, calendar_, [this] {
-        calendar_->setSelectedDate(QDate::currentDate());
-    });
+    connect(todayBtn, &QPushButton::clicked, calendar_,
+            [this] { calendar_->setSelectedDate(QDate::currentDate()); });
     dateLayout->addWidget(todayBtn, 0, Qt::AlignLeft);
     layout->addWidget(dateGroup);
 

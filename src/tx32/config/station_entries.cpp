@@ -56,8 +56,8 @@ const ConfigControlInfo& Info(ConfigControl control) {
          QStringLiteral("DCS inventory file to be used for validation"), kMaxSettingsText, 29},
         {"MusicSystem", QStringLiteral("Music Scheduling System for this Station"),
          QStringLiteral("Select Music Scheduling System for this station"), 0, 30},
-        {"SaveBtn", QStringLiteral("&Save"), QStringLiteral("Save the current station's configuration"),
-         0, 0},
+        {"SaveBtn", QStringLiteral("&Save"),
+         QStringLiteral("Save the current station's configuration"), 0, 0},
         {"HelpBtn", QStringLiteral("&Help"), QStringLiteral("Configuration help"), 0, 0},
         {"CloseBtn", QStringLiteral("&Close"), QStringLiteral("Close the configuration dialog"), 0,
          0},
@@ -135,7 +135,8 @@ StationEntries LoadStation(const TIniEditor& ini, int number) {
         return limit > 0 ? value.left(limit) : value;
     };
     StationEntries e;
-    e.Calls = ini.ReadStr(kStations, CallsKey(number), QString()).left(Info(ConfigControl::Calls).maxLength);
+    e.Calls = ini.ReadStr(kStations, CallsKey(number), QString())
+                  .left(Info(ConfigControl::Calls).maxLength);
     e.UseTRLog = ini.ReadBool(section, QStringLiteral("UseTRLog"), false);
     e.ChkInv = ini.ReadBool(section, QStringLiteral("ChkInv"), false);
     e.MacroConvert = ini.ReadBool(section, QStringLiteral("MacroConvert"), false);

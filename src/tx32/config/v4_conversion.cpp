@@ -33,7 +33,8 @@ void StageV4Station(SettingsTransaction& t, const TIniEditor& ini, int number) {
     };
     const QString s1 = QStringLiteral("S1");
     t.WriteStr(QStringLiteral("Stations"), CallsKey(number), read("HEADING"));
-    t.WriteBool(section, QStringLiteral("UseTRLog"), IsYes(read("USETRAFFIC", QStringLiteral("YES"))));
+    t.WriteBool(section, QStringLiteral("UseTRLog"),
+                IsYes(read("USETRAFFIC", QStringLiteral("YES"))));
     t.WriteBool(section, QStringLiteral("MacroConvert"), IsYes(read("DCSMACROCNVFLAG")));
     t.WriteStr(section, QStringLiteral("Source Stn"), read("STATION#", s1).mid(1, 1));
     t.WriteStr(section, QStringLiteral("Target Stn"), read("DCSSTATIONNUMBER", s1).mid(1, 1));

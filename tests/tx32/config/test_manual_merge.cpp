@@ -35,8 +35,7 @@ class ManualMergeTest : public ::testing::Test {
         QDir().mkpath(work);
         state.Display = &display;
         state.ProgramDir = work;
-        ReadRunOptions(TIniEditor(TFileLocation::PathInFileName, sample.iniPath()),
-                       state.Options);
+        ReadRunOptions(TIniEditor(TFileLocation::PathInFileName, sample.iniPath()), state.Options);
         settings.MacroConvert = true;
         settings.TargetStn = QStringLiteral("5");
         settings.OutputPath = output.chopped(1);  // typed without the final separator
@@ -66,9 +65,10 @@ TEST_F(ManualMergeTest, WritesWhatTheHeadlessCommandWritesForTheSameFiles) {
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
     const int status = RunCommandLine(
-        {"--ini", sample.iniPath(), "--manual", "--date", "2011-03-07", "--music-system", "0",
-         "--music", music(), "--traffic", traffic(), "--inventory", inventory(), "--output-dir",
-         output, "--target-stn", "5", "--work-dir", work, "--macro-convert"},
+        {"--ini",     sample.iniPath(), "--manual", "--date",       "2011-03-07", "--music-system",
+         "0",         "--music",        music(),    "--traffic",    traffic(),    "--inventory",
+         inventory(), "--output-dir",   output,     "--target-stn", "5",          "--work-dir",
+         work,        "--macro-convert"},
         work, out, err, nullptr, false);
     std::fclose(out);
     std::fclose(err);
@@ -80,8 +80,7 @@ TEST_F(ManualMergeTest, WritesWhatTheHeadlessCommandWritesForTheSameFiles) {
     QFile::remove(report());
 
     chooser.answers = {inventory(), traffic(), music()};
-    ASSERT_EQ(RunManualTandemix(state, chooser, settings), MergeResult::Written)
-        << lastMessage();
+    ASSERT_EQ(RunManualTandemix(state, chooser, settings), MergeResult::Written) << lastMessage();
     EXPECT_EQ(ReadBytes(outputLog()), commandLog);
     EXPECT_EQ(WithoutTimes(ReadBytes(report())), WithoutTimes(commandReport));
 
@@ -122,7 +121,7 @@ TEST_F(ManualMergeTest, CancellingAnyFileChoiceStops) {
         for (std::size_t i = 0; i < cancelAt; ++i) {
             files.answers.emplace_back(all[i]);
         }
-        files.answers.emplace_back(std::nullopt);
+        files.answers.emplace_back();
         EXPECT_EQ(RunManualTandemix(state, files, settings), MergeResult::Stopped);
         EXPECT_EQ(files.requests.size(), cancelAt + 1);
         ASSERT_EQ(shown.messages.size(), 1u) << cancelAt;
@@ -137,8 +136,7 @@ TEST_F(ManualMergeTest, WithoutTrafficOrInventoryOnlyTheMusicLogIsChosen) {
     settings.UseTRLog = false;
     settings.ChkInv = false;
     chooser.answers = {music()};
-    ASSERT_EQ(RunManualTandemix(state, chooser, settings), MergeResult::Written)
-        << lastMessage();
+    ASSERT_EQ(RunManualTandemix(state, chooser, settings), MergeResult::Written) << lastMessage();
     ASSERT_EQ(chooser.requests.size(), 1u);
     EXPECT_EQ(chooser.requests[0].title, QStringLiteral("Select Source Music Log"));
     const std::string text = ReadBytes(report());
@@ -153,8 +151,7 @@ TEST_F(ManualMergeTest, WithoutTrafficOrInventoryOnlyTheMusicLogIsChosen) {
 
 TEST_F(ManualMergeTest, MissingInventoryTurnsValidationOffAndSaysSo) {
     chooser.answers = {sample.sampleDir() + QStringLiteral("CMINV09.DAT"), traffic(), music()};
-    ASSERT_EQ(RunManualTandemix(state, chooser, settings), MergeResult::Written)
-        << lastMessage();
+    ASSERT_EQ(RunManualTandemix(state, chooser, settings), MergeResult::Written) << lastMessage();
     EXPECT_EQ(display.messages.front().text, "The inventory file does not exist!");
     EXPECT_EQ(display.messages.front().kind, MessageKind::Warning);
     EXPECT_NE(ReadBytes(report()).find("No inventory validation"), std::string::npos);
@@ -179,8 +176,7 @@ TEST_F(ManualMergeTest, SettingsDialogChecks) {
         std::optional<ManualMergeField> focus;
         std::string message;
     } cases[] = {
-        {"existing folder", root + QStringLiteral("manual"), QStringLiteral("1"), std::nullopt,
-         ""},
+        {"existing folder", root + QStringLiteral("manual"), QStringLiteral("1"), std::nullopt, ""},
         {"existing folder with separator", root + QStringLiteral("manual/"), QStringLiteral("1"),
          std::nullopt, ""},
         {"missing folder", root + QStringLiteral("nosuch"), QStringLiteral("1"),

@@ -13,6 +13,7 @@
 #include "file_helpers.h"
 #include "path_rules.h"
 #include "scripted_display.h"
+#include "station_config.h"
 #include "station_entries.h"
 #include "v4_conversion.h"
 
@@ -108,9 +109,14 @@ TEST(DirectoryPart, IsTheTextBeforeTheLastSeparator) {
         const char* path;
         const char* part;
     } cases[] = {
-        {"/srv/music/", "/srv/music"}, {"/srv/music", "/srv"},   {"/music", "/"},
-        {"/", "/"},                    {"music", ""},           {"", ""},
-        {"srv/music", "srv"},          {"/srv//x", "/srv/"},
+        {"/srv/music/", "/srv/music"},
+        {"/srv/music", "/srv"},
+        {"/music", "/"},
+        {"/", "/"},
+        {"music", ""},
+        {"", ""},
+        {"srv/music", "srv"},
+        {"/srv//x", "/srv/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DirectoryPartOf(QString::fromLatin1(c.path)), QString::fromLatin1(c.part))
@@ -232,7 +238,7 @@ TEST_F(ConfigurationTest, LoadingShowsStoredValuesAndIsNeverAChange) {
     EXPECT_EQ(e.Calls, QStringLiteral("WTWO"));
     EXPECT_TRUE(e.UseTRLog);
     EXPECT_TRUE(e.ChkInv);
-    EXPECT_FALSE(e.SkipOpenAvails);  // present but empty reads false
+    EXPECT_FALSE(e.SkipOpenAvails);               // present but empty reads false
     EXPECT_EQ(e.SourceStn, QStringLiteral("4"));  // the edit holds one character
     EXPECT_EQ(e.MusicPath, QStringLiteral("/m/"));
     EXPECT_EQ(e.MusicSystem, 3);
@@ -256,15 +262,14 @@ TEST_F(ConfigurationTest, FirstEditSetsTheFlagAndSaveWritesEveryKeyInOrder) {
     EXPECT_FALSE(logic.changed());
     EXPECT_EQ(logic.stationChoices()[0], QStringLiteral("WXYZ"));
     const std::string r = root.toStdString();
-    EXPECT_EQ(settings(), "[Stations]\r\nCalls 01=WXYZ\r\n"
-                          "[Station 01]\r\nUseTRLog=True\r\nChkInv=True\r\nMacroConvert=False\r\n"
-                          "KeepLogNotes=False\r\nSkipOpenAvails=True\r\nKeepLogDesc=False\r\n"
-                          "Source Stn=1\r\nMusic Path=" +
-                              r + "music/\r\nTraffic Path=" + r +
-                              "traffic/\r\nWork Directory=" + r +
-                              "work/\r\nOutput Directory=" + r +
-                              "output/\r\nDCS Inventory File=" + r +
-                              "CMINV01.DAT\r\nMusic System=3\r\n");
+    EXPECT_EQ(settings(),
+              "[Stations]\r\nCalls 01=WXYZ\r\n"
+              "[Station 01]\r\nUseTRLog=True\r\nChkInv=True\r\nMacroConvert=False\r\n"
+              "KeepLogNotes=False\r\nSkipOpenAvails=True\r\nKeepLogDesc=False\r\n"
+              "Source Stn=1\r\nMusic Path=" +
+                  r + "music/\r\nTraffic Path=" + r + "traffic/\r\nWork Directory=" + r +
+                  "work/\r\nOutput Directory=" + r + "output/\r\nDCS Inventory File=" + r +
+                  "CMINV01.DAT\r\nMusic System=3\r\n");
     EXPECT_TRUE(display.messages.empty());
     // Read back as a merge run reads it.
     StationConfig config;
@@ -322,29 +327,61 @@ TEST_F(ConfigurationTest, AValueCannotAddALineOrASection) {
               kOtherSections.substr(0, kOtherSections.find("[Stations]")));
 }
 
-TEST_F(ConfigurationTest, ReadOnlySettingsFileIsReportedOnceAndLeftAlone) {
-    WriteBytes(ini.fullPath(), kOtherSections);
-    QFile::setPermissions(ini.fullPath(), QFile::ReadOwner | QFile::ReadGroup);
-    if (QFileInfo(ini.fullPath()).isWritable()) {
-        GTEST_SKIP() << "running as a user who can write read-only files";
+TEST_F(ConfigurationTest, UnwritableSettingsFileIsReportedOnceAndLeftAlone) {
+    const struct {
+        const char* name;
+        std::function<QString()> prepare;  // the settings file's path
+        const char* reason;
+    } cases[] = {
+        {"read-only file",
+         [&] {
+             const QString path = root + QStringLiteral("readonly.ini");
+             WriteBytes(path, kOtherSections);
+             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup);
+             return path;
+         },
+         "read-only"},
+        {"a folder in its place",
+         [&] {
+             const QString path = root + QStringLiteral("folder.ini");
+             QDir().mkpath(path);
+             return path;
+         },
+         "not a regular file"},
+        {"its folder is a file",
+         [&] {
+             WriteBytes(root + QStringLiteral("plain"), "x");
+             return root + QStringLiteral("plain/Tandemix.ini");
+         },
+         ""},
+    };
+    for (const auto& c : cases) {
+        TIniEditor target(TFileLocation::PathInFileName, c.prepare());
+        if (std::string(c.name) == "read-only file" && QFileInfo(target.fullPath()).isWritable()) {
+            continue;  // running as a user who may write read-only files
+        }
+        const std::string before = ReadBytes(target.fullPath());
+        ScriptedDisplay shown;
+        TTXConfigurationLogic logic(target, shown, chooser);
+        logic.Show();
+        Enter(logic, valid());
+        EXPECT_FALSE(logic.Save()) << c.name;
+        ASSERT_EQ(shown.messages.size(), 1u) << c.name;
+        EXPECT_EQ(shown.messages[0].kind, MessageKind::Error);
+        EXPECT_EQ(
+            shown.messages[0].text.rfind("The station configuration could not be saved.\r\n", 0),
+            0u);
+        EXPECT_NE(shown.messages[0].text.find(c.reason), std::string::npos)
+            << c.name << ": " << shown.messages[0].text;
+        EXPECT_TRUE(logic.changed());  // the changes are still there to save or drop
+        EXPECT_EQ(ReadBytes(target.fullPath()), before);
+        // Closing asks; Yes fails the same way and keeps the dialog open, No closes.
+        shown.answers = {MessageAnswer::Yes, MessageAnswer::No};
+        EXPECT_FALSE(logic.RequestClose());
+        EXPECT_TRUE(logic.RequestClose());
+        EXPECT_EQ(shown.messages.size(), 4u);
+        EXPECT_EQ(ReadBytes(target.fullPath()), before);
     }
-    TTXConfigurationLogic logic(ini, display, chooser);
-    logic.Show();
-    Enter(logic, valid());
-    EXPECT_FALSE(logic.Save());
-    ASSERT_EQ(display.messages.size(), 1u);
-    EXPECT_EQ(display.messages[0].kind, MessageKind::Error);
-    EXPECT_EQ(display.messages[0].text.rfind("The station configuration could not be saved.\r\n", 0),
-              0u);
-    EXPECT_NE(display.messages[0].text.find("read-only"), std::string::npos);
-    EXPECT_TRUE(logic.changed());  // the changes are still there to save elsewhere or drop
-    EXPECT_EQ(settings(), kOtherSections);
-    // Closing then asks; Yes fails the same way and keeps the dialog open, No closes.
-    display.answers = {MessageAnswer::Yes, MessageAnswer::No};
-    EXPECT_FALSE(logic.RequestClose());
-    EXPECT_TRUE(logic.RequestClose());
-    EXPECT_EQ(display.messages.size(), 4u);
-    EXPECT_EQ(settings(), kOtherSections);
 }
 
 TEST_F(ConfigurationTest, SwitchingWithChangesAsksAndSavesOnlyValidEntries) {
@@ -424,8 +461,8 @@ TEST_F(ConfigurationTest, ClosingWithChangesAsks) {
 TEST_F(ConfigurationTest, PickersFillTheirEditsAndCountAsChanges) {
     TTXConfigurationLogic logic(ini, display, chooser);
     logic.Show();
-    chooser.answers = {std::nullopt, root + QStringLiteral("music"),
-                       root + QStringLiteral("output/"), inventory};
+    chooser.answers = {QString(), root + QStringLiteral("music"), root + QStringLiteral("output/"),
+                       inventory};
     logic.Pick(C::RepSpeedBtn1);  // cancelled
     EXPECT_FALSE(logic.changed());
     logic.Pick(C::RepSpeedBtn1);
@@ -451,10 +488,11 @@ TEST_F(ConfigurationTest, FocusShowsTheHintAndF1ItsHelpTopic) {
     logic.FocusEntered(C::OPathEdit);
     EXPECT_EQ(logic.statusText(), QStringLiteral("     Directory location to save MERGED log"));
     const std::pair<C, int> contexts[] = {
-        {C::StnRadioGroup, 8}, {C::Calls, 15},      {C::TRChk, 16},     {C::InvChk, 20},
-        {C::MacroChk, 21},     {C::LNoteChk, 22},   {C::SkipOpenAvailChk, 23},
-        {C::SStnNo, 24},       {C::TStnNo, 25},     {C::MPathEdit, 4},  {C::TPathEdit, 26},
-        {C::WPathEdit, 27},    {C::OPathEdit, 28},  {C::DCSInvFile, 29}, {C::MusicSystem, 30},
+        {C::StnRadioGroup, 8},     {C::Calls, 15},      {C::TRChk, 16},
+        {C::InvChk, 20},           {C::MacroChk, 21},   {C::LNoteChk, 22},
+        {C::SkipOpenAvailChk, 23}, {C::SStnNo, 24},     {C::TStnNo, 25},
+        {C::MPathEdit, 4},         {C::TPathEdit, 26},  {C::WPathEdit, 27},
+        {C::OPathEdit, 28},        {C::DCSInvFile, 29}, {C::MusicSystem, 30},
         {C::HelpBtn, 8},
     };
     for (const auto& [control, context] : contexts) {
@@ -485,9 +523,8 @@ TEST_F(ConfigurationTest, VersionFourStationsAreConvertedOnce) {
     EXPECT_TRUE(logic.convertVisible());
     logic.Show();
     logic.Convert();
-    ASSERT_EQ(texts(),
-              std::vector<std::string>{
-                  "Your version 4x Tandemix station settings have been converted."});
+    ASSERT_EQ(texts(), std::vector<std::string>{
+                           "Your version 4x Tandemix station settings have been converted."});
     EXPECT_EQ(display.messages[0].kind, MessageKind::Information);
     EXPECT_FALSE(logic.convertVisible());
     EXPECT_EQ(logic.stationChoices()[0], QStringLiteral("WOLD"));
@@ -504,8 +541,9 @@ TEST_F(ConfigurationTest, VersionFourStationsAreConvertedOnce) {
     EXPECT_EQ(one.DCSInventoryFile, QStringLiteral("/v4/CMINV01.DAT"));
     EXPECT_EQ(one.MusicSystem, PowerGold);
     EXPECT_EQ(one.SkipOpenAvails, true);  // not written by the conversion
-    EXPECT_EQ(ini.ReadStr(QStringLiteral("Station 01"), QStringLiteral("ChkInv"), QStringLiteral("-")),
-              QStringLiteral("-"));
+    EXPECT_EQ(
+        ini.ReadStr(QStringLiteral("Station 01"), QStringLiteral("ChkInv"), QStringLiteral("-")),
+        QStringLiteral("-"));
     EXPECT_NE(settings().find("OutPut Directory=/v4/out/\r\n"), std::string::npos);
 
     StationConfig two;
@@ -515,7 +553,8 @@ TEST_F(ConfigurationTest, VersionFourStationsAreConvertedOnce) {
     EXPECT_EQ(two.TargetStn, QStringLiteral("1"));
     EXPECT_EQ(two.MusicSystem, MusicPro);
 
-    EXPECT_TRUE(ini.ReadStr(QStringLiteral("Station 03"), QStringLiteral("Music Path"), {}).isEmpty());
+    EXPECT_TRUE(
+        ini.ReadStr(QStringLiteral("Station 03"), QStringLiteral("Music Path"), {}).isEmpty());
     EXPECT_EQ(BuildStationList(ini),
               (QStringList{QStringLiteral("WOLD\t01"), QStringLiteral("WTWO\t02"),
                            QStringLiteral("WFOUR\t04")}));
@@ -536,8 +575,8 @@ TEST_F(ConfigurationTest, NothingToConvertWarnsAndWritesNothing) {
     TTXConfigurationLogic logic(ini, display, chooser);
     EXPECT_FALSE(logic.convertVisible());
     logic.Convert();
-    EXPECT_EQ(texts(), std::vector<std::string>{
-                           "Your version 4x Tandemix station could not be converted."});
+    EXPECT_EQ(texts(),
+              std::vector<std::string>{"Your version 4x Tandemix station could not be converted."});
     EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(settings(), kOtherSections);
 }

@@ -69,9 +69,10 @@ void TstConfigDialogs::configurationControlsCarryTheirNamesCaptionsHintsAndLimit
     QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Calls"))->maxLength(), 15);
     QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("SStnNo"))->maxLength(), 1);
     QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("Calls"))->font().bold());
-    QCOMPARE(dialog.findChildren<QRadioButton*>(QRegularExpression(QStringLiteral("^StnRadioGroupItem")))
-                 .size(),
-             16);
+    QCOMPARE(
+        dialog.findChildren<QRadioButton*>(QRegularExpression(QStringLiteral("^StnRadioGroupItem")))
+            .size(),
+        16);
     const QStringList systems = {"Selector (tm)", "Music Master Type 1", "Music Master Type 2",
                                  "POWERGOLD",     "Music Pro",           "Music 1",
                                  "Results 98"};
@@ -109,6 +110,8 @@ void TstConfigDialogs::typingEnablesSaveAndFocusShowsTheHint() {
     dialog.findChild<QRadioButton*>(QStringLiteral("MusicSystemItem4"))->click();
     QCOMPARE(dialog.logic().entries().MusicSystem, 4);
     // Save with a missing music path: the warning, and the focus goes to the music path.
+    QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("SStnNo")), QStringLiteral("12"));
+    QCOMPARE(dialog.logic().entries().SourceStn, QStringLiteral("1"));
     save->click();
     QCOMPARE(display.messages.back().text, std::string("You must enter a music log path."));
     QTRY_VERIFY(music->hasFocus());
@@ -179,9 +182,11 @@ void TstConfigDialogs::f1OpensTheFocusedControlsTopic() {
     TTXConfiguration dialog(ini, display, nullptr, &chooser, [&](int c) { topics.push_back(c); });
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-    const std::pair<const char*, int> cases[] = {
-        {"Calls", 15}, {"TPathEdit", 26}, {"StnRadioGroupItem3", 8}, {"MusicSystemItem2", 30},
-        {"InvChk", 20}};
+    const std::pair<const char*, int> cases[] = {{"Calls", 15},
+                                                 {"TPathEdit", 26},
+                                                 {"StnRadioGroupItem3", 8},
+                                                 {"MusicSystemItem2", 30},
+                                                 {"InvChk", 20}};
     for (const auto& [name, context] : cases) {
         auto* widget = dialog.findChild<QWidget*>(QLatin1String(name));
         QVERIFY2(widget != nullptr, name);
@@ -211,8 +216,7 @@ void TstConfigDialogs::convertButtonFollowsTheOldSettings() {
     QVERIFY(!convert->isVisible());
     QCOMPARE(dialog.findChild<QRadioButton*>(QStringLiteral("StnRadioGroupItem0"))->text(),
              QStringLiteral("WOLD"));
-    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Calls"))->text(),
-             QStringLiteral("WOLD"));
+    QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Calls"))->text(), QStringLiteral("WOLD"));
     dialog.reject();
     QVERIFY(!dialog.isVisible());
 }
