@@ -140,12 +140,28 @@ TManualMergeForm::TManualMergeForm(MergeDisplay& display, FileChooser& chooser, 
     calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
     calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
     dateLayout->addWidget(calendar_);
+    // Today, and back to the date chosen before the last change.
+    auto* dateButtons = new QHBoxLayout;
     auto* todayBtn = new QPushButton(QStringLiteral("Today"));
     todayBtn->setObjectName(QStringLiteral("TodayBtn"));
     todayBtn->setAutoDefault(false);
-    connect(todayBtn, &QPushButton::clicked, calendar_,
+    auto* previousBtn = new QPushButton(QStringLiteral("Previous Date"));
+    previousBtn->setObjectName(QStringLiteral("PreviousDateBtn"));
+    previousBtn->setAutoDefault(false);
+    previousDate_ = calendar_->selectedDate();
+    shownDate_ = previousDate_;
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, [this] {
+        previousDate_ = shownDate_;
+        shownDate_ = calendar_->selectedDate();
+    });
+    connect(todayBtn, &QPushButton::clicked, this,
             [this] { calendar_->setSelectedDate(QDate::currentDate()); });
-    dateLayout->addWidget(todayBtn, 0, Qt::AlignLeft);
+    connect(previousBtn, &QPushButton::clicked, this,
+            [this] { calendar_->setSelectedDate(previousDate_); });
+    dateButtons->addWidget(todayBtn);
+    dateButtons->addWidget(previousBtn);
+    dateButtons->addStretch(1);
+    dateLayout->addLayout(dateButtons);
     layout->addWidget(dateGroup);
 
     auto* buttons = new QHBoxLayout;

@@ -3,6 +3,7 @@
 // output directory and the log date. OK checks the entries and confirms; Cancel and the close
 // box do not.
 
+#include <QDate>
 #include <QDialog>
 
 #include "file_chooser.h"
@@ -42,6 +43,8 @@ class TManualMergeForm : public QDialog {
     QButtonGroup* musicSystem_ = nullptr;
     QLineEdit* oPathEdit_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
+    QDate shownDate_;
+    QDate previousDate_;
 };
 
 }  // namespace tx

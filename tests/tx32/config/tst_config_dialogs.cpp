@@ -250,6 +250,14 @@ void TstConfigDialogs::manualMergeFormDefaultsAndChecks() {
         QVERIFY2(form.findChild<QWidget*>(QLatin1String(name)) != nullptr, name);
     }
 
+    auto* calendar = form.findChild<QCalendarWidget*>(QStringLiteral("EsCalendar"));
+    calendar->setSelectedDate(QDate(2011, 3, 7));
+    calendar->setSelectedDate(QDate(2011, 3, 9));
+    form.findChild<QPushButton*>(QStringLiteral("PreviousDateBtn"))->click();
+    QCOMPARE(calendar->selectedDate(), QDate(2011, 3, 7));
+    form.findChild<QPushButton*>(QStringLiteral("TodayBtn"))->click();
+    QCOMPARE(calendar->selectedDate(), QDate::currentDate());
+
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     auto* ok = form.findChild<QPushButton*>(QStringLiteral("OKBtn"));
