@@ -325,4 +325,15 @@ void TTXConfiguration::reject() {
     }
 }
 
+QStringList OpenStationConfiguration(TIniEditor& ini, MergeDisplay& display, QWidget* parent,
+                                     HelpHandler help, FileChooser* chooser) {
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        TTXConfiguration dialog(ini, display, parent, chooser, std::move(help));
+        QApplication::restoreOverrideCursor();
+        dialog.exec();
+    }
+    return BuildStationList(ini);
+}
+
 }  // namespace tx

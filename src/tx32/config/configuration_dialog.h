@@ -4,6 +4,7 @@
 // shows the logic's state back.
 
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -48,5 +49,11 @@ class TTXConfiguration : public QDialog {
     QLabel* statusLabel_ = nullptr;
     bool shown_ = false;
 };
+
+// The main window's "Configure Stations": the busy cursor while the dialog is built, the
+// dialog shown modally and freed, then the station list rebuilt from the settings file (the
+// caller rebuilds its station menu from it).
+QStringList OpenStationConfiguration(TIniEditor& ini, MergeDisplay& display, QWidget* parent,
+                                     HelpHandler help = {}, FileChooser* chooser = nullptr);
 
 }  // namespace tx

@@ -40,6 +40,7 @@ class TstConfigDialogs : public QObject {
     void closeBoxAsksAndStaysOpenWhenTheEntriesFail();
     void f1OpensTheFocusedControlsTopic();
     void convertButtonFollowsTheOldSettings();
+    void configureStationsRebuildsTheStationList();
     void manualMergeFormDefaultsAndChecks();
     void manualMergeFromTheDialogWritesTheLog();
 };
@@ -219,6 +220,41 @@ void TstConfigDialogs::convertButtonFollowsTheOldSettings() {
     QCOMPARE(dialog.findChild<QLineEdit*>(QStringLiteral("Calls"))->text(), QStringLiteral("WOLD"));
     dialog.reject();
     QVERIFY(!dialog.isVisible());
+}
+
+void TstConfigDialogs::configureStationsRebuildsTheStationList() {
+    QTemporaryDir folders;
+    const QString dir = folders.path() + QLatin1Char('/');
+    test::WriteBytes(iniPath(), "[Stations]\r\nCalls 05=WFIV\r\n");
+    TIniEditor ini(TFileLocation::PathInFileName, iniPath());
+    ScriptedDisplay display;
+    ScriptedFileChooser chooser;
+    bool busyWhileShown = true;
+    // Configure station 2 in the dialog, save, close.
+    QTimer::singleShot(0, this, [&] {
+        auto* dialog = qobject_cast<TTXConfiguration*>(QApplication::activeModalWidget());
+        QVERIFY(dialog != nullptr);
+        busyWhileShown = QApplication::overrideCursor() != nullptr;
+        dialog->findChild<QRadioButton*>(QStringLiteral("StnRadioGroupItem1"))->click();
+        const std::pair<const char*, QString> texts[] = {
+            {"Calls", QStringLiteral("WTWO")},
+            {"SStnNo", QStringLiteral("1")},
+            {"MPathEdit", dir},
+            {"WPathEdit", dir},
+            {"OPathEdit", dir},
+        };
+        for (const auto& [name, text] : texts) {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(QLatin1String(name)), text);
+        }
+        dialog->findChild<QPushButton*>(QStringLiteral("SaveBtn"))->click();
+        dialog->findChild<QPushButton*>(QStringLiteral("CloseBtn"))->click();
+    });
+    const QStringList stations = OpenStationConfiguration(ini, display, nullptr, {}, &chooser);
+    QVERIFY(!busyWhileShown);
+    QVERIFY(QApplication::overrideCursor() == nullptr);
+    QVERIFY2(display.messages.empty(),
+             display.messages.empty() ? "" : display.messages[0].text.c_str());
+    QCOMPARE(stations, (QStringList{QStringLiteral("WTWO\t02"), QStringLiteral("WFIV\t05")}));
 }
 
 void TstConfigDialogs::manualMergeFormDefaultsAndChecks() {
