@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "help_router.h"
 #include "station_config.h"
 
 namespace tx {
@@ -68,6 +69,9 @@ TTXConfiguration::TTXConfiguration(TIniEditor& ini, MergeDisplay& display, QWidg
     if (chooser == nullptr) {
         ownChooser_ = std::make_unique<DialogFileChooser>(this);
         chooser = ownChooser_.get();
+    }
+    if (!help) {
+        help = OpenHelpTopic;
     }
     logic_ = std::make_unique<TTXConfigurationLogic>(ini, display, *chooser, std::move(help));
     setObjectName(QStringLiteral("TXConfiguration"));

@@ -19,7 +19,7 @@ class TTXConfiguration : public QDialog {
     Q_OBJECT
   public:
     // chooser: the directory and file choices (the standard dialogs when null); help: opens a
-    // help topic by context number.
+    // help topic by context number (the manual through the help router when empty).
     TTXConfiguration(TIniEditor& ini, MergeDisplay& display, QWidget* parent = nullptr,
                      FileChooser* chooser = nullptr, HelpHandler help = {});
     ~TTXConfiguration() override;

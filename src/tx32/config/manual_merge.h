@@ -57,7 +57,8 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
                               const ManualMergeSettings& settings);
 
 // The whole manual merge as the main window runs it: the settings dialog, then the above.
-// False when the dialog was cancelled or the merge did not write its log.
+// False when the dialog was cancelled or the merge did not write its log. help as for
+// TManualMergeForm.
 bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
                     HelpHandler help = {});
 

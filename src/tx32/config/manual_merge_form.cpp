@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "error_report.h"
+#include "help_router.h"
 #include "path_rules.h"
 #include "station_config.h"
 
@@ -40,6 +41,9 @@ W* Named(W* widget, const char* name, const QString& hint) {
 TManualMergeForm::TManualMergeForm(MergeDisplay& display, FileChooser& chooser, QWidget* parent,
                                    HelpHandler help)
     : QDialog(parent), display_(display), chooser_(chooser), help_(std::move(help)) {
+    if (!help_) {
+        help_ = OpenHelpTopic;
+    }
     setObjectName(QStringLiteral("ManualMergeForm"));
     setWindowTitle(QStringLiteral("Manual Merge Settings"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -20,6 +20,8 @@ namespace tx {
 class TManualMergeForm : public QDialog {
     Q_OBJECT
   public:
+    // chooser: the output directory choice; help: opens a help topic by context number (the
+    // manual through the help router when empty).
     TManualMergeForm(MergeDisplay& display, FileChooser& chooser, QWidget* parent = nullptr,
                      HelpHandler help = {});
 
