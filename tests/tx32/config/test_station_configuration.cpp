@@ -11,7 +11,9 @@
 
 #include "configuration_logic.h"
 #include "file_helpers.h"
+#include "merge_driver.h"
 #include "path_rules.h"
+#include "sample_station.h"
 #include "scripted_display.h"
 #include "station_config.h"
 #include "station_entries.h"
@@ -596,6 +598,41 @@ TEST_F(ConfigurationTest, ConvertButtonOnlyWhileOldSettingsWait) {
         WriteBytes(ini.fullPath(), c.file);
         EXPECT_EQ(V4SettingsWaiting(ini), c.visible) << c.file;
     }
+}
+
+TEST_F(ConfigurationTest, StationConfiguredFromAnEmptySettingsFileMerges) {
+    test::SampleStation sample;
+    const QString files = sample.sampleDir();
+    TTXConfigurationLogic logic(ini, display, chooser);
+    logic.Show();
+    ASSERT_TRUE(logic.SelectStation(4));
+    StationEntries e;
+    e.Calls = QStringLiteral("WNEW");
+    e.UseTRLog = true;
+    e.ChkInv = true;
+    e.MacroConvert = true;
+    e.SourceStn = QStringLiteral("1");
+    e.TargetStn = QStringLiteral("2");
+    // The output folder typed without its final separator, as users do.
+    e.MusicPath = files + QStringLiteral("selector/music/");
+    e.TrafficPath = files + QStringLiteral("traffic/");
+    e.WorkDirectory = root + QStringLiteral("work/");
+    e.OutputDirectory = root + QStringLiteral("output");
+    e.DCSInventoryFile = files + QStringLiteral("CMINV01.DAT");
+    e.MusicSystem = Selector;
+    Enter(logic, e);
+    ASSERT_TRUE(logic.Save()) << (display.messages.empty() ? "" : display.messages[0].text);
+    ASSERT_TRUE(logic.RequestClose());
+    EXPECT_EQ(BuildStationList(ini), QStringList{QStringLiteral("WNEW\t05")});
+
+    RunState state;
+    state.Display = &display;
+    state.ProgramDir = root;
+    EXPECT_EQ(PrepareStationMerge(state, ini, QStringLiteral("WNEW"), QDate(2011, 3, 7)),
+              MergeResult::Written)
+        << (display.messages.empty() ? "" : display.messages.back().text);
+    EXPECT_FALSE(ReadBytes(root + QStringLiteral("output/030711S2.LOG")).empty());
+    EXPECT_FALSE(ReadBytes(root + QStringLiteral("work/Error05.txt")).empty());
 }
 
 }  // namespace
