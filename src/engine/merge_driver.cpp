@@ -162,6 +162,11 @@ std::string RecordCountText(const RunState& state) {
 
 MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
                                 QDate date) {
+    return PrepareStationMerge(state, ini, stationName, [date](const RunState&) { return date; });
+}
+
+MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
+                                const MergeDatePicker& pickDate) {
     MergeDisplay& display = state.display();
     state.CriticalError = false;
     display.setLed(false);
@@ -183,6 +188,7 @@ MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QS
         return MergeResult::SettingsError;
     }
 
+    const QDate date = pickDate(state);
     state.MergeDate = date;
     if (!date.isValid()) {
         return MergeResult::Stopped;
