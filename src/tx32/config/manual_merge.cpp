@@ -64,18 +64,24 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
     return RunManualMerge(state, choices);
 }
 
+std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
+                                                          FileChooser& chooser, QWidget* parent,
+                                                          HelpHandler help) {
+    TManualMergeForm form(display, chooser, parent, std::move(help));
+    if (form.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return form.settings();
+}
+
 bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
                     HelpHandler help) {
     state.Display = &display;
-    ManualMergeSettings settings;
-    {
-        TManualMergeForm form(display, chooser, parent, std::move(help));
-        if (form.exec() != QDialog::Accepted) {
-            return false;
-        }
-        settings = form.settings();
+    const auto settings = AskManualMergeSettings(display, chooser, parent, std::move(help));
+    if (!settings) {
+        return false;
     }
-    return RunManualTandemix(state, chooser, settings) == MergeResult::Written;
+    return RunManualTandemix(state, chooser, *settings) == MergeResult::Written;
 }
 
 }  // namespace tx

@@ -56,6 +56,12 @@ inline const QString kMusicChoiceFilter =
 MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
                               const ManualMergeSettings& settings);
 
+// The settings dialog alone: the operator's settings, or nothing when cancelled. help as for
+// TManualMergeForm.
+std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
+                                                          FileChooser& chooser, QWidget* parent,
+                                                          HelpHandler help = {});
+
 // The whole manual merge as the main window runs it: the settings dialog, then the above.
 // False when the dialog was cancelled or the merge did not write its log. help as for
 // TManualMergeForm.

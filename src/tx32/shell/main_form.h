@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace tx {
 
+class FileChooser;
 class MainMenus;
 class MainPanel;
 class StationMergeRunner;
@@ -58,6 +59,9 @@ class TMainForm : public QMainWindow {
     StationMergeRunner& mergeRunner() { return *runner_; }
     TALed& led() { return *led_; }
     QString errorLogPath() const;
+    // Replaces the file and directory dialogs of the station configuration and the manual
+    // merge (tests script the choices this way); null brings the dialogs back.
+    void setFileChooser(FileChooser* chooser);
     bool mergeRunning() const;
 
   public slots:
@@ -106,6 +110,8 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<GuiMergeDisplay> display_;
     std::unique_ptr<ViewCommands> viewCommands_;
     StationMergeRunner* runner_ = nullptr;
+    std::unique_ptr<FileChooser> ownChooser_;
+    FileChooser* chooser_ = nullptr;
 };
 
 }  // namespace tx
