@@ -21,8 +21,17 @@ std::string SeparatorLine();
 // false.
 bool CreateErrorReport(MergeDisplay& display, const QString& path);
 
-// Appends text + CR LF; failures are ignored (the line is lost, the run goes on).
+// Appends text + CR LF. A failure does not stop the run: the line is lost and counted (see
+// ReportLineFailures).
 void AppendReportLine(const QString& path, std::string_view text);
+
+// The lines of the report at path that could not be written since CreateErrorReport, and the
+// system's reason for the first of them.
+struct ReportWriteFailures {
+    long long lines = 0;
+    std::string reason;
+};
+ReportWriteFailures ReportLineFailures(const QString& path);
 
 // Shows a message of a kind. Confirmation boxes default to Yes, No and Cancel; the questions
 // of a merge pass YesNo.

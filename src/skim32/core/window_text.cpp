@@ -85,7 +85,10 @@ std::array<QString, 4> PaneStatusTexts(const PaneStatus& s) {
         return n ? QString::number(*n + add) : QStringLiteral("?");
     };
     std::array<QString, 4> t;
-    t[0] = (s.fileName + QLatin1Char(' ') + number(s.caretLine, 1) + QLatin1Char(':') +
+    const QString name = s.note.isEmpty()
+                             ? s.fileName
+                             : s.fileName + QStringLiteral(" (") + s.note + QLatin1Char(')');
+    t[0] = (name + QLatin1Char(' ') + number(s.caretLine, 1) + QLatin1Char(':') +
             QString::number(s.caretColumn + 1))
                .leftJustified(6);
     t[1] = QStringLiteral("Tot: ") + number(s.lineCount, 0);

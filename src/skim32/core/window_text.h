@@ -46,6 +46,7 @@ struct PaneStatus {
     std::optional<LineNo> lineCount;  // empty while not counted
     std::optional<LineNo> topLine;
     Offset fileSize = 0;
+    QString note;  // "deleted" when the file shown is gone, and the like
 };
 
 // The four status sections of a pane: position, "Tot: ", "Top: ", "Bytes: ".
