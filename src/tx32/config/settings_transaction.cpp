@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <chrono>
+
+#include "interrupted_save.h"
 
 namespace tx {
 
@@ -99,8 +102,10 @@ bool SettingsTransaction::Commit() {
         // The configuration directory may not exist yet on a fresh account.
         QDir().mkpath(targetDirectory_);
     }
+    // Leftovers of saves killed before their rename; a young one may be another process's.
+    RemoveInterruptedSaves(targetPath_, std::chrono::minutes{1});
+    // No direct-write fallback: writing the file in place could leave it half written.
     QSaveFile file(targetPath_);
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         error_ = QStringLiteral("%1: %2").arg(Native(targetPath_), file.errorString());
         return false;
