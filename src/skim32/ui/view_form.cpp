@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "print_output.h"
+#include "program_files.h"
 #include "window_text.h"
 
 namespace tx::skim {
@@ -599,7 +600,7 @@ void TViewForm::Font1Click() {
 }
 
 void TViewForm::Contents1Click() {
-    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + HelpFile;
+    QString path = ProgramFile(QStringLiteral("help/") + HelpFile);
     prompts_->openHelp(QUrl::fromLocalFile(path));
 }
 

@@ -340,9 +340,14 @@ void TMainForm::OpenMergedLog() {
     if (mergeRunning()) {
         return;
     }
-    // The Log Edit window is wired in here; until then the operator is told.
-    ShowMessageBox(*display_, "The Log Edit window is not part of this build yet.",
-                   MessageKind::Information);
+    MergedLogRequest request;
+    request.outputLogPath = state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
+    request.stationName = state_.Station.StationName;
+    request.mergeDate = state_.MergeDate;
+    request.useInventoryTimes = state_.Station.ChkInv;
+    request.inventory = &state_.Inventory;
+    request.lineByLine = state_.Options.TLSpecial;
+    tx::OpenMergedLog(logEdit_, request, *display_, this);
 }
 
 void TMainForm::ResetDisplay() {

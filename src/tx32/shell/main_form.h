@@ -10,6 +10,7 @@
 
 #include "gui_merge_display.h"
 #include "ini_editor.h"
+#include "open_merged_log.h"
 #include "run_state.h"
 #include "startup.h"
 
@@ -63,6 +64,8 @@ class TMainForm : public QMainWindow {
     // merge (tests script the choices this way); null brings the dialogs back.
     void setFileChooser(FileChooser* chooser);
     bool mergeRunning() const;
+    // The open Log Edit window, or null.
+    TLEMainForm* logEditWindow() const { return logEdit_; }
 
   public slots:
     // Starts the merge of the station with these call letters (a station item's click).
@@ -112,6 +115,7 @@ class TMainForm : public QMainWindow {
     StationMergeRunner* runner_ = nullptr;
     std::unique_ptr<FileChooser> ownChooser_;
     FileChooser* chooser_ = nullptr;
+    QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
 };
 
 }  // namespace tx
