@@ -17,10 +17,12 @@
 
 #include "aled.h"
 #include "ansi_text.h"
+#include "configuration_dialog.h"
 #include "error_handler.h"
 #include "error_report.h"
 #include "help_router.h"
 #include "main_menus.h"
+#include "manual_merge.h"
 #include "merge_view.h"
 #include "splash.h"
 #include "station_merge.h"
@@ -58,6 +60,8 @@ TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
     setWindowIcon(ProgramIcon());
     buildWindow();
     state_.Display = display_.get();
+    ownChooser_ = std::make_unique<DialogFileChooser>(this);
+    chooser_ = ownChooser_.get();
     connectCommands();
     startUp(context);
 }
@@ -281,6 +285,10 @@ QSize TMainForm::minimumClientSize() const {
     return QSize(kMinClientWidth, kMinClientHeight).expandedTo(around + view);
 }
 
+void TMainForm::setFileChooser(FileChooser* chooser) {
+    chooser_ = chooser != nullptr ? chooser : ownChooser_.get();
+}
+
 void TMainForm::RefreshStations() {
     stationList_ = BuildStationList(ini_);
     menus_->RebuildStationMenu(stationList_);
@@ -312,10 +320,8 @@ void TMainForm::OpenStationConfiguration() {
     if (mergeRunning()) {
         return;
     }
-    // The station configuration dialog is wired in here; until then the operator is told.
-    ShowMessageBox(*display_, "The station configuration dialog is not part of this build yet.",
-                   MessageKind::Information);
-    RefreshStations();
+    stationList_ = tx::OpenStationConfiguration(ini_, *display_, this, {}, chooser_);
+    menus_->RebuildStationMenu(stationList_);
 }
 
 void TMainForm::OpenUserPreferences() {
@@ -329,11 +335,12 @@ void TMainForm::ManualMerge() {
     if (mergeRunning()) {
         return;
     }
-    // The manual merge dialog is wired in here, its merge run through
-    // runner_->runExclusive(...) so the window is locked as for a station merge; until then the
-    // operator is told.
-    ShowMessageBox(*display_, "The manual merge dialog is not part of this build yet.",
-                   MessageKind::Information);
+    const auto settings = AskManualMergeSettings(*display_, *chooser_, this);
+    if (!settings) {
+        return;
+    }
+    // The file choices and the merge run under the lock of a station merge.
+    runner_->runExclusive([&] { return RunManualTandemix(state_, *chooser_, *settings); });
 }
 
 void TMainForm::OpenMergedLog() {

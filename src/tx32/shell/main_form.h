@@ -20,6 +20,7 @@ class QToolButton;
 
 namespace tx {
 
+class FileChooser;
 class MainMenus;
 class MainPanel;
 class StationMergeRunner;
@@ -62,6 +63,9 @@ class TMainForm : public QMainWindow {
     StationMergeRunner& mergeRunner() { return *runner_; }
     TALed& led() { return *led_; }
     QString errorLogPath() const;
+    // Replaces the file and directory dialogs of the station configuration and the manual
+    // merge (tests script the choices this way); null brings the dialogs back.
+    void setFileChooser(FileChooser* chooser);
     bool mergeRunning() const;
     // The open Log Edit window, or null.
     TLEMainForm* logEditWindow() const { return logEdit_; }
@@ -112,6 +116,8 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<GuiMergeDisplay> display_;
     std::unique_ptr<ViewCommands> viewCommands_;
     StationMergeRunner* runner_ = nullptr;
+    std::unique_ptr<FileChooser> ownChooser_;
+    FileChooser* chooser_ = nullptr;
     QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
 };
 

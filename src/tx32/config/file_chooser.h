@@ -1,0 +1,76 @@
+#pragma once
+// The file and directory choices of the configuration and manual merge dialogs go through this
+// interface, so tests answer them from a script and the windows use the standard dialogs.
+
+#include <QString>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QWidget;
+
+namespace tx {
+
+class FileChooser {
+  public:
+    virtual ~FileChooser() = default;
+    // An existing file; nothing when the user cancels. filter uses the ";;"-separated form of
+    // the file dialogs ("Logs (*.LOG);;All Files (*)").
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter) = 0;
+    // A directory, starting at startDirectory when it exists; nothing when the user cancels.
+    virtual std::optional<QString> chooseDirectory(const QString& title,
+                                                   const QString& startDirectory) = 0;
+};
+
+// The standard file dialogs, modal over parent.
+class DialogFileChooser : public FileChooser {
+  public:
+    explicit DialogFileChooser(QWidget* parent) : parent_(parent) {}
+    std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<QString> chooseDirectory(const QString& title,
+                                           const QString& startDirectory) override;
+
+  private:
+    QWidget* parent_;
+};
+
+// Answers from a script, recording every request. An empty answer, or none left, cancels.
+class ScriptedFileChooser : public FileChooser {
+  public:
+    struct Request {
+        QString title;
+        QString filter;  // empty for a directory choice
+        QString startDirectory;
+    };
+    std::deque<QString> answers;
+    std::vector<Request> requests;
+
+    std::optional<QString> openFile(const QString& title, const QString& filter) override {
+        requests.push_back({title, filter, QString()});
+        return next();
+    }
+    std::optional<QString> chooseDirectory(const QString& title,
+                                           const QString& startDirectory) override {
+        requests.push_back({title, QString(), startDirectory});
+        return next();
+    }
+
+  private:
+    std::optional<QString> next() {
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        const QString answer = answers.front();
+        answers.pop_front();
+        if (answer.isEmpty()) {
+            return std::nullopt;
+        }
+        return answer;
+    }
+};
+
+// Opens a help topic by context number; the windows are given one so tests can capture it.
+using HelpHandler = std::function<void(int context)>;
+
+}  // namespace tx
