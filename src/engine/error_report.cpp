@@ -22,16 +22,39 @@ bool CreateErrorReport(MergeDisplay& display, const QString& path) {
     return false;
 }
 
-void AppendReportLine(const QString& path, std::string_view text) {
-    QFile file(path);
-    // Only an existing report is appended to; a lost line does not stop the run.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
-                   QIODevice::Unbuffered)) {
+struct ErrorReport::File {
+    explicit File(const QString& reportPath) : path(reportPath), file(reportPath) {}
+    QString path;
+    QFile file;
+    std::string line;  // reused for each line with its CR LF
+};
+
+ErrorReport::ErrorReport(const QString& path) : file_(std::make_shared<File>(path)) {}
+
+const QString& ErrorReport::path() const {
+    static const QString none;
+    return file_ ? file_->path : none;
+}
+
+void ErrorReport::append(std::string_view text) const {
+    if (!file_) {
         return;
     }
-    std::string line(text);
+    QFile& file = file_->file;
+    // Only an existing report is appended to; a lost line does not stop the run. Unbuffered:
+    // each line goes to the file in one write, at once.
+    if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append |
+                                     QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        return;
+    }
+    std::string& line = file_->line;
+    line.assign(text);
     line += kCrLf;
     file.write(line.data(), static_cast<qint64>(line.size()));
+}
+
+void AppendReportLine(const ErrorReport& report, std::string_view text) {
+    report.append(text);
 }
 
 MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind,
@@ -87,7 +110,7 @@ std::string GroupedCount(long long n, bool zeroAsEmpty) {
     return toAnsi(locale.toString(n));
 }
 
-void WriteReportHead(const QString& path, const QDateTime& started, const QString& stationName,
+void WriteReportHead(const ErrorReport& path, const QDateTime& started, const QString& stationName,
                      QDate mergeDate, std::string_view recordCountText) {
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, "Merge process started " + ReportDateTime(started));
@@ -104,7 +127,7 @@ void WriteReportHead(const QString& path, const QDateTime& started, const QStrin
 
 namespace {
 
-void WriteSimpleHeading(const QString& path, std::string_view title) {
+void WriteSimpleHeading(const ErrorReport& path, std::string_view title) {
     AppendReportLine(path, "");
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, title);
@@ -114,11 +137,11 @@ void WriteSimpleHeading(const QString& path, std::string_view title) {
 
 }  // namespace
 
-void WriteTrafficVerificationHeading(const QString& path) {
+void WriteTrafficVerificationHeading(const ErrorReport& path) {
     WriteSimpleHeading(path, "Traffic Log Verification");
 }
 
-void WriteInventoryHeading(const QString& path) {
+void WriteInventoryHeading(const ErrorReport& path) {
     AppendReportLine(path, "");
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, "Validate Inventory - Carts labeled \"MISSING\" are on the log,");
@@ -127,7 +150,7 @@ void WriteInventoryHeading(const QString& path) {
     AppendReportLine(path, "");
 }
 
-void WriteTimeFixupHeading(const QString& path) {
+void WriteTimeFixupHeading(const ErrorReport& path) {
     AppendReportLine(path, "");
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, "Log Times Fixup");
@@ -141,7 +164,7 @@ void WriteTimeFixupHeading(const QString& path) {
     AppendReportLine(path, "");
 }
 
-void WriteFileOutputHeading(const QString& path) {
+void WriteFileOutputHeading(const ErrorReport& path) {
     WriteSimpleHeading(path, "File Output Status");
 }
 

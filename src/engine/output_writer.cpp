@@ -23,20 +23,20 @@ std::uint64_t FreeDiskSpace(const QString& path) {
 
 namespace {
 
-void ReportFailure(MergeDisplay& display, const QString& reportPath, const std::string& text) {
+void ReportFailure(MergeDisplay& display, const ErrorReport& report, const std::string& text) {
     ShowMessageBox(display, text, MessageKind::Error);
-    AppendReportLine(reportPath, text);
+    AppendReportLine(report, text);
 }
 
-void ReportCounts(const QString& reportPath, long long written, long long skipped) {
-    AppendReportLine(reportPath, GroupedCount(written, false) + " records written. " +
-                                     GroupedCount(skipped, false) + " skipped.");
+void ReportCounts(const ErrorReport& report, long long written, long long skipped) {
+    AppendReportLine(report, GroupedCount(written, false) + " records written. " +
+                                 GroupedCount(skipped, false) + " skipped.");
 }
 
 }  // namespace
 
-bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QString& reportPath,
-                    const std::vector<std::string>& lines, const std::uint64_t* freeSpaceOverride) {
+bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
+                    const RecordList& lines, const std::uint64_t* freeSpaceOverride) {
     const std::string upperPath = toAnsi(outputPath.toUpper());
     const std::string plainPath = toAnsi(outputPath);
     const QFileInfo info(outputPath);
@@ -50,10 +50,9 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
     if (available + existing < needed) {
         const std::string text =
             "There's not enough disk space on the target drive to save the finished log.";
-        ReportFailure(display, reportPath, text);
+        ReportFailure(display, report, text);
         AppendReportLine(
-            reportPath,
-            "Needed " + GroupedCount(static_cast<long long>(needed), false) + " bytes.");
+            report, "Needed " + GroupedCount(static_cast<long long>(needed), false) + " bytes.");
         return false;
     }
 
@@ -61,7 +60,7 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
         const std::string question = "The log " + upperPath + " already exists.\r\nOverwrite it?";
         if (ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo) !=
             MessageAnswer::Yes) {
-            AppendReportLine(reportPath, "User canceled overwrite of log " + upperPath + ".");
+            AppendReportLine(report, "User canceled overwrite of log " + upperPath + ".");
             return false;
         }
     }
@@ -73,30 +72,39 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
     if (deniedAccess || !file.open(QIODevice::WriteOnly)) {
         if (exists) {
             ReportFailure(
-                display, reportPath,
+                display, report,
                 "Unable to open " + plainPath + ".\r\nTandemix was denied access to the file.");
         } else {
-            ReportFailure(display, reportPath,
-                          "Tandemix was unable to create " + plainPath + "\r\n.");
+            ReportFailure(display, report, "Tandemix was unable to create " + plainPath + "\r\n.");
         }
         return false;
     }
 
+    // Records go out in blocks of about a megabyte: a day of a million lines is not held a
+    // second time as one buffer.
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     std::string buffer;
-    buffer.reserve(needed);
+    buffer.reserve(kBlockBytes + kRecordBytes);
     long long written = 0;
     long long skipped = 0;
-    for (const std::string& line : lines) {
+    bool ok = true;
+    const auto flush = [&] {
+        const qint64 size = static_cast<qint64>(buffer.size());
+        ok = ok && file.write(buffer.data(), size) == size;
+        buffer.clear();
+    };
+    for (const std::string_view line : lines) {
         if (IsMarkedBad(line)) {
             ++skipped;
             continue;
         }
         AppendOutputRecord(buffer, line);
         ++written;
+        if (buffer.size() >= kBlockBytes) {
+            flush();
+        }
     }
-
-    const qint64 size = static_cast<qint64>(buffer.size());
-    bool ok = file.write(buffer.data(), size) == size;
+    flush();
     if (ok) {
         ok = file.commit();
     } else {
@@ -105,11 +113,11 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
     if (!ok) {
         const std::string reason = toAnsi(file.errorString());
         display.showMessage(MessageKind::Plain, reason, MessageButtons::Ok);
-        AppendReportLine(reportPath, "Unable to write output log record: " + reason);
-        ReportCounts(reportPath, 0, skipped);
+        AppendReportLine(report, "Unable to write output log record: " + reason);
+        ReportCounts(report, 0, skipped);
         return false;
     }
-    ReportCounts(reportPath, written, skipped);
+    ReportCounts(report, written, skipped);
     return true;
 }
 

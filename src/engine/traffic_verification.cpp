@@ -7,7 +7,7 @@
 
 namespace tx {
 
-bool VerifyTraffic(RunState& state, const QString& reportPath) {
+bool VerifyTraffic(RunState& state, const ErrorReport& report) {
     MergeDisplay& display = state.display();
     display.setBusy(true);
 
@@ -17,7 +17,7 @@ bool VerifyTraffic(RunState& state, const QString& reportPath) {
     // keep their shorter key, as a column-by-column comparison would.
     std::unordered_set<std::string_view> outputKeys;
     outputKeys.reserve(state.OutputLog.size());
-    for (const std::string& line : state.OutputLog) {
+    for (const std::string_view line : state.OutputLog) {
         outputKeys.insert(Field(line, 2, 11));
     }
 
@@ -40,7 +40,7 @@ bool VerifyTraffic(RunState& state, const QString& reportPath) {
                     text.append(cart);
                     text.append(" ");
                     text.append(Field(body, 8, 23));
-                    AppendReportLine(reportPath, text);
+                    AppendReportLine(report, text);
                     missing = true;
                 }
             }
@@ -56,19 +56,18 @@ bool VerifyTraffic(RunState& state, const QString& reportPath) {
     }
 
     if (missing) {
-        AppendReportLine(reportPath, std::string(kCrLf) + SeparatorLine());
-        AppendReportLine(reportPath,
+        AppendReportLine(report, std::string(kCrLf) + SeparatorLine());
+        AppendReportLine(report,
                          "  Verify has found the carts listed above that are on the source");
-        AppendReportLine(reportPath,
+        AppendReportLine(report,
                          "  traffic log but not on the final output log, indicating a missed");
-        AppendReportLine(reportPath,
+        AppendReportLine(report,
                          "  merge point. This is usually caused by forgetting to set a traffic");
-        AppendReportLine(reportPath, "  merge point on the music log, or setting one incorrectly.");
-        AppendReportLine(reportPath, SeparatorLine() + std::string(kCrLf));
+        AppendReportLine(report, "  merge point on the music log, or setting one incorrectly.");
+        AppendReportLine(report, SeparatorLine() + std::string(kCrLf));
         state.CriticalError = true;
     } else {
-        AppendReportLine(reportPath,
-                         "  All carts on the source traffic log are on the output log.");
+        AppendReportLine(report, "  All carts on the source traffic log are on the output log.");
     }
     display.setBusy(false);
     return !missing;
