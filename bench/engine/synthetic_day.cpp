@@ -116,6 +116,9 @@ SyntheticStation WriteSyntheticStation(const QString& root, QDate first, int day
     for (const std::string& cart : carts) {
         char record[55] = {};
         std::memcpy(record, cart.data(), cart.size());
+        if (!shape.inventoryHoldsLogCarts) {
+            record[0] = 'X';  // log carts are all digits: none of them is found
+        }
         std::memcpy(record + 9, "INVENTORY TITLE", 15);
         const std::int32_t fields[3] = {20000, start, end};
         for (int f = 0; f < 3; ++f) {
