@@ -1,5 +1,6 @@
 #include "synthetic_day.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <cstdint>
@@ -140,6 +141,12 @@ SyntheticStation WriteSyntheticStation(const QString& root, QDate first, int day
         "CMINV01.DAT\r\nMusic System=0\r\n";
     station.iniPath = station.root + QStringLiteral("Tandemix.ini");
     WriteFile(station.iniPath, ini);
+    // A station's settings are written long before its merges, not a moment before.
+    QFile settings(station.iniPath);
+    if (settings.open(QIODevice::ReadWrite)) {
+        settings.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime);
+    }
     return station;
 }
 

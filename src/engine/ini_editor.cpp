@@ -303,13 +303,15 @@ FileStamp StampOf(const QString& path) {
     return stamp;
 }
 
-// A file changed this recently may change again within the same tick of its times.
+// A file changed this recently may change again within the same tick of its times. Every
+// change of the bytes sets the modification time to the present, so an older modification time
+// means that the next change will show in it.
 bool IsRacy(const FileStamp& stamp) {
     constexpr std::int64_t kSettleNs = 2'000'000'000;  // coarser than any file system's tick
     const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
                                  .count();
-    return stamp.exists && std::max(stamp.modifiedNs, stamp.changedNs) + kSettleNs > now;
+    return stamp.exists && stamp.modifiedNs + kSettleNs > now;
 }
 
 }  // namespace
