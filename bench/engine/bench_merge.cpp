@@ -187,6 +187,19 @@ double PeakChildMemory() {
     return 0;
 }
 
+// CPU seconds (user + system) of this process or of the programs it ran; on a shared machine
+// the wall clock also counts the time spent waiting for a processor.
+double CpuSeconds(bool children) {
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    if (getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage) == 0) {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+#endif
+    return 0;
+}
+
 double DayFilesBytes(const SyntheticStation& station) {
     const QString stamp = tx::ShortDateStamp(kFirstDay);
     double bytes = 0;
@@ -211,18 +224,27 @@ bool RunProcessRow(const char* name, const SyntheticStation& station, int reps, 
     }
     std::vector<qint64> runs;
     std::vector<qint64> durables;
+    std::vector<double> runCpu;
+    std::vector<double> durableCpu;
     for (int r = 0; r < reps; ++r) {
+        double cpu = CpuSeconds(true);
         const qint64 run = RunMergeProgram(station);
         if (run < 0) {
             return false;
         }
+        runCpu.push_back(CpuSeconds(true) - cpu);
         runs.push_back(run);
+        cpu = CpuSeconds(false);
         durables.push_back(IoFloor(station, 1, true));
+        durableCpu.push_back(CpuSeconds(false) - cpu);
     }
     const double run = static_cast<double>(*std::min_element(runs.begin(), runs.end()));
     const double durable = static_cast<double>(*std::min_element(durables.begin(), durables.end()));
     std::printf("%-34s %11zu %10.2f %10.2f %8.2f   (%lld report lines)\n", name, station.musicLines,
                 run / 1e6, durable / 1e6, run / durable, ReportLines(station));
+    std::printf("  cpu seconds: run %.3f, durable floor %.3f\n",
+                *std::min_element(runCpu.begin(), runCpu.end()),
+                *std::min_element(durableCpu.begin(), durableCpu.end()));
     if (showMemory) {
         const double peak = PeakChildMemory();
         const double files = DayFilesBytes(station);
@@ -247,6 +269,28 @@ int main(int argc, char** argv) {
     };
     const int reps = only >= 0 ? 3 : 7;
 
+    std::printf("%-34s %11s %10s %10s %8s\n", "whole process (tx32merge)", "music lines", "run ms",
+                "durable", "ratio/d");
+    if (only < 0 || only == 3) {
+        // The first program run: the peak memory of the programs run so far is this run's.
+        // (It runs before the in-process rows, because a child starts as a copy of this
+        // process and its peak would count this process's memory.)
+        const SyntheticStation station = tx::bench::WriteSyntheticStation(
+            base + QStringLiteral("/process1000000"), kFirstDay, 1, {694, 60, 4});
+        if (!RunProcessRow("1,000,000 lines, past midnight", station, 3, true)) {
+            return 1;
+        }
+    }
+    if (only < 0 || only == 4) {
+        tx::bench::SyntheticDayShape damaged{20, 60, 4};
+        damaged.inventoryHoldsLogCarts = false;
+        const SyntheticStation station = tx::bench::WriteSyntheticStation(
+            base + QStringLiteral("/damagedday"), kFirstDay, 1, damaged);
+        if (!RunProcessRow("damaged day, every cart missing", station, reps, false)) {
+            return 1;
+        }
+    }
+    std::printf("\n");
     std::printf("%-22s %11s %10s %10s %10s %8s %8s\n", "size", "music lines", "merge ms",
                 "floor ms", "durable", "ratio", "ratio/d");
     for (int index = 0; index < 3; ++index) {
@@ -283,24 +327,5 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf("\n%-34s %11s %10s %10s %8s\n", "whole process (tx32merge)", "music lines",
-                "run ms", "durable", "ratio/d");
-    if (only < 0 || only == 3) {
-        // Run first, so that the peak memory of the programs run so far is this run's.
-        const SyntheticStation station = tx::bench::WriteSyntheticStation(
-            base + QStringLiteral("/process1000000"), kFirstDay, 1, {694, 60, 4});
-        if (!RunProcessRow("1,000,000 lines, past midnight", station, 3, true)) {
-            return 1;
-        }
-    }
-    if (only < 0 || only == 4) {
-        tx::bench::SyntheticDayShape damaged{20, 60, 4};
-        damaged.inventoryHoldsLogCarts = false;
-        const SyntheticStation station = tx::bench::WriteSyntheticStation(
-            base + QStringLiteral("/damagedday"), kFirstDay, 1, damaged);
-        if (!RunProcessRow("damaged day, every cart missing", station, reps, false)) {
-            return 1;
-        }
-    }
     return 0;
 }
