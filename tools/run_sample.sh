@@ -15,8 +15,8 @@ station=${1:-WSEL}
 date=${2:-2011-03-07}
 if [[ $station == all ]]; then
     for s in WSEL WMM1 WMM2 WPGD WPRO WMU1 WR98; do
-        bash data/sample/merge_sample.sh build/src/tx32merge/tx32merge "$s" "$date"
+        bash data/sample/merge_sample.sh build/bin/tx32merge "$s" "$date"
     done
 else
-    bash data/sample/merge_sample.sh build/src/tx32merge/tx32merge "$station" "$date"
+    bash data/sample/merge_sample.sh build/bin/tx32merge "$station" "$date"
 fi

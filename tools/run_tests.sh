@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install_deps.sh poppler-utils clang-format
+bash tools/install_deps.sh poppler-utils clang-format strace
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -1,7 +1,9 @@
 #include "error_report.h"
 
 #include <QFile>
+#include <QHash>
 #include <QLocale>
+#include <mutex>
 
 #include "ansi_text.h"
 
@@ -11,7 +13,33 @@ std::string SeparatorLine() {
     return std::string(65, '-');
 }
 
+namespace {
+
+std::mutex failuresMutex;
+QHash<QString, ReportWriteFailures> failuresByPath;
+
+void ResetFailures(const QString& path) {
+    const std::lock_guard<std::mutex> guard(failuresMutex);
+    failuresByPath.remove(path);
+}
+
+void CountFailure(const QString& path, const QString& reason) {
+    const std::lock_guard<std::mutex> guard(failuresMutex);
+    ReportWriteFailures& failures = failuresByPath[path];
+    if (failures.lines++ == 0) {
+        failures.reason = toAnsi(reason);
+    }
+}
+
+}  // namespace
+
+ReportWriteFailures ReportLineFailures(const QString& path) {
+    const std::lock_guard<std::mutex> guard(failuresMutex);
+    return failuresByPath.value(path);
+}
+
 bool CreateErrorReport(MergeDisplay& display, const QString& path) {
+    ResetFailures(path);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return true;
@@ -45,12 +73,16 @@ void ErrorReport::append(std::string_view text) const {
     // each line goes to the file in one write, at once.
     if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append |
                                      QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        CountFailure(file_->path, file.errorString());
         return;
     }
     std::string& line = file_->line;
     line.assign(text);
     line += kCrLf;
-    file.write(line.data(), static_cast<qint64>(line.size()));
+    if (file.write(line.data(), static_cast<qint64>(line.size())) !=
+        static_cast<qint64>(line.size())) {
+        CountFailure(file_->path, file.errorString());
+    }
 }
 
 void AppendReportLine(const ErrorReport& report, std::string_view text) {

@@ -35,7 +35,8 @@ class ErrorReport {
     ErrorReport(const QString& path);  // NOLINT(google-explicit-constructor): paths convert
 
     const QString& path() const;
-    // Appends text + CR LF; failures are ignored (the line is lost, the run goes on).
+    // Appends text + CR LF. A failure does not stop the run: the line is lost and counted
+    // (see ReportLineFailures).
     void append(std::string_view text) const;
 
   private:
@@ -43,8 +44,17 @@ class ErrorReport {
     std::shared_ptr<File> file_;
 };
 
-// Appends text + CR LF to the report; failures are ignored (the line is lost, the run goes on).
+// Appends text + CR LF to the report. A failure does not stop the run: the line is lost and
+// counted (see ReportLineFailures).
 void AppendReportLine(const ErrorReport& report, std::string_view text);
+
+// The lines of the report at path that could not be written since CreateErrorReport, and the
+// system's reason for the first of them.
+struct ReportWriteFailures {
+    long long lines = 0;
+    std::string reason;
+};
+ReportWriteFailures ReportLineFailures(const QString& path);
 
 // Shows a message of a kind. Confirmation boxes default to Yes, No and Cancel; the questions
 // of a merge pass YesNo.

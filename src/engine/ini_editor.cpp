@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "ansi_text.h"
+#include "interrupted_save.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -412,8 +413,10 @@ QString WriteFileBytes(const QString& path, const std::string& data, const QStri
     if (!prefix.isEmpty() && path.startsWith(prefix) && !QFileInfo::exists(prefix)) {
         QDir().mkpath(prefix);
     }
+    // Leftovers of writes killed before their rename; a young one may be another process's.
+    RemoveInterruptedSaves(path, std::chrono::minutes{1});
+    // No direct-write fallback: writing the file in place could leave it half written.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) {
         return QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
     }

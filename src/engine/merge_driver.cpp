@@ -1,12 +1,15 @@
 #include "merge_driver.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <memory>
 
 #include "ansi_text.h"
 #include "error_report.h"
 #include "output_writer.h"
 #include "readers/music_log.h"
+#include "station_lock.h"
 #include "validation.h"
 
 namespace tx {
@@ -68,6 +71,11 @@ std::string CannotOpenText(const QString& path) {
 // Loads the music log of the station's system from path. Loader messages of the text loaders
 // are shown by them; the DCS loaders show none, except for a file that cannot be opened.
 bool LoadMusicSource(RunState& state, const QString& path) {
+    // Said the same way as for the other sources, naming the file.
+    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+        Warn(state, CannotOpenText(path));
+        return false;
+    }
     if (state.Station.MusicSystem == Results98) {
         state.MusicLogArrayLoaded = false;
         const LoadResult result = state.Options.MLSpecial
@@ -97,6 +105,57 @@ std::string ElapsedText(const QDateTime& start, const QDateTime& now) {
     const qint64 seconds = start.secsTo(now) % (24 * 3600);
     const QTime elapsed = QTime(0, 0).addSecs(static_cast<int>(seconds < 0 ? 0 : seconds));
     return toAnsi(elapsed.toString(QStringLiteral("HH:mm:ss")));
+}
+
+// Locks the station of the report about to be written. A merge of the same station that is
+// already running refuses this one; a lock file that cannot be made (a full or read-only work
+// folder) does not stop the merge, whose report then says what went wrong.
+std::unique_ptr<StationLock> LockStation(RunState& state) {
+    auto lock = std::make_unique<StationLock>(state.ErrorReportPath());
+    if (lock->outcome() == StationLock::Outcome::HeldElsewhere) {
+        ShowMessageBox(state.display(),
+                       "Station " + toAnsi(state.Station.StationName) +
+                           " is already being merged by " + lock->holder() +
+                           ".\r\nThis merge was not started. Try again when that merge has "
+                           "finished.\r\nLock file: " +
+                           toAnsi(QDir::toNativeSeparators(lock->lockPath())),
+                       MessageKind::Warning);
+        return nullptr;
+    }
+    return lock;
+}
+
+void NoteUnlockedRun(RunState& state, const StationLock& lock) {
+    if (lock.outcome() == StationLock::Outcome::Unavailable) {
+        Memo(state, "The station lock file " + toAnsi(QDir::toNativeSeparators(lock.lockPath())) +
+                        " could not be created (" + lock.unavailableReason() +
+                        "); this merge is not guarded against a second merge of the station.\r\n");
+    }
+}
+
+// Tells the operator once, at the end of the run, that report lines were lost.
+void WarnIfReportIncomplete(RunState& state, const QString& report) {
+    const ReportWriteFailures failures = ReportLineFailures(report);
+    if (failures.lines == 0) {
+        return;
+    }
+    const std::string text = "The error report " +
+                             toAnsi(QDir::toNativeSeparators(report).toUpper()) +
+                             " is incomplete: " + GroupedCount(failures.lines, false) +
+                             (failures.lines == 1 ? " line" : " lines") +
+                             " could not be written (" + failures.reason + ").";
+    Memo(state, text + "\r\n");
+    ShowMessageBox(state.display(), text, MessageKind::Warning);
+}
+
+bool MergeAndWrite(RunState& state, const QDateTime& startTime);
+
+// The merge proper for a caller that holds the station lock.
+bool RunLockedMerge(RunState& state, const QDateTime& startTime, const StationLock& lock) {
+    NoteUnlockedRun(state, lock);
+    const bool written = MergeAndWrite(state, startTime);
+    WarnIfReportIncomplete(state, state.ErrorReportPath());
+    return written;
 }
 
 }  // namespace
@@ -162,6 +221,11 @@ std::string RecordCountText(const RunState& state) {
 
 MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
                                 QDate date) {
+    return PrepareStationMerge(state, ini, stationName, [date](const RunState&) { return date; });
+}
+
+MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
+                                const MergeDatePicker& pickDate) {
     MergeDisplay& display = state.display();
     state.CriticalError = false;
     display.setLed(false);
@@ -169,7 +233,13 @@ MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QS
 
     const int number = FindStation(BuildStationList(ini), stationName);
     if (number < 0) {
-        Warn(state, "The configuration for " + toAnsi(stationName) + " could not be found.");
+        std::string text = "The configuration for " + toAnsi(stationName) + " could not be found.";
+        QFile settings(ini.fullPath());
+        if (!settings.open(QIODevice::ReadOnly)) {
+            text += "\r\nThe settings file " + toAnsi(QDir::toNativeSeparators(ini.fullPath())) +
+                    " cannot be read: " + toAnsi(settings.errorString()) + ".";
+        }
+        Warn(state, text);
         return MergeResult::SettingsError;
     }
     ReadStationConfig(ini, number, state.Station);
@@ -183,14 +253,21 @@ MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QS
         return MergeResult::SettingsError;
     }
 
+    const QDate date = pickDate(state);
     state.MergeDate = date;
     if (!date.isValid()) {
         return MergeResult::Stopped;
     }
 
+    // Refused before anything is shown or loaded: the display may be that of the running merge.
+    state.Station.StationName = stationName;
+    const std::unique_ptr<StationLock> lock = LockStation(state);
+    if (!lock) {
+        return MergeResult::Stopped;
+    }
+
     ResetMergeDisplay(state);
     const QDateTime startTime = QDateTime::currentDateTime();
-    state.Station.StationName = stationName;
     BusyCursor busy(display);
     const StationConfig& s = state.Station;
 
@@ -250,10 +327,17 @@ MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QS
     display.setMenuEnabled(MenuCommand::ViewSourceLogs, true);
     display.setMenuEnabled(MenuCommand::CurrentMergeInfo, true);
     busy.release();
-    return RunMerge(state, startTime) ? MergeResult::Written : MergeResult::Stopped;
+    return RunLockedMerge(state, startTime, *lock) ? MergeResult::Written : MergeResult::Stopped;
 }
 
 bool RunMerge(RunState& state, const QDateTime& startTime) {
+    const std::unique_ptr<StationLock> lock = LockStation(state);
+    return lock && RunLockedMerge(state, startTime, *lock);
+}
+
+namespace {
+
+bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
     MergeDisplay& display = state.display();
     const StationConfig& s = state.Station;
 
@@ -381,6 +465,8 @@ bool RunMerge(RunState& state, const QDateTime& startTime) {
     return true;
 }
 
+}  // namespace
+
 MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
     MergeDisplay& display = state.display();
 
@@ -418,6 +504,18 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
     s.MusicSystem = choices.musicSystem;
     s.OutputDirectory = output;
     state.MergeDate = choices.mergeDate;
+    s.WorkDirectory = choices.workDirectory.isEmpty() ? state.ProgramDir : choices.workDirectory;
+    if (!s.WorkDirectory.endsWith(QLatin1Char('/'))) {
+        s.WorkDirectory += QLatin1Char('/');
+    }
+    s.StationName = QStringLiteral("Manual Merge");
+    s.StationNumber = 0;
+
+    // Two manual merges share Error00.txt, so they are kept apart like two station merges.
+    const std::unique_ptr<StationLock> lock = LockStation(state);
+    if (!lock) {
+        return MergeResult::Stopped;
+    }
 
     ResetMergeDisplay(state);
 
@@ -472,17 +570,11 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
     TickAndRepaint(state, GetMusicLog);
     s.MusicPath = QFileInfo(choices.musicFile).absolutePath() + QLatin1Char('/');
 
-    s.WorkDirectory = choices.workDirectory.isEmpty() ? state.ProgramDir : choices.workDirectory;
-    if (!s.WorkDirectory.endsWith(QLatin1Char('/'))) {
-        s.WorkDirectory += QLatin1Char('/');
-    }
     display.setMenuEnabled(MenuCommand::ViewSourceLogs, false);
     display.setMenuEnabled(MenuCommand::CurrentMergeInfo, false);
     display.setMenuEnabled(MenuCommand::ViewMergedLog, false);
-    s.StationName = QStringLiteral("Manual Merge");
-    s.StationNumber = 0;
-    return RunMerge(state, QDateTime::currentDateTime()) ? MergeResult::Written
-                                                         : MergeResult::Stopped;
+    return RunLockedMerge(state, QDateTime::currentDateTime(), *lock) ? MergeResult::Written
+                                                                      : MergeResult::Stopped;
 }
 
 }  // namespace tx

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 
 #include "run_state.h"
@@ -20,8 +21,16 @@ enum class MergeResult {
     SettingsError,  // the station's settings are missing or unusable
 };
 
-// Finds the station, reads its settings, checks its paths, loads the day's sources for date
-// (the date the operator chose) and runs the merge.
+// Asks the operator for the merge date once the station's settings are read and its paths
+// checked (state.Station is then the station to merge). An invalid date means no merge.
+using MergeDatePicker = std::function<QDate(const RunState& state)>;
+
+// Finds the station, reads its settings, checks its paths, asks pickDate for the day, loads
+// that day's sources and runs the merge. A cancelled date stops without touching the display.
+MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
+                                const MergeDatePicker& pickDate);
+
+// The same for a date already chosen (the command line).
 MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
                                 QDate date);
 

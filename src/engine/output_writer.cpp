@@ -8,6 +8,7 @@
 #include "ansi_text.h"
 #include "dcs_log.h"
 #include "error_report.h"
+#include "interrupted_save.h"
 
 namespace tx {
 
@@ -41,13 +42,27 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     const std::string plainPath = toAnsi(outputPath);
     const QFileInfo info(outputPath);
     const bool exists = info.exists();
+    const std::string cannotCreate = "Tandemix was unable to create " + plainPath + "\r\n.";
 
-    // The replacement frees the old log's space, so it counts as available.
-    const std::uint64_t existing = exists ? static_cast<std::uint64_t>(info.size()) : 0;
+    // A folder that went away (a lost network drive) is no matter of disk space.
+    const QString directory = info.absolutePath();
+    if (!QFileInfo(directory).isDir()) {
+        ReportFailure(display, report,
+                      cannotCreate + "\r\nThe folder " +
+                          toAnsi(QDir::toNativeSeparators(directory)) + " does not exist.");
+        return false;
+    }
+
+    // A run killed in the middle of replacing the log may have left the new log under a
+    // temporary name; the station lock makes sure it is not this merge's own.
+    RemoveInterruptedSaves(outputPath);
+
+    // The new log is written beside the old one and replaces it only when complete, so it
+    // needs its whole size free while the old log still takes its own.
     const std::uint64_t needed = kRecordBytes * lines.size();
     const std::uint64_t available =
         freeSpaceOverride != nullptr ? *freeSpaceOverride : FreeDiskSpace(outputPath);
-    if (available + existing < needed) {
+    if (available < needed) {
         const std::string text =
             "There's not enough disk space on the target drive to save the finished log.";
         ReportFailure(display, report, text);
@@ -66,16 +81,18 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     }
 
     // The new log goes to a temporary file beside the old one and replaces it only when
-    // complete, so a failure leaves the old log as it was.
+    // complete, so a failure (or the process being killed) leaves the old log as it was.
     QSaveFile file(outputPath);
     const bool deniedAccess = exists && (!info.isFile() || !info.isWritable());
     if (deniedAccess || !file.open(QIODevice::WriteOnly)) {
+        const std::string reason = deniedAccess ? std::string() : toAnsi(file.errorString());
+        const std::string because = reason.empty() ? std::string() : "\r\nReason: " + reason;
         if (exists) {
-            ReportFailure(
-                display, report,
-                "Unable to open " + plainPath + ".\r\nTandemix was denied access to the file.");
+            ReportFailure(display, report,
+                          "Unable to open " + plainPath +
+                              ".\r\nTandemix was denied access to the file." + because);
         } else {
-            ReportFailure(display, report, "Tandemix was unable to create " + plainPath + "\r\n.");
+            ReportFailure(display, report, cannotCreate + because);
         }
         return false;
     }
@@ -88,9 +105,13 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     long long written = 0;
     long long skipped = 0;
     bool ok = true;
+    std::string reason;  // the system's reason for the first failed write
     const auto flush = [&] {
         const qint64 size = static_cast<qint64>(buffer.size());
-        ok = ok && file.write(buffer.data(), size) == size;
+        if (ok && file.write(buffer.data(), size) != size) {
+            ok = false;
+            reason = toAnsi(file.errorString());
+        }
         buffer.clear();
     };
     for (const std::string_view line : lines) {
@@ -105,13 +126,19 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
         }
     }
     flush();
-    if (ok) {
-        ok = file.commit();
-    } else {
+
+    // The system's reason is taken before the temporary file is discarded, which would
+    // replace it with a text of its own.
+    if (!ok) {
         file.cancelWriting();
+    } else if (!file.commit()) {
+        ok = false;
+        reason = toAnsi(file.errorString());
     }
     if (!ok) {
-        const std::string reason = toAnsi(file.errorString());
+        if (reason.empty()) {
+            reason = "unknown error";
+        }
         display.showMessage(MessageKind::Plain, reason, MessageButtons::Ok);
         AppendReportLine(report, "Unable to write output log record: " + reason);
         ReportCounts(report, 0, skipped);

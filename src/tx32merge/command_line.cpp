@@ -216,12 +216,24 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
                                                     state.OutputLogName(state.MergeDate))));
             std::fprintf(out, "Error report: %s\n",
                          qPrintable(QDir::toNativeSeparators(state.ErrorReportPath())));
-            return ExitWritten;
+            break;
         case MergeResult::Stopped:
             if (state.Station.StationNumber >= 0 && QFileInfo::exists(state.ErrorReportPath())) {
                 std::fprintf(out, "Error report: %s\n",
                              qPrintable(QDir::toNativeSeparators(state.ErrorReportPath())));
             }
+            break;
+        case MergeResult::SettingsError:
+            break;
+    }
+    return ExitStatusFor(result);
+}
+
+ExitStatus ExitStatusFor(MergeResult result) {
+    switch (result) {
+        case MergeResult::Written:
+            return ExitWritten;
+        case MergeResult::Stopped:
             return ExitStopped;
         case MergeResult::SettingsError:
             return ExitUsage;

@@ -15,6 +15,9 @@ namespace tx {
 
 enum ExitStatus : int { ExitWritten = 0, ExitStopped = 1, ExitUsage = 2 };
 
+// The exit status of a merge that ended so.
+ExitStatus ExitStatusFor(MergeResult result);
+
 struct CommandLine {
     bool help = false;
     bool version = false;

@@ -98,38 +98,51 @@ TEST_F(OutputWriterTest, CountsAreGroupedInThousands) {
     EXPECT_EQ(reportLines().back(), "1,234 records written. 0 skipped.");
 }
 
-// The replaced log's space is freed by the replacement, so it counts as available.
-TEST_F(OutputWriterTest, SpaceCheckCountsTheReplacedLogAsFree) {
+// The new log is written beside the old one before replacing it, so it needs its whole size
+// free whether or not an old log exists; the old log's own bytes neither help nor count twice.
+TEST_F(OutputWriterTest, SpaceCheckNeedsTheWholeNewLogFreeBesideTheOldOne) {
     const std::vector<std::string> lines(100, "C1000:00");  // needs 6,900 bytes
-    ASSERT_TRUE(WriteBytes(output, std::string(6900, 'z')));
+    const std::string old(6900, 'z');
+    for (const bool withOldLog : {false, true}) {
+        SCOPED_TRACE(withOldLog ? "with an old log" : "without an old log");
+        QFile::remove(output);
+        if (withOldLog) {
+            ASSERT_TRUE(WriteBytes(output, old));
+        }
+        display.messages.clear();
+        const std::uint64_t almost = 6899;
+        EXPECT_FALSE(WriteOutputLog(display, output, report, lines, &almost));
+        EXPECT_EQ(ReadBytes(output), withOldLog ? old : std::string());
+        EXPECT_EQ(QFileInfo::exists(output), withOldLog);
+        const auto report_lines = reportLines();
+        ASSERT_GE(report_lines.size(), 2u);
+        EXPECT_EQ(report_lines[report_lines.size() - 2],
+                  "There's not enough disk space on the target drive to save the finished log.");
+        EXPECT_EQ(report_lines.back(), "Needed 6,900 bytes.");
+        ASSERT_EQ(display.messages.size(), 1u);
+        EXPECT_EQ(display.messages.back().kind, MessageKind::Error);
 
-    const std::uint64_t none = 0;
-    display.answers = {MessageAnswer::Yes};
-    EXPECT_TRUE(WriteOutputLog(display, output, report, lines, &none));
-
-    QFile::remove(output);
-    const std::uint64_t almost = 6899;
-    EXPECT_FALSE(WriteOutputLog(display, output, report, lines, &almost));
-    EXPECT_FALSE(QFileInfo::exists(output));
-    const auto report_lines = reportLines();
-    ASSERT_GE(report_lines.size(), 2u);
-    EXPECT_EQ(report_lines[report_lines.size() - 2],
-              "There's not enough disk space on the target drive to save the finished log.");
-    EXPECT_EQ(report_lines.back(), "Needed 6,900 bytes.");
-    EXPECT_EQ(display.messages.back().kind, MessageKind::Error);
+        const std::uint64_t exactly = 6900;
+        display.answers = {MessageAnswer::Yes};
+        EXPECT_TRUE(WriteOutputLog(display, output, report, lines, &exactly));
+        EXPECT_EQ(QFileInfo(output).size(), 6900);
+    }
 }
 
 TEST_F(OutputWriterTest, CreationFailureIsReportedAndNothingIsWritten) {
     const QString missing = dir.filePath(QStringLiteral("no/such/dir/030711S2.LOG"));
     EXPECT_FALSE(WriteOutputLog(display, missing, report, {"C1000:00"}, &plenty));
-    const std::string text = "Tandemix was unable to create " + missing.toStdString() + "\r\n.";
+    const std::string folder = QFileInfo(missing).absolutePath().toStdString();
+    const std::string text = "Tandemix was unable to create " + missing.toStdString() +
+                             "\r\n.\r\nThe folder " + folder + " does not exist.";
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text, text);
     EXPECT_EQ(display.messages[0].kind, MessageKind::Error);
     const auto lines = reportLines();
-    ASSERT_GE(lines.size(), 2u);
-    EXPECT_EQ(lines[lines.size() - 2], "Tandemix was unable to create " + missing.toStdString());
-    EXPECT_EQ(lines.back(), ".");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 3], "Tandemix was unable to create " + missing.toStdString());
+    EXPECT_EQ(lines[lines.size() - 2], ".");
+    EXPECT_EQ(lines.back(), "The folder " + folder + " does not exist.");
 }
 
 TEST_F(OutputWriterTest, ExistingPathThatCannotBeOpenedIsDeniedAccess) {

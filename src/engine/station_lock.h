@@ -1,0 +1,45 @@
+#pragma once
+// Keeps two merges of one station from running at once: a lock file beside the station's error
+// report, held for the whole merge. A lock left behind by a run that died (its process is gone,
+// or the lock is many hours old) is taken over.
+
+#include <QLockFile>
+#include <QString>
+#include <memory>
+#include <string>
+
+namespace tx {
+
+class StationLock {
+  public:
+    enum class Outcome {
+        Locked,         // this run holds the lock until the object goes away
+        HeldElsewhere,  // another merge of the station holds it
+        Unavailable,    // the lock file could not be made (folder read-only, full, ...)
+    };
+
+    // Tries once, without waiting, to lock the station whose error report is reportPath.
+    explicit StationLock(const QString& reportPath);
+    ~StationLock();
+    StationLock(const StationLock&) = delete;
+    StationLock& operator=(const StationLock&) = delete;
+
+    Outcome outcome() const { return outcome_; }
+    QString lockPath() const { return path_; }
+
+    // Who holds the lock ("process 123 (tx32merge) on host name"), for HeldElsewhere.
+    std::string holder() const;
+    // Why the lock file could not be made, for Unavailable.
+    std::string unavailableReason() const;
+
+    // The lock file's name for a report: the report's name + ".lock".
+    static QString PathFor(const QString& reportPath);
+
+  private:
+    QString path_;
+    std::unique_ptr<QLockFile> file_;
+    Outcome outcome_ = Outcome::Unavailable;
+    QLockFile::LockError error_ = QLockFile::NoError;
+};
+
+}  // namespace tx

@@ -1,0 +1,152 @@
+#include "gui_merge_display.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include "aled.h"
+#include "ansi_text.h"
+#include "main_menus.h"
+#include "merge_view.h"
+#include "startup.h"
+
+namespace tx {
+namespace {
+
+QString Shown(std::string_view text) {
+    QString shown = fromAnsi(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    return shown;
+}
+
+}  // namespace
+
+GuiMergeDisplay::GuiMergeDisplay(const Widgets& widgets) : w_(widgets) {}
+
+MessageAnswer GuiMergeDisplay::ShowMessageBoxWidget(QWidget* parent, MessageKind kind,
+                                                    const QString& text, MessageButtons buttons) {
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowTitle(kApplicationTitle);
+    box.setText(text);
+    switch (kind) {
+        case MessageKind::Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        case MessageKind::Warning:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case MessageKind::Error:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case MessageKind::Plain:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
+        case MessageKind::Confirmation:
+            box.setIcon(QMessageBox::Question);
+            break;
+    }
+    switch (buttons) {
+        case MessageButtons::Ok:
+            box.setStandardButtons(QMessageBox::Ok);
+            break;
+        case MessageButtons::YesNo:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+            break;
+        case MessageButtons::YesNoCancel:
+            box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+            break;
+    }
+    QApplication::beep();
+    switch (box.exec()) {
+        case QMessageBox::Yes:
+            return MessageAnswer::Yes;
+        case QMessageBox::No:
+            return MessageAnswer::No;
+        case QMessageBox::Cancel:
+            return MessageAnswer::Cancel;
+        default:
+            // A Yes/No box closed without a button counts as No.
+            return buttons == MessageButtons::Ok      ? MessageAnswer::Ok
+                   : buttons == MessageButtons::YesNo ? MessageAnswer::No
+                                                      : MessageAnswer::Cancel;
+    }
+}
+
+MessageAnswer GuiMergeDisplay::showMessage(MessageKind kind, std::string_view text,
+                                           MessageButtons buttons) {
+    // The box gets the normal arrow; the busy cursor comes back after it.
+    const bool busy = busyDepth_ > 0;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const QString shown = Shown(text);
+    const MessageAnswer answer = presenter_ ? presenter_(kind, shown, buttons)
+                                            : ShowMessageBoxWidget(w_.window, kind, shown, buttons);
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    return answer;
+}
+
+void GuiMergeDisplay::clearMemo() {
+    w_.mainPanel->mergeView()->memo()->clear();
+}
+
+void GuiMergeDisplay::addMemoLine(std::string_view text) {
+    StatusMemo* memo = w_.mainPanel->mergeView()->memo();
+    memo->addLine(fromAnsi(text));
+    memo->repaint();
+}
+
+void GuiMergeDisplay::clearChecks() {
+    w_.mainPanel->mergeView()->checkList()->clearTicks();
+}
+
+void GuiMergeDisplay::tickCheck(CheckItem item) {
+    MergeCheckList* list = w_.mainPanel->mergeView()->checkList();
+    list->tick(static_cast<int>(item));
+    list->viewport()->repaint();
+}
+
+void GuiMergeDisplay::setMeter(Meter meter, int percent) {
+    w_.mainPanel->mergeView()->gauges()->setMeter(meter, percent);
+    // The meters move while a reader runs: let the window repaint and be moved meanwhile.
+    processEvents();
+}
+
+void GuiMergeDisplay::setThirdMeterCaption(std::string_view caption) {
+    w_.mainPanel->mergeView()->gauges()->setThirdCaption(fromAnsi(caption));
+}
+
+void GuiMergeDisplay::showErrorPanel() {
+    w_.errorPanel->show();
+}
+
+void GuiMergeDisplay::setLed(bool blinking) {
+    w_.led->setValue(blinking);
+}
+
+void GuiMergeDisplay::showMergeView() {
+    w_.mainPanel->showMergeView();
+}
+
+void GuiMergeDisplay::setMenuEnabled(MenuCommand command, bool enabled) {
+    w_.menus->setCommandEnabled(command, enabled);
+}
+
+void GuiMergeDisplay::setBusy(bool busy) {
+    if (busy) {
+        ++busyDepth_;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else if (busyDepth_ > 0) {
+        --busyDepth_;
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void GuiMergeDisplay::processEvents() {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+}  // namespace tx

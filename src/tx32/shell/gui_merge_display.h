@@ -1,0 +1,66 @@
+#pragma once
+// The merge display on the main window's widgets: message boxes with the kind's icon, buttons
+// and sound; the memo, the check list and the meters repainted at once; the LED and its panel;
+// the merge view; the three utility menu items; the busy cursor, kept across message boxes.
+
+#include <QString>
+#include <functional>
+
+#include "merge_display.h"
+
+class QWidget;
+
+namespace tx {
+
+class MainMenus;
+class MainPanel;
+class TALed;
+
+// Shows one modal message and returns the answer. Tests put a scripted one in place.
+using MessagePresenter =
+    std::function<MessageAnswer(MessageKind kind, const QString& text, MessageButtons buttons)>;
+
+class GuiMergeDisplay : public MergeDisplay {
+  public:
+    struct Widgets {
+        QWidget* window = nullptr;  // parent of the message boxes
+        MainPanel* mainPanel = nullptr;
+        QWidget* errorPanel = nullptr;
+        TALed* led = nullptr;
+        MainMenus* menus = nullptr;
+    };
+
+    explicit GuiMergeDisplay(const Widgets& widgets);
+
+    // Replaces the message boxes (tests answer questions this way); an empty presenter brings
+    // the boxes back.
+    void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+
+    // The standard box of a kind, with its sound.
+    static MessageAnswer ShowMessageBoxWidget(QWidget* parent, MessageKind kind,
+                                              const QString& text, MessageButtons buttons);
+
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override;
+    void clearMemo() override;
+    void addMemoLine(std::string_view text) override;
+    void clearChecks() override;
+    void tickCheck(CheckItem item) override;
+    void setMeter(Meter meter, int percent) override;
+    void setThirdMeterCaption(std::string_view caption) override;
+    void showErrorPanel() override;
+    void setLed(bool blinking) override;
+    void showMergeView() override;
+    void setMenuEnabled(MenuCommand command, bool enabled) override;
+    void setBusy(bool busy) override;
+    void processEvents() override;
+
+    int busyDepth() const { return busyDepth_; }
+
+  private:
+    Widgets w_;
+    MessagePresenter presenter_;
+    int busyDepth_ = 0;
+};
+
+}  // namespace tx

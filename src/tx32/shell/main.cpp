@@ -1,0 +1,22 @@
+#include <QDir>
+#include <QFileInfo>
+
+#include "error_handler.h"
+#include "main_form.h"
+
+int main(int argc, char** argv) {
+    tx::TxApplication app(argc, argv);
+    tx::TxApplication::setApplicationName(QStringLiteral("Tandemix"));
+
+    tx::ShellContext context;
+    context.arguments = tx::TxApplication::arguments().mid(1);
+    context.settingsFile = qEnvironmentVariable(tx::kSettingsFileVariable);
+    context.programDir = tx::ProgramDir();
+    context.writableDir = tx::WritableProgramDir(context.programDir);
+    app.setErrorLogPath(context.writableDir + tx::kErrorLogName);
+    tx::InstallTerminateHandler(app.errorLogPath());
+
+    tx::TMainForm window(context);
+    window.show();
+    return tx::TxApplication::exec();
+}

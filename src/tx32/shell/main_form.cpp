@@ -1,0 +1,416 @@
+#include "main_form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "aled.h"
+#include "ansi_text.h"
+#include "error_handler.h"
+#include "error_report.h"
+#include "help_router.h"
+#include "main_menus.h"
+#include "merge_view.h"
+#include "splash.h"
+#include "station_merge.h"
+#include "toolbar_icons.h"
+#include "user_prefs.h"
+#include "view_commands.h"
+
+namespace tx {
+namespace {
+
+constexpr int kToolbarHeight = 41;
+constexpr int kStatusBarHeight = 41;
+constexpr int kErrorPanelWidth = 37;
+constexpr int kMainWindowHelpContext = 159;
+constexpr int kWhatsNewHelpContext = 112;
+
+QToolButton* PictureButton(const QString& name, const QIcon& icon, const QString& hint,
+                           QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(icon);
+    button->setIconSize(QSize(28, 28));
+    button->setAutoRaise(true);
+    button->setToolTip(hint);
+    button->setStatusTip(hint);
+    return button;
+}
+
+}  // namespace
+
+TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
+    : QMainWindow(parent), context_(context) {
+    setObjectName(QStringLiteral("MainForm"));
+    setWindowTitle(QStringLiteral("Tandemix for DCS/Maestro"));
+    setWindowIcon(ProgramIcon());
+    buildWindow();
+    state_.Display = display_.get();
+    connectCommands();
+    startUp(context);
+}
+
+TMainForm::~TMainForm() {
+    state_.Display = nullptr;
+}
+
+void TMainForm::buildWindow() {
+    menus_ = new MainMenus(menuBar(), this);
+
+    // The toolbar is a plain panel: two picture buttons, and the error panel at the right.
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralArea"));
+    auto* centralLayout = new QVBoxLayout(central);
+    centralLayout->setContentsMargins(0, 0, 0, 0);
+    centralLayout->setSpacing(0);
+    auto* toolbar = new QFrame(central);
+    toolbar->setObjectName(QStringLiteral("ToolPanel"));
+    toolbar->setFrameShape(QFrame::Panel);
+    toolbar->setFrameShadow(QFrame::Raised);
+    toolbar->setFixedHeight(kToolbarHeight);
+    auto* toolLayout = new QHBoxLayout(toolbar);
+    toolLayout->setContentsMargins(3, 2, 3, 2);
+    toolLayout->setSpacing(2);
+    configButton_ = PictureButton(QStringLiteral("abcConfigSpdBtn"), StationsIcon(),
+                                  QStringLiteral("Configure Stations"), toolbar);
+    prefsButton_ = PictureButton(QStringLiteral("abcPrefsSpdBtn"), PreferencesIcon(),
+                                 QStringLiteral("Set User Preferences"), toolbar);
+    toolLayout->addWidget(configButton_);
+    toolLayout->addWidget(prefsButton_);
+    toolLayout->addStretch(1);
+
+    auto* errorPanel = new QFrame(toolbar);
+    errorPanel_ = errorPanel;
+    errorPanel->setObjectName(QStringLiteral("ErrorPanel"));
+    errorPanel->setFrameShape(QFrame::Panel);
+    errorPanel->setFrameShadow(QFrame::Sunken);
+    errorPanel->setFixedWidth(kErrorPanelWidth);
+    auto* errorLayout = new QHBoxLayout(errorPanel);
+    errorLayout->setContentsMargins(0, 0, 0, 0);
+    led_ = new TALed(errorPanel);
+    led_->setObjectName(QStringLiteral("ALedMergeError"));
+    led_->setLedStyle(TLEDStyle::LEDSqLarge);
+    led_->setTrueColor(Qt::red);
+    led_->setFalseColor(Qt::gray);
+    led_->setBlink(true);
+    led_->setInterval(1000);
+    led_->setToolTip(QStringLiteral("If blinking, a critical merge error has occurred"));
+    errorLayout->addWidget(led_, 0, Qt::AlignCenter);
+    toolLayout->addWidget(errorPanel);
+    centralLayout->addWidget(toolbar);
+
+    mainPanel_ = new MainPanel(central);
+    centralLayout->addWidget(mainPanel_, 1);
+    setCentralWidget(central);
+
+    clock_ = new QLabel(this);
+    clock_->setObjectName(QStringLiteral("StatusClock"));
+    clock_->setFrameShape(QFrame::Panel);
+    clock_->setFrameShadow(QFrame::Sunken);
+    clock_->setAlignment(Qt::AlignCenter);
+    clock_->setMargin(4);
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->setFixedHeight(kStatusBarHeight);
+    statusBar()->addPermanentWidget(clock_);
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(1000);
+    connect(clockTimer_, &QTimer::timeout, this, &TMainForm::updateClock);
+    updateClock();
+    clockTimer_->start();
+
+    GuiMergeDisplay::Widgets widgets;
+    widgets.window = this;
+    widgets.mainPanel = mainPanel_;
+    widgets.errorPanel = errorPanel_;
+    widgets.led = led_;
+    widgets.menus = menus_;
+    display_ = std::make_unique<GuiMergeDisplay>(widgets);
+
+    runner_ = new StationMergeRunner(state_, ini_, this, this);
+}
+
+void TMainForm::connectCommands() {
+    MainMenus& m = *menus_;
+    for (QAction* station : m.stations) {
+        connect(station, &QAction::triggered, this,
+                [this, station] { StartStationMerge(MainMenus::callLetters(station)); });
+    }
+    auto idle = [this](auto&& command) {
+        return [this, command] {
+            if (!mergeRunning()) {
+                command();
+            }
+        };
+    };
+    connect(m.manualMerge, &QAction::triggered, this, idle([this] { ManualMerge(); }));
+    connect(m.exit, &QAction::triggered, this, idle([this] { close(); }));
+    connect(m.configureStations, &QAction::triggered, this,
+            idle([this] { OpenStationConfiguration(); }));
+    connect(configButton_, &QToolButton::clicked, this,
+            idle([this] { OpenStationConfiguration(); }));
+    connect(m.preferences, &QAction::triggered, this, idle([this] { OpenUserPreferences(); }));
+    connect(prefsButton_, &QToolButton::clicked, this, idle([this] { OpenUserPreferences(); }));
+
+    viewCommands_ = std::make_unique<ViewCommands>(state_, ini_, *display_, context_.programDir,
+                                                   errorLogPath(), this);
+    ViewCommands& v = *viewCommands_;
+    connect(m.currentMergeInfo, &QAction::triggered, this, idle([&v] { v.ShowMergeInfo(); }));
+    connect(m.viewSourceLogs, &QAction::triggered, this, idle([&v] { v.ViewSourceLogs(); }));
+    connect(m.viewMergedLog, &QAction::triggered, this, idle([this] { OpenMergedLog(); }));
+    connect(m.viewErrorReport, &QMenu::aboutToShow, this, &TMainForm::updateErrorReportItems);
+    connect(m.statusPopup, &QMenu::aboutToShow, this, &TMainForm::updateErrorReportItems);
+    for (QAction* report : {m.currentStation, m.popupCurrentStationReport}) {
+        connect(report, &QAction::triggered, this, idle([&v] { v.ShowCurrentStationReport(); }));
+    }
+    for (QAction* pick : {m.selectStation, m.popupSelectStation}) {
+        connect(pick, &QAction::triggered, this, idle([&v] { v.PickStationReport(); }));
+    }
+    connect(m.applicationErrorLog, &QAction::triggered, this,
+            idle([&v] { v.ShowApplicationErrorLog(); }));
+    for (QAction* viewer : {m.runFileViewer, m.popupRunFileViewer}) {
+        connect(viewer, &QAction::triggered, this, idle([&v] { v.RunFileViewer(); }));
+    }
+    connect(m.contents, &QAction::triggered, this, [] { OpenHelpTopic(0); });
+    connect(m.whatsNew, &QAction::triggered, this, [] { OpenHelpTopic(kWhatsNewHelpContext); });
+    connect(m.resetDisplay, &QAction::triggered, this, idle([this] { ResetDisplay(); }));
+    connect(m.about, &QAction::triggered, this, [this] { ShowAbout(); });
+
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("MainFormHelp"));
+    helpKey->setShortcut(QKeySequence::HelpContents);
+    addAction(helpKey);
+    connect(helpKey, &QAction::triggered, this, [] { OpenHelpTopic(kMainWindowHelpContext); });
+
+    StatusMemo* memo = mainPanel_->mergeView()->memo();
+    connect(memo, &QWidget::customContextMenuRequested, this, [this, memo](const QPoint& at) {
+        if (!mergeRunning()) {
+            menus_->statusPopup->popup(memo->viewport()->mapToGlobal(at));
+        }
+    });
+    connect(led_, &TALed::clicked, this, idle([this] {
+                if (state_.CriticalError) {
+                    viewCommands_->ShowCurrentStationReport();
+                }
+            }));
+
+    connect(runner_, &StationMergeRunner::mergeStarted, this, &TMainForm::onMergeStarted);
+    connect(runner_, &StationMergeRunner::mergeFinished, this, &TMainForm::onMergeFinished);
+}
+
+void TMainForm::startUp(const ShellContext& context) {
+    // Options and the last merge's state start cleared; the LED's panel shows from the first
+    // merge on.
+    state_.Options = RunOptions{};
+    state_.CriticalError = false;
+    led_->setValue(false);
+    errorPanel_->hide();
+
+    const CommandSwitches switches = ScanCommandLine(context.arguments);
+    state_.Options.Debug = switches.Debug;
+    state_.Options.TLSpecial = switches.TLSpecial;
+    state_.Options.MLSpecial = switches.MLSpecial;
+    state_.Options.MoreInfo = switches.MoreInfo;
+    LocateSettingsFile(ini_, switches.Lan, context.settingsFile);
+
+    StampVersion(ini_, QDateTime::currentDateTime());
+
+    if (context.showSplash) {
+        auto* splash = new TTXSplash;
+        splash->setObjectName(QStringLiteral("TXSplash"));
+        splash->setVersionText(kVersionLine);
+        splash->show();
+        splash->repaint();
+    }
+
+    state_.ProgramDir = context.writableDir;
+    mainPanel_->versionLabel()->setText(kVersionLine);
+
+    ReadRunOptions(ini_, state_.Options);
+    RefreshStations();
+    state_.Station = StationConfig{};
+
+    setClientSize(QSize(kDesignedClientWidth, kDesignedClientHeight));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    if (state_.Options.SaveSettings) {
+        const WindowGeometry geometry = ReadWindowGeometry(ini_, clientSize());
+        setClientSize(geometry.clientSize);
+        setWindowState(geometry.state);
+    }
+}
+
+QString TMainForm::errorLogPath() const {
+    return context_.writableDir + kErrorLogName;
+}
+
+bool TMainForm::mergeRunning() const {
+    return runner_->running();
+}
+
+// The menu bar's height is taken from its size hint in both directions, so a size stored
+// before the window was first shown comes back the same.
+QSize TMainForm::clientSize() const {
+    return {width(), height() - menuBar()->sizeHint().height()};
+}
+
+void TMainForm::setClientSize(QSize size) {
+    const int menu = menuBar()->sizeHint().height();
+    resize(size.width(), size.height() + menu);
+}
+
+void TMainForm::RefreshStations() {
+    stationList_ = BuildStationList(ini_);
+    menus_->RebuildStationMenu(stationList_);
+}
+
+void TMainForm::StartStationMerge(const QString& callLetters) {
+    runner_->start(callLetters);
+}
+
+void TMainForm::onMergeStarted() {
+    menus_->setLocked(true);
+    configButton_->setEnabled(false);
+    prefsButton_->setEnabled(false);
+}
+
+void TMainForm::onMergeFinished() {
+    menus_->setLocked(false);
+    configButton_->setEnabled(true);
+    prefsButton_->setEnabled(true);
+}
+
+void TMainForm::updateErrorReportItems() {
+    const bool merged = state_.Station.StationNumber != -1 && !mergeRunning();
+    menus_->currentStation->setEnabled(merged);
+    menus_->popupCurrentStationReport->setEnabled(merged);
+}
+
+void TMainForm::OpenStationConfiguration() {
+    if (mergeRunning()) {
+        return;
+    }
+    // The station configuration dialog is wired in here; until then the operator is told.
+    ShowMessageBox(*display_, "The station configuration dialog is not part of this build yet.",
+                   MessageKind::Information);
+    RefreshStations();
+}
+
+void TMainForm::OpenUserPreferences() {
+    if (mergeRunning()) {
+        return;
+    }
+    OpenPreferences(ini_, *display_, state_.Options, this);
+}
+
+void TMainForm::ManualMerge() {
+    if (mergeRunning()) {
+        return;
+    }
+    // The manual merge dialog is wired in here, its merge run through
+    // runner_->runExclusive(...) so the window is locked as for a station merge; until then the
+    // operator is told.
+    ShowMessageBox(*display_, "The manual merge dialog is not part of this build yet.",
+                   MessageKind::Information);
+}
+
+void TMainForm::OpenMergedLog() {
+    if (mergeRunning()) {
+        return;
+    }
+    // The Log Edit window is wired in here; until then the operator is told.
+    ShowMessageBox(*display_, "The Log Edit window is not part of this build yet.",
+                   MessageKind::Information);
+}
+
+void TMainForm::ResetDisplay() {
+    ini_.EraseSection(QStringLiteral("UI"));
+    ini_.WriteBool(QStringLiteral("UI"), QStringLiteral("SaveSettings"), false);
+    ShowMessageBox(*display_,
+                   "Your display settings have been reset.\r\nThey will take effect next time you "
+                   "start.",
+                   MessageKind::Information);
+}
+
+void TMainForm::ShowAbout() {
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("AboutBox"));
+    box.setWindowTitle(QStringLiteral("About Tandemix"));
+    box.setIconPixmap(ProgramIcon().pixmap(48, 48));
+    box.setText(kVersionLine);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+void TMainForm::updateClock() {
+    clock_->setText(fromAnsi(ReportDateTime(QDateTime::currentDateTime())));
+}
+
+// Below the smallest client size the window snaps back, and the divider of the side that was
+// too small returns to its place once the panes have the snapped size.
+void TMainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return;
+    }
+    QSize client = clientSize();
+    if (client.height() < kMinClientHeight) {
+        client.setHeight(kMinClientHeight);
+        resetHorizontalDivider_ = true;
+    }
+    if (client.width() < kMinClientWidth) {
+        client.setWidth(kMinClientWidth);
+        resetVerticalDivider_ = true;
+    }
+    if (client != clientSize()) {
+        setClientSize(client);
+        return;
+    }
+    MergeView* view = mainPanel_->mergeView();
+    if (resetHorizontalDivider_) {
+        view->resetHorizontalDivider();
+        resetHorizontalDivider_ = false;
+    }
+    if (resetVerticalDivider_) {
+        view->resetVerticalDivider();
+        resetVerticalDivider_ = false;
+    }
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    if (mergeRunning()) {
+        event->ignore();  // a merge in progress finishes first
+        return;
+    }
+    state_.TrafficLog = DcsLogArray{};
+    state_.MusicLogLines.clear();
+    state_.MusicLogArray = DcsLogArray{};
+    state_.Inventory = InventoryArray{};
+    stationList_.clear();
+    if (state_.Options.SaveSettings) {
+        WindowGeometry geometry;
+        geometry.clientSize = clientSize();
+        geometry.state = isMinimized()   ? Qt::WindowMinimized
+                         : isMaximized() ? Qt::WindowMaximized
+                                         : Qt::WindowNoState;
+        WriteWindowGeometry(ini_, geometry);
+    }
+    event->accept();
+}
+
+}  // namespace tx

@@ -1,0 +1,111 @@
+#pragma once
+// TMainForm, the merge program's one main window. It composes the menus, the main panel with
+// the merge view, the LED, the merge display, the view commands and the station merge runner,
+// and carries the start-up and shut-down of the program.
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <memory>
+
+#include "gui_merge_display.h"
+#include "ini_editor.h"
+#include "run_state.h"
+#include "startup.h"
+
+class QLabel;
+class QTimer;
+class QToolButton;
+
+namespace tx {
+
+class MainMenus;
+class MainPanel;
+class StationMergeRunner;
+class TALed;
+class ViewCommands;
+
+// Where the window finds its settings and files; main() fills it from the environment, tests
+// from temporary directories.
+struct ShellContext {
+    QStringList arguments;  // the command line without the program name
+    QString settingsFile;   // a settings file instead of the user's own; empty: the usual place
+    QString programDir;     // ends in '/': what ships with the program (help, skim32)
+    QString writableDir;    // ends in '/': where the program writes its own files
+    bool showSplash = true;
+};
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+  public:
+    static constexpr int kDesignedClientWidth = 622;
+    static constexpr int kDesignedClientHeight = 434;
+
+    explicit TMainForm(const ShellContext& context, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // The window without its frame and menu bar, as the settings file keeps it.
+    QSize clientSize() const;
+    void setClientSize(QSize size);
+
+    TIniEditor& ini() { return ini_; }
+    RunState& state() { return state_; }
+    const QStringList& stationList() const { return stationList_; }
+    GuiMergeDisplay& display() { return *display_; }
+    MainMenus& menus() { return *menus_; }
+    MainPanel& mainPanel() { return *mainPanel_; }
+    ViewCommands& viewCommands() { return *viewCommands_; }
+    StationMergeRunner& mergeRunner() { return *runner_; }
+    TALed& led() { return *led_; }
+    QString errorLogPath() const;
+    bool mergeRunning() const;
+
+  public slots:
+    // Starts the merge of the station with these call letters (a station item's click).
+    void StartStationMerge(const QString& callLetters);
+    // Station configuration (menu item and toolbar button); rebuilds the station menu after.
+    void OpenStationConfiguration();
+    void OpenUserPreferences();
+    void ManualMerge();
+    // "View Merged Log": the Log Edit window on the current output log.
+    void OpenMergedLog();
+    void ResetDisplay();
+    void ShowAbout();
+    // Re-reads the station list from the settings file and rebuilds the File menu.
+    void RefreshStations();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    void buildWindow();
+    void connectCommands();
+    void startUp(const ShellContext& context);
+    void onMergeStarted();
+    void onMergeFinished();
+    void updateErrorReportItems();
+    void updateClock();
+
+    // Dividers to put back once the window has its snapped size.
+    bool resetVerticalDivider_ = false;
+    bool resetHorizontalDivider_ = false;
+    ShellContext context_;
+    TIniEditor ini_;
+    RunState state_;
+    QStringList stationList_;
+
+    MainMenus* menus_ = nullptr;
+    MainPanel* mainPanel_ = nullptr;
+    QWidget* errorPanel_ = nullptr;
+    TALed* led_ = nullptr;
+    QToolButton* configButton_ = nullptr;
+    QToolButton* prefsButton_ = nullptr;
+    QLabel* clock_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+    std::unique_ptr<GuiMergeDisplay> display_;
+    std::unique_ptr<ViewCommands> viewCommands_;
+    StationMergeRunner* runner_ = nullptr;
+};
+
+}  // namespace tx

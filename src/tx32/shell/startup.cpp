@@ -1,0 +1,105 @@
+#include "startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include "ansi_text.h"
+#include "error_report.h"
+#include "station_config.h"
+
+namespace tx {
+namespace {
+const QString kGeneral = QStringLiteral("General");
+const QString kUi = QStringLiteral("UI");
+}  // namespace
+
+CommandSwitches ScanCommandLine(const QStringList& arguments) {
+    CommandSwitches switches;
+    for (const QString& argument : arguments) {
+        const QString upper = argument.toUpper();
+        if (upper == QLatin1String("/DEBUG")) {
+            switches.Debug = true;
+        } else if (upper == QLatin1String("/LAN")) {
+            switches.Lan = true;
+        } else if (upper == QLatin1String("/TLS")) {
+            switches.TLSpecial = true;
+        } else if (upper == QLatin1String("/MLS")) {
+            switches.MLSpecial = true;
+        } else if (upper == QLatin1String("/MORE")) {
+            switches.MoreInfo = true;
+        }
+    }
+    return switches;
+}
+
+void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile) {
+    if (!overrideFile.isEmpty()) {
+        ini.setFileLocation(TFileLocation::PathInFileName);
+        ini.setFileName(QFileInfo(overrideFile).absoluteFilePath());
+        return;
+    }
+    ini.setFileLocation(lan ? TFileLocation::ApplicationPath : TFileLocation::WindowsPath);
+    ini.setFileName(kIniFileName);
+}
+
+void StampVersion(TIniEditor& ini, const QDateTime& now) {
+    if (ini.ReadStr(kGeneral, QStringLiteral("Ver"), QString()) == kVersion) {
+        return;
+    }
+    ini.WriteStr(kGeneral, QStringLiteral("Ver"), kVersion);
+    ini.WriteStr(kGeneral, QStringLiteral("Update"), fromAnsi(ReportDateTime(now)));
+}
+
+QString ProgramDir() {
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString WritableProgramDir(const QString& programDir) {
+    if (QFileInfo(programDir).isWritable()) {
+        return programDir;
+    }
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(data);
+    return data + QLatin1Char('/');
+}
+
+WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize) {
+    WindowGeometry geometry{currentClientSize, Qt::WindowNoState};
+    const int height = ini.ReadInt(kUi, QStringLiteral("MainHeight"), currentClientSize.height());
+    if (height > kMinClientHeight - 1) {
+        geometry.clientSize.setHeight(height);
+    }
+    const int width = ini.ReadInt(kUi, QStringLiteral("MainWidth"), currentClientSize.width());
+    if (width > kMinClientWidth - 1) {
+        geometry.clientSize.setWidth(width);
+    }
+    switch (ini.ReadInt(kUi, QStringLiteral("MainState"), 0)) {
+        case 1:
+            geometry.state = Qt::WindowMinimized;
+            break;
+        case 2:
+            geometry.state = Qt::WindowMaximized;
+            break;
+        default:
+            geometry.state = Qt::WindowNoState;
+            break;
+    }
+    return geometry;
+}
+
+void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry) {
+    int state = 0;
+    if (geometry.state == Qt::WindowMinimized) {
+        state = 1;
+    } else if (geometry.state == Qt::WindowMaximized) {
+        state = 2;
+    } else {
+        ini.WriteInt(kUi, QStringLiteral("MainHeight"), geometry.clientSize.height());
+        ini.WriteInt(kUi, QStringLiteral("MainWidth"), geometry.clientSize.width());
+    }
+    ini.WriteInt(kUi, QStringLiteral("MainState"), state);
+}
+
+}  // namespace tx

@@ -1,0 +1,62 @@
+#pragma once
+// What the program settles before its window is ready: the command-line switches, where the
+// settings file lives, the version stamp, the program's directories and the window geometry
+// kept in the settings file.
+
+#include <QDateTime>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include "ini_editor.h"
+
+namespace tx {
+
+inline const QString kVersionLine = QStringLiteral("Tandemix Version 5.7.1");
+inline const QString kApplicationTitle = QStringLiteral("Tandemix for XStudio, DCS & Maestro");
+
+// An environment variable naming a settings file to use instead of the user's own (the demo,
+// tests, a second set of stations). It wins over "/LAN".
+inline constexpr char kSettingsFileVariable[] = "TANDEMIX_INI";
+
+// The five switches. Each argument is compared whole, ignoring case; a switch can only switch
+// an option on; anything else is ignored.
+struct CommandSwitches {
+    bool Debug = false;
+    bool Lan = false;
+    bool TLSpecial = false;
+    bool MLSpecial = false;
+    bool MoreInfo = false;
+};
+CommandSwitches ScanCommandLine(const QStringList& arguments);
+
+// Points ini at "Tandemix.ini" in the user's configuration directory, beside the program with
+// "/LAN", or at overrideFile when that is not empty.
+void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile);
+
+// Writes "Ver" and "Update" in "General" unless "Ver" is already this version.
+void StampVersion(TIniEditor& ini, const QDateTime& now);
+
+// The program's own directory, ending in '/': what ships with it (help, skim32).
+QString ProgramDir();
+// Where the program writes files of its own (tx32_err.log, debug copies, the manual merge's
+// report): the program directory when it is writable, else the per-user data directory.
+QString WritableProgramDir(const QString& programDir);
+
+// The main window's size and state as kept in section "UI". Sizes are client sizes: the
+// window without its frame and menu bar.
+struct WindowGeometry {
+    QSize clientSize;
+    Qt::WindowState state = Qt::WindowNoState;
+};
+
+inline constexpr int kMinClientWidth = 495;
+inline constexpr int kMinClientHeight = 434;
+
+// Stored sizes of 433 (height) or 494 (width) and less are ignored and the current size kept.
+WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize);
+// Writes the size only for a normal window, so a minimised or maximised window leaves the last
+// normal size; the state always.
+void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry);
+
+}  // namespace tx

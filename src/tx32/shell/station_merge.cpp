@@ -1,0 +1,51 @@
+#include "station_merge.h"
+
+#include "date_pick.h"
+#include "ini_editor.h"
+
+namespace tx {
+
+StationMergeRunner::StationMergeRunner(RunState& state, TIniEditor& ini, QWidget* dialogParent,
+                                       QObject* parent)
+    : QObject(parent), state_(state), ini_(ini), dialogParent_(dialogParent) {}
+
+QDate StationMergeRunner::pickWithDialog(const RunState& state, const QString& callLetters) {
+    TDatePick dialog(state.Station, ini_, state.display(), dialogParent_);
+    dialog.setWindowTitle(QStringLiteral("Merge Date for ") + callLetters);
+    return dialog.exec() == QDialog::Accepted ? dialog.mergeDate() : QDate();
+}
+
+bool StationMergeRunner::start(const QString& callLetters) {
+    return runExclusive([&] {
+        const MergeDatePicker pick = picker_ ? picker_ : [&](const RunState& state) {
+            return pickWithDialog(state, callLetters);
+        };
+        return PrepareStationMerge(state_, ini_, callLetters, pick);
+    });
+}
+
+bool StationMergeRunner::runExclusive(const std::function<MergeResult()>& merge) {
+    if (running_) {
+        return false;
+    }
+    // Cleared on every way out, an exception included.
+    struct RunningFlag {
+        StationMergeRunner& runner;
+        explicit RunningFlag(StationMergeRunner& r) : runner(r) {
+            runner.running_ = true;
+            emit runner.mergeStarted();
+        }
+        ~RunningFlag() {
+            runner.running_ = false;
+            emit runner.mergeFinished(runner.lastResult_);
+        }
+        RunningFlag(const RunningFlag&) = delete;
+        RunningFlag& operator=(const RunningFlag&) = delete;
+    } flag(*this);
+
+    lastResult_ = MergeResult::Stopped;
+    lastResult_ = merge();
+    return true;
+}
+
+}  // namespace tx

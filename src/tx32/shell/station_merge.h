@@ -1,0 +1,53 @@
+#pragma once
+// Starts a station's merge from the window: the station lookup, settings and path check of the
+// engine, then the merge date dialog, then loading and the merge proper. Only one merge runs at
+// a time; while it runs the window keeps repainting but its commands are locked.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+#include "merge_driver.h"
+
+class QWidget;
+
+namespace tx {
+
+class TIniEditor;
+
+class StationMergeRunner : public QObject {
+    Q_OBJECT
+  public:
+    StationMergeRunner(RunState& state, TIniEditor& ini, QWidget* dialogParent,
+                       QObject* parent = nullptr);
+
+    // Replaces the merge date dialog (tests pick the date this way).
+    void setDatePicker(MergeDatePicker picker) { picker_ = std::move(picker); }
+
+    bool running() const { return running_; }
+    MergeResult lastResult() const { return lastResult_; }
+
+    // Runs the whole merge for the station with these call letters. Refused (false) while
+    // another merge runs.
+    bool start(const QString& callLetters);
+
+    // Runs another kind of merge (the manual merge) under the same lock. Refused (false) while
+    // a merge runs.
+    bool runExclusive(const std::function<MergeResult()>& merge);
+
+  signals:
+    void mergeStarted();
+    void mergeFinished(tx::MergeResult result);
+
+  private:
+    QDate pickWithDialog(const RunState& state, const QString& callLetters);
+
+    RunState& state_;
+    TIniEditor& ini_;
+    QWidget* dialogParent_;
+    MergeDatePicker picker_;
+    bool running_ = false;
+    MergeResult lastResult_ = MergeResult::Stopped;
+};
+
+}  // namespace tx

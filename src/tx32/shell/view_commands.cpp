@@ -1,0 +1,161 @@
+#include "view_commands.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include "ansi_text.h"
+#include "error_report.h"
+#include "error_report_picker.h"
+
+namespace tx {
+namespace {
+
+const QString kTitle = QStringLiteral("/NTandemix");
+
+QString ReportFileName(int stationNumber) {
+    return QStringLiteral("Error%1.txt").arg(stationNumber, 2, 10, QLatin1Char('0'));
+}
+
+StationPick PickWithDialog(const QStringList& stationList, QWidget* parent) {
+    TErrorRptForm picker(stationList, parent);
+    picker.exec();
+    return {picker.confirmed(), picker.selectedIndex()};
+}
+
+}  // namespace
+
+QStringList SourceLogsArguments(const RunState& state) {
+    const StationConfig& s = state.Station;
+    QStringList arguments{kTitle,
+                          QStringLiteral("/M") + s.MusicPath + state.MusicLogName(state.MergeDate)};
+    if (s.UseTRLog) {
+        arguments << QStringLiteral("/T") + s.TrafficPath + state.TrafficLogName(state.MergeDate);
+    }
+    return arguments;
+}
+
+QStringList ReportArguments(const QString& path) {
+    return {QStringLiteral("/1"), kTitle, QStringLiteral("/M") + path};
+}
+
+QStringList FileViewerArguments() {
+    return {kTitle};
+}
+
+std::string MergeInfoText(const RunState& state) {
+    const StationConfig& s = state.Station;
+    const QDate date = state.MergeDate;
+    QString text;
+    if (s.MusicSystem >= Selector && s.MusicSystem <= Results98) {
+        text += QStringLiteral("Music Log: ") + s.MusicPath + state.MusicLogName(date) +
+                QStringLiteral("\r\n");
+    }
+    if (s.UseTRLog) {
+        text += QStringLiteral("Traffic Log: ") + s.TrafficPath + state.TrafficLogName(date) +
+                QStringLiteral("\r\n");
+    }
+    if (s.ChkInv) {
+        text += QStringLiteral("Inventory File: ") + s.DCSInventoryFile + QStringLiteral("\r\n");
+    }
+    text += QStringLiteral("Output Log: ") +
+            (s.OutputDirectory + state.OutputLogName(date)).toUpper() + QStringLiteral("\r\n");
+    static const char* const kSystems[] = {"Music System: Selector(tm)",
+                                           "Music System: Music Master Type 1",
+                                           "Music System: Music Master Type 2",
+                                           "Music System: POWERGOLD",
+                                           "Music System: MusicPro",
+                                           "Music System: Music 1",
+                                           "Music System: Results 98"};
+    if (s.MusicSystem >= Selector && s.MusicSystem <= Results98) {
+        text += QLatin1String(kSystems[s.MusicSystem]);
+    }
+    return toAnsi(text);
+}
+
+ViewCommands::ViewCommands(const RunState& state, const TIniEditor& ini, MergeDisplay& display,
+                           QString programDir, QString errorLogPath, QWidget* dialogParent)
+    : state_(state),
+      ini_(ini),
+      display_(display),
+      programDir_(std::move(programDir)),
+      errorLogPath_(std::move(errorLogPath)),
+      dialogParent_(dialogParent) {}
+
+QString ViewCommands::viewerProgram() const {
+#ifdef Q_OS_WIN
+    return programDir_ + QStringLiteral("skim32.exe");
+#else
+    return programDir_ + QStringLiteral("skim32");
+#endif
+}
+
+void ViewCommands::RunViewer(const QStringList& arguments) {
+    // Whether the viewer started is not reported.
+    if (launcher_) {
+        launcher_(viewerProgram(), arguments);
+    } else {
+        QProcess::startDetached(viewerProgram(), arguments);
+    }
+}
+
+void ViewCommands::Inform(const QString& text) {
+    ShowMessageBox(display_, toAnsi(text), MessageKind::Information);
+}
+
+void ViewCommands::ShowMergeInfo() {
+    ShowMessageBox(display_, MergeInfoText(state_), MessageKind::Information);
+}
+
+void ViewCommands::ViewSourceLogs() {
+    RunViewer(SourceLogsArguments(state_));
+}
+
+void ViewCommands::ShowCurrentStationReport() {
+    const QString path = state_.ErrorReportPath();
+    if (QFileInfo(path).isFile()) {
+        RunViewer(ReportArguments(path));
+    } else {
+        Inform(QStringLiteral("Error report ") + path.toUpper() +
+               QStringLiteral(" does not exist."));
+    }
+}
+
+void ViewCommands::PickStationReport() {
+    const QStringList stations = BuildStationList(ini_);
+    const StationPick pick = picker_ ? picker_(stations) : PickWithDialog(stations, dialogParent_);
+    if (!pick.confirmed) {
+        return;
+    }
+    if (pick.index < 0 || pick.index >= stations.size()) {
+        Inform(QStringLiteral("No station was selected."));
+        return;
+    }
+    const int number = stations.at(pick.index).section(QLatin1Char('\t'), 1).toInt();
+    const QString work = ApplyDirectoryRule(
+        ini_.ReadStr(QStringLiteral("Station %1").arg(number, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("Work Directory"), QString()));
+    // The name is looked up as typed in the settings; the message shows it upper-cased.
+    const QString path = work + ReportFileName(number);
+    const QString found = FindDayFile(work, ReportFileName(number));
+    if (QFileInfo(found).isFile()) {
+        RunViewer(ReportArguments(found));
+    } else {
+        Inform(QStringLiteral("Error report ") + path.toUpper() +
+               QStringLiteral(" does not exist."));
+    }
+}
+
+void ViewCommands::ShowApplicationErrorLog() {
+    if (QFileInfo(errorLogPath_).isFile()) {
+        RunViewer(ReportArguments(errorLogPath_));
+    } else {
+        Inform(QStringLiteral("Application error report ") + errorLogPath_.toUpper() +
+               QStringLiteral(" does not exist."));
+    }
+}
+
+void ViewCommands::RunFileViewer() {
+    RunViewer(FileViewerArguments());
+}
+
+}  // namespace tx

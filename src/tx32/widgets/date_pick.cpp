@@ -1,0 +1,674 @@
+#include "date_pick.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTextCharFormat>
+#include <QVBoxLayout>
+
+#include "ansi_text.h"
+
+namespace tx {
+
+namespace {
+
+const QString kMusicFound = QStringLiteral("Music log exists. OK to merge.");
+const QString kMusicMissing = QStringLiteral("Music log not found!");
+const QString kTrafficFound = QStringLiteral("Traffic log exists. OK to merge.");
+const QString kTrafficMissing = QStringLiteral("Traffic log not found!");
+const QString kTrafficNotUsed = QStringLiteral("Traffic log not used for this station.");
+const QString kInventoryFound = QStringLiteral("Inventory file exists. OK to merge.");
+const QString kInventoryMissing = QStringLiteral("Inventory file not found!");
+const QString kInventoryNotUsed = QStringLiteral("Inventory file not used for this station.");
+const QString kModFound = QStringLiteral("Voice track MOD file exists!");
+const QString kNoSourceStation = QStringLiteral(
+    "It appears you do not have a source station number defined in your configuration.");
+const QString kShowPanelHint = QStringLiteral("Show QuickHelp, Calendar Options panel");
+const QString kHidePanelHint = QStringLiteral("Hide QuickHelp, Calendar Options panel");
+const QString kDateFormat = QStringLiteral("dddd MM/dd/yyyy");
+
+const QColor kNavy(0, 0, 128);
+const QColor kMaroon(128, 0, 0);
+const QColor kBlue(0, 0, 255);
+const QColor kWeekendRed(255, 0, 0);
+const QColor kOtherMonthGrey(128, 128, 128);
+// Day marks: the day's logs are all there / one of the two is missing.
+const QColor kReadyBackground(190, 235, 190);
+const QColor kPartialBackground(255, 214, 140);
+
+const QStringList kQuickHelpLines = {
+    QStringLiteral("Left, Right, Up,Down arrow "),
+    QStringLiteral("keys change days."),
+    QStringLiteral("PgUp, PgDn keys change "),
+    QStringLiteral("months."),
+    QStringLiteral("[Ctrl-PgUp], [Ctrl-PgDn] keys "),
+    QStringLiteral("change years."),
+    QStringLiteral("The date displayed in the label "),
+    QStringLiteral("below the calendar is the "),
+    QStringLiteral("merge "),
+    QStringLiteral("date."),
+};
+
+// Draws the calendar's day-name row with two letters per name, which the calendar widget
+// itself cannot show. It sits over that row and paints it with the row's own colours.
+class TwoLetterDayNames : public QWidget {
+  public:
+    explicit TwoLetterDayNames(QTableView* view) : QWidget(view->viewport()), view_(view) {
+        setObjectName(QStringLiteral("TwoLetterDayNames"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        view->viewport()->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == view_->viewport() && event->type() == QEvent::Resize) {
+            place();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
+
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        place();
+    }
+
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        const QAbstractItemModel* model = view_->model();
+        for (int column = 0; column < model->columnCount(); ++column) {
+            const QModelIndex index = model->index(0, column);
+            const QRect cell(view_->columnViewportPosition(column), 0, view_->columnWidth(column),
+                             height());
+            const QVariant background = model->data(index, Qt::BackgroundRole);
+            painter.fillRect(cell, background.isValid() ? background.value<QColor>()
+                                                        : palette().color(QPalette::Base));
+            const QVariant foreground = model->data(index, Qt::ForegroundRole);
+            painter.setPen(foreground.isValid() ? foreground.value<QColor>()
+                                                : palette().color(QPalette::Text));
+            const QVariant font = model->data(index, Qt::FontRole);
+            painter.setFont(font.isValid() ? font.value<QFont>() : view_->font());
+            painter.drawText(cell, Qt::AlignCenter,
+                             model->data(index, Qt::DisplayRole).toString().left(2));
+        }
+    }
+
+  private:
+    // Over the first row of the grid, which holds the day names.
+    void place() {
+        const QAbstractItemModel* model = view_->model();
+        if (model == nullptr || model->rowCount() == 0) {
+            return;
+        }
+        setGeometry(0, view_->rowViewportPosition(0), view_->viewport()->width(),
+                    view_->rowHeight(0));
+        raise();
+    }
+
+  private:
+    QTableView* view_;
+};
+
+QLabel* StatusLabel(const char* name, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
+}
+
+QWidget* LegendSwatch(const QColor& colour, const QString& text, bool underline, QWidget* parent) {
+    auto* item = new QWidget(parent);
+    auto* layout = new QHBoxLayout(item);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(3);
+    auto* swatch = new QLabel(item);
+    if (underline) {
+        swatch->setText(QStringLiteral("<b><u>15</u></b>"));
+    } else {
+        swatch->setFixedSize(12, 12);
+        swatch->setAutoFillBackground(true);
+        swatch->setFrameShape(QFrame::Box);
+        QPalette palette = swatch->palette();
+        palette.setColor(QPalette::Window, colour);
+        swatch->setPalette(palette);
+    }
+    layout->addWidget(swatch);
+    auto* label = new QLabel(text, item);
+    layout->addWidget(label);
+    return item;
+}
+
+}  // namespace
+
+FileStatusTexts StatusTexts(const DayFiles& files) {
+    FileStatusTexts texts;
+    texts.music = files.musicExists ? kMusicFound : kMusicMissing;
+    texts.traffic = !files.trafficUsed    ? kTrafficNotUsed
+                    : files.trafficExists ? kTrafficFound
+                                          : kTrafficMissing;
+    texts.inventory = !files.inventoryUsed    ? kInventoryNotUsed
+                      : files.inventoryExists ? kInventoryFound
+                                              : kInventoryMissing;
+    texts.mod = files.modExists ? kModFound : QString();
+    return texts;
+}
+
+QString MusicClickText(const DayFiles& files) {
+    return files.musicPath;
+}
+
+QString TrafficClickText(const DayFiles& files) {
+    return files.trafficUsed ? files.trafficPath : kTrafficNotUsed;
+}
+
+QString InventoryClickText(const DayFiles& files) {
+    return files.inventoryUsed ? files.inventoryPath : kInventoryNotUsed;
+}
+
+QString ModClickText(const DayFiles& files) {
+    return files.modPath;
+}
+
+CalendarPrefs CalendarPrefs::Read(const TIniEditor& ini) {
+    const QString general = QStringLiteral("General");
+    CalendarPrefs prefs;
+    prefs.startDayOfWeek = ini.ReadInt(general, QStringLiteral("SDoW"), 0) == 1 ? 1 : 0;
+    const int dayNames = ini.ReadInt(general, QStringLiteral("DayNames"), 2);
+    prefs.dayNames = dayNames >= 0 && dayNames <= 2 ? dayNames : 2;
+    prefs.showPanel = ini.ReadBool(general, QStringLiteral("CalPanel"), false);
+    return prefs;
+}
+
+bool CalendarPrefs::write(TIniEditor& ini) const {
+    const QString general = QStringLiteral("General");
+    return ini.WriteInt(general, QStringLiteral("SDoW"), startDayOfWeek) &&
+           ini.WriteInt(general, QStringLiteral("DayNames"), dayNames) &&
+           ini.WriteBool(general, QStringLiteral("CalPanel"), showPanel);
+}
+
+TDatePick::TDatePick(const StationConfig& station, TIniEditor& ini, MergeDisplay& display,
+                     QWidget* parent)
+    : QDialog(parent),
+      station_(station),
+      ini_(ini),
+      display_(display),
+      monthIndex_(std::make_unique<MonthFileIndex>(station)) {
+    setObjectName(QStringLiteral("TDatePick"));
+    setWindowTitle(QStringLiteral("Select Date to be Merged"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    auto* datePart = new QWidget(this);
+    datePart->setObjectName(QStringLiteral("DatePanel"));
+    buildDatePart(datePart);
+    panel_ = new QWidget(this);
+    panel_->setObjectName(QStringLiteral("OptionsPanel"));
+    buildOptionsPanel(panel_);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(datePart);
+    layout->addWidget(panel_);
+
+    // Creation: empty labels, the stored calendar preferences, panel hidden, today's status.
+    musicLabel_->clear();
+    trafficLabel_->clear();
+    inventoryLabel_->clear();
+    const QDate today = QDate::currentDate();
+    openedDate_ = today;
+    dateLabel_->setText(QLocale().toString(today, kDateFormat));
+    const CalendarPrefs prefs = CalendarPrefs::Read(ini_);
+    startDayButtons_->button(prefs.startDayOfWeek)->setChecked(true);
+    dayNamesButtons_->button(prefs.dayNames)->setChecked(true);
+    moreCheckBox_->setChecked(prefs.showPanel);
+
+    // The widths of the design, widened where the desktop font needs more room.
+    narrowWidth_ = std::max(kNarrowWidth, datePart->sizeHint().width());
+    wideWidth_ = narrowWidth_ + std::max(kWideWidth - kNarrowWidth, panel_->sizeHint().width());
+    datePart->setFixedWidth(narrowWidth_);
+    panel_->setFixedWidth(wideWidth_ - narrowWidth_);
+    const int height =
+        std::max(373, std::max(datePart->sizeHint().height(), panel_->sizeHint().height()));
+    setFixedHeight(height);
+
+    moreButton_->setToolTip(kShowPanelHint);
+    panelShown_ = false;
+    panel_->hide();
+    setOptionsInTabOrder(false);
+    saveButton_->setFocusPolicy(Qt::NoFocus);
+    moreCheckBox_->setFocusPolicy(Qt::NoFocus);
+    applyWidths();
+
+    calendar_->setSelectedDate(today);
+    markMonth(today.year(), today.month());
+    UpdateFileStatus(today);
+    calendar_->setFocus();
+}
+
+TDatePick::~TDatePick() = default;
+
+void TDatePick::buildDatePart(QWidget* host) {
+    auto* calendarGroup = new QGroupBox(QStringLiteral("Select Date from Calendar"), host);
+    calendarGroup->setObjectName(QStringLiteral("CalendarGroupBox"));
+    calendar_ = new QCalendarWidget(calendarGroup);
+    calendar_->setObjectName(QStringLiteral("EsCalendar"));
+    calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar_->setGridVisible(false);
+    calendar_->setMinimumSize(200, 140);
+
+    // Colours: selected day navy, day names maroon, days black, other months' days grey,
+    // month and year blue, weekend red.
+    QPalette palette = calendar_->palette();
+    palette.setColor(QPalette::Highlight, kNavy);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Text, Qt::black);
+    palette.setColor(QPalette::Disabled, QPalette::Text, kOtherMonthGrey);
+    calendar_->setPalette(palette);
+    QTextCharFormat header;
+    header.setForeground(kMaroon);
+    calendar_->setHeaderTextFormat(header);
+    QTextCharFormat weekend;
+    weekend.setForeground(kWeekendRed);
+    calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
+    calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
+    if (QWidget* navigation =
+            calendar_->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
+        navigation->setStyleSheet(
+            QStringLiteral("QWidget#qt_calendar_navigationbar { background: palette(window); }"
+                           "QToolButton { color: rgb(0, 0, 255); font-weight: bold; }"));
+    }
+    if (auto* view =
+            calendar_->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        calendarView_ = view;
+        view->installEventFilter(this);
+        dayNameOverlay_ = new TwoLetterDayNames(view);
+        dayNameOverlay_->hide();
+    }
+
+    // Today and revert, as commands of the calendar's context menu.
+    auto* todayAction = new QAction(QStringLiteral("&Today"), calendar_);
+    todayAction->setObjectName(QStringLiteral("TodayAction"));
+    connect(todayAction, &QAction::triggered, this,
+            [this] { calendar_->setSelectedDate(QDate::currentDate()); });
+    auto* revertAction = new QAction(QStringLiteral("&Revert"), calendar_);
+    revertAction->setObjectName(QStringLiteral("RevertAction"));
+    connect(revertAction, &QAction::triggered, this,
+            [this] { calendar_->setSelectedDate(openedDate_); });
+    calendar_->addAction(todayAction);
+    calendar_->addAction(revertAction);
+    calendar_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, &TDatePick::EsCalendarChange);
+    connect(calendar_, &QCalendarWidget::currentPageChanged, this, &TDatePick::markMonth);
+    connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
+
+    // The month marks and their legend.
+    auto* legend = new QWidget(calendarGroup);
+    legend->setObjectName(QStringLiteral("MonthLegend"));
+    auto* legendLayout = new QHBoxLayout(legend);
+    legendLayout->setContentsMargins(0, 0, 0, 0);
+    QWidget* legendReady =
+        LegendSwatch(kReadyBackground, QStringLiteral("Logs there"), false, legend);
+    QWidget* legendPartial =
+        LegendSwatch(kPartialBackground, QStringLiteral("One missing"), false, legend);
+    auto* legendMerged = LegendSwatch(QColor(), QStringLiteral("Merged"), true, legend);
+    legendReady->setToolTip(station_.UseTRLog
+                                ? QStringLiteral("The day's music and traffic logs are there")
+                                : QStringLiteral("The day's music log is there"));
+    legendPartial->setToolTip(QStringLiteral("One of the day's music and traffic logs is missing"));
+    legendMerged->setToolTip(QStringLiteral("A merged output log already exists for the day"));
+    legendPartial->setVisible(station_.UseTRLog);
+    legendLayout->addWidget(legendReady);
+    legendLayout->addWidget(legendPartial);
+    legendLayout->addWidget(legendMerged);
+    legendLayout->addStretch();
+
+    auto* calendarLayout = new QVBoxLayout(calendarGroup);
+    calendarLayout->addWidget(calendar_);
+    calendarLayout->addWidget(legend);
+
+    dateLabel_ = new QLabel(host);
+    dateLabel_->setObjectName(QStringLiteral("abcDateLabel"));
+    dateLabel_->setAlignment(Qt::AlignCenter);
+    dateLabel_->setFrameShape(QFrame::Panel);
+    dateLabel_->setFrameShadow(QFrame::Sunken);
+    QFont bold = dateLabel_->font();
+    bold.setBold(true);
+    dateLabel_->setFont(bold);
+    dateLabel_->setMinimumHeight(dateLabel_->fontMetrics().height() + 8);
+
+    auto* statusGroup = new QGroupBox(QStringLiteral("File Status"), host);
+    statusGroup->setObjectName(QStringLiteral("FileStatusGroupBox"));
+    statusGroup->setToolTip(QStringLiteral("File validation status for selected date"));
+    musicLabel_ = StatusLabel("MusicLabel", statusGroup);
+    trafficLabel_ = StatusLabel("TrafficLabel", statusGroup);
+    inventoryLabel_ = StatusLabel("InventoryLabel", statusGroup);
+    modLabel_ = StatusLabel("LabelMOD", statusGroup);
+    modLabel_->setFont(bold);
+    const QString clickHint = QStringLiteral("Click to see file name");
+    for (QLabel* label : {musicLabel_, trafficLabel_, inventoryLabel_}) {
+        label->setToolTip(clickHint);
+    }
+    // Room for the longest text each label can show.
+    const QFontMetrics plain(musicLabel_->font());
+    int textWidth = 0;
+    for (const QString& text :
+         {kMusicFound, kMusicMissing, kTrafficFound, kTrafficMissing, kTrafficNotUsed,
+          kInventoryFound, kInventoryMissing, kInventoryNotUsed}) {
+        textWidth = std::max(textWidth, plain.horizontalAdvance(text));
+    }
+    textWidth = std::max(textWidth, QFontMetrics(bold).horizontalAdvance(kModFound));
+    auto* statusLayout = new QVBoxLayout(statusGroup);
+    for (QLabel* label : {musicLabel_, trafficLabel_, inventoryLabel_, modLabel_}) {
+        label->setMinimumWidth(textWidth + 4);
+        label->setMinimumHeight(label->fontMetrics().height());
+        label->installEventFilter(this);
+        statusLayout->addWidget(label);
+    }
+
+    moreButton_ = new QPushButton(QStringLiteral("&More >>>"), host);
+    moreButton_->setObjectName(QStringLiteral("MoreSpdBtn"));
+    moreButton_->setAutoDefault(false);
+    connect(moreButton_, &QPushButton::clicked, this, &TDatePick::TogglePanel);
+    auto* okButton = new QPushButton(QStringLiteral("&OK"), host);
+    okButton->setObjectName(QStringLiteral("OkSpBtn"));
+    okButton->setToolTip(QStringLiteral("Merge logs for selected date"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    auto* cancelButton = new QPushButton(QStringLiteral("&Cancel"), host);
+    cancelButton->setObjectName(QStringLiteral("CancelSpBtn"));
+    cancelButton->setToolTip(QStringLiteral("Cancel merge process"));
+    cancelButton->setAutoDefault(false);
+    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(moreButton_);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancelButton);
+
+    auto* layout = new QVBoxLayout(host);
+    layout->addWidget(calendarGroup);
+    layout->addWidget(dateLabel_);
+    layout->addWidget(statusGroup);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void TDatePick::buildOptionsPanel(QWidget* host) {
+    auto* helpGroup = new QGroupBox(QStringLiteral("Calendar QuickHelp"), host);
+    helpGroup->setObjectName(QStringLiteral("QuickHelpGroupBox"));
+    auto* helpText = new QPlainTextEdit(helpGroup);
+    helpText->setObjectName(QStringLiteral("QuickHelpMemo"));
+    helpText->setReadOnly(true);
+    helpText->setFocusPolicy(Qt::NoFocus);
+    helpText->setPlainText(kQuickHelpLines.join(QLatin1Char('\n')));
+    helpText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    int helpWidth = 0;
+    for (const QString& line : kQuickHelpLines) {
+        helpWidth = std::max(helpWidth, helpText->fontMetrics().horizontalAdvance(line));
+    }
+    helpText->setMinimumWidth(helpWidth + 16);
+    helpText->setMinimumHeight(
+        helpText->fontMetrics().lineSpacing() * static_cast<int>(kQuickHelpLines.size()) + 12);
+    helpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    helpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* helpLayout = new QVBoxLayout(helpGroup);
+    helpLayout->addWidget(helpText);
+
+    startDayGroup_ = new QGroupBox(QStringLiteral("Start Day of &Week"), host);
+    startDayGroup_->setObjectName(QStringLiteral("StartDayOfWeek"));
+    startDayGroup_->setToolTip(QStringLiteral("Select calendar display starting day"));
+    startDayButtons_ = new QButtonGroup(startDayGroup_);
+    auto* startLayout = new QHBoxLayout(startDayGroup_);
+    const QStringList days = {QStringLiteral("Sunday"), QStringLiteral("Monday")};
+    for (int i = 0; i < days.size(); ++i) {
+        auto* radio = new QRadioButton(days[i], startDayGroup_);
+        radio->setObjectName(QStringLiteral("StartDayOfWeek%1").arg(i));
+        startDayButtons_->addButton(radio, i);
+        startLayout->addWidget(radio);
+    }
+    connect(startDayButtons_, &QButtonGroup::idClicked, this, &TDatePick::StartDayOfWeekClick);
+
+    dayNamesGroup_ = new QGroupBox(QStringLiteral("Show Day &Names As"), host);
+    dayNamesGroup_->setObjectName(QStringLiteral("DayNames"));
+    dayNamesGroup_->setToolTip(QStringLiteral("Select calendar day display format"));
+    dayNamesButtons_ = new QButtonGroup(dayNamesGroup_);
+    auto* namesLayout = new QVBoxLayout(dayNamesGroup_);
+    const QStringList styles = {QStringLiteral("M T W T F S S"),
+                                QStringLiteral("Mo Tu We Th Fr Sa Su"),
+                                QStringLiteral("Mon Tue Wed Thu Fri ...")};
+    for (int i = 0; i < styles.size(); ++i) {
+        auto* radio = new QRadioButton(styles[i], dayNamesGroup_);
+        radio->setObjectName(QStringLiteral("DayNames%1").arg(i));
+        dayNamesButtons_->addButton(radio, i);
+        namesLayout->addWidget(radio);
+    }
+    connect(dayNamesButtons_, &QButtonGroup::idClicked, this, &TDatePick::DayNamesClick);
+
+    saveButton_ = new QPushButton(QStringLiteral("&Save Calendar Settings"), host);
+    saveButton_->setObjectName(QStringLiteral("SaveBtn"));
+    saveButton_->setToolTip(QStringLiteral("Save current calendar preferences"));
+    saveButton_->setAutoDefault(false);
+    connect(saveButton_, &QPushButton::clicked, this, &TDatePick::SaveBtnClick);
+
+    moreCheckBox_ = new QCheckBox(QStringLiteral("&Display this panel on start"), host);
+    moreCheckBox_->setObjectName(QStringLiteral("MoreCheckBox"));
+    moreCheckBox_->setToolTip(QStringLiteral("Check this to display this panel when picking logs"));
+
+    auto* layout = new QVBoxLayout(host);
+    layout->addWidget(helpGroup);
+    layout->addWidget(startDayGroup_);
+    layout->addWidget(dayNamesGroup_);
+    layout->addWidget(saveButton_);
+    layout->addWidget(moreCheckBox_);
+    layout->addStretch();
+}
+
+QDate TDatePick::mergeDate() const {
+    return result() == QDialog::Accepted ? calendar_->selectedDate() : QDate();
+}
+
+QDate TDatePick::selectedDate() const {
+    return calendar_->selectedDate();
+}
+
+void TDatePick::setSelectedDate(QDate date) {
+    calendar_->setSelectedDate(date);
+}
+
+void TDatePick::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        FormActivate();
+    }
+}
+
+void TDatePick::FormActivate() {
+    // The stored "show the panel" choice opens it once; later activations (after a message box,
+    // or switching windows) must not toggle it shut again.
+    if (!activatedOnce_) {
+        activatedOnce_ = true;
+        if (moreCheckBox_->isChecked() && !panelShown_) {
+            TogglePanel();
+        }
+    }
+    StartDayOfWeekClick(startDayButtons_->checkedId());
+    DayNamesClick(dayNamesButtons_->checkedId());
+}
+
+void TDatePick::EsCalendarChange() {
+    const QDate date = calendar_->selectedDate();
+    dateLabel_->setText(QLocale().toString(date, kDateFormat));
+    UpdateFileStatus(date);
+}
+
+void TDatePick::UpdateFileStatus(QDate date) {
+    const DayFiles files = FindDayFiles(station_, date);
+    const FileStatusTexts texts = StatusTexts(files);
+    musicLabel_->setText(texts.music);
+    if (files.trafficUsed && station_.SourceStn.isEmpty()) {
+        display_.showMessage(MessageKind::Warning, toAnsi(kNoSourceStation), MessageButtons::Ok);
+    }
+    trafficLabel_->setText(texts.traffic);
+    inventoryLabel_->setText(texts.inventory);
+    modLabel_->setText(texts.mod);
+}
+
+void TDatePick::showMessage(const QString& text) {
+    display_.showMessage(MessageKind::Plain, toAnsi(text), MessageButtons::Ok);
+}
+
+void TDatePick::MusicLabelClick() {
+    showMessage(MusicClickText(FindDayFiles(station_, calendar_->selectedDate())));
+}
+
+void TDatePick::TrafficLabelClick() {
+    showMessage(TrafficClickText(FindDayFiles(station_, calendar_->selectedDate())));
+}
+
+void TDatePick::InventoryLabelClick() {
+    showMessage(InventoryClickText(FindDayFiles(station_, calendar_->selectedDate())));
+}
+
+void TDatePick::LabelMODClick() {
+    showMessage(ModClickText(FindDayFiles(station_, calendar_->selectedDate())));
+}
+
+bool TDatePick::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        if (watched == musicLabel_) {
+            MusicLabelClick();
+            return true;
+        }
+        if (watched == trafficLabel_) {
+            TrafficLabelClick();
+            return true;
+        }
+        if (watched == inventoryLabel_) {
+            InventoryLabelClick();
+            return true;
+        }
+        if (watched == modLabel_) {
+            LabelMODClick();
+            return true;
+        }
+    }
+    // Ctrl+PgUp and Ctrl+PgDn move by a year, as the quick help says.
+    if (event->type() == QEvent::KeyPress && watched == calendarView_) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ControlModifier &&
+            (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
+            const int years = key->key() == Qt::Key_PageUp ? -1 : 1;
+            calendar_->setSelectedDate(calendar_->selectedDate().addYears(years));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TDatePick::applyWidths() {
+    panel_->setVisible(panelShown_);
+    setFixedWidth(panelShown_ ? wideWidth_ : narrowWidth_);
+}
+
+void TDatePick::setOptionsInTabOrder(bool inTabOrder) {
+    const Qt::FocusPolicy policy = inTabOrder ? Qt::StrongFocus : Qt::NoFocus;
+    for (QAbstractButton* button : startDayButtons_->buttons()) {
+        button->setFocusPolicy(policy);
+    }
+    for (QAbstractButton* button : dayNamesButtons_->buttons()) {
+        button->setFocusPolicy(policy);
+    }
+    saveButton_->setFocusPolicy(policy);
+    moreCheckBox_->setFocusPolicy(policy);
+}
+
+void TDatePick::TogglePanel() {
+    panelShown_ = !panelShown_;
+    if (panelShown_) {
+        moreButton_->setText(QStringLiteral("&Less <<<"));
+        moreButton_->setToolTip(kHidePanelHint);
+    } else {
+        moreButton_->setText(QStringLiteral("&More >>>"));
+        moreButton_->setToolTip(kShowPanelHint);
+    }
+    setOptionsInTabOrder(panelShown_);
+    applyWidths();
+}
+
+void TDatePick::StartDayOfWeekClick(int id) {
+    calendar_->setFirstDayOfWeek(id == 1 ? Qt::Monday : Qt::Sunday);
+}
+
+void TDatePick::DayNamesClick(int id) {
+    if (id == 0) {
+        calendar_->setHorizontalHeaderFormat(QCalendarWidget::SingleLetterDayNames);
+    } else {
+        calendar_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    }
+    if (dayNameOverlay_ != nullptr) {
+        dayNameOverlay_->setVisible(id == 1);
+        dayNameOverlay_->update();
+    }
+}
+
+void TDatePick::SaveBtnClick() {
+    CalendarPrefs prefs;
+    prefs.startDayOfWeek = startDayButtons_->checkedId() == 1 ? 1 : 0;
+    prefs.dayNames = std::max(0, dayNamesButtons_->checkedId());
+    prefs.showPanel = moreCheckBox_->isChecked();
+    if (!prefs.write(ini_)) {
+        display_.showMessage(MessageKind::Error,
+                             toAnsi(QStringLiteral("The calendar settings could not be saved in "
+                                                   "%1.\r\n%2")
+                                        .arg(ini_.fullPath(), ini_.lastWriteError())),
+                             MessageButtons::Ok);
+    }
+}
+
+void TDatePick::markMonth(int year, int month) {
+    const QDate first(year, month, 1);
+    if (!first.isValid()) {
+        return;
+    }
+    // The grid shows up to six weeks: the days before and after the month are marked too.
+    const QDate from = first.addDays(-7);
+    const QDate to = first.addDays(first.daysInMonth() + 14);
+    monthIndex_->load(from, to);
+    calendar_->setDateTextFormat(QDate(), QTextCharFormat());
+    for (QDate date = from; date <= to; date = date.addDays(1)) {
+        const DayLogs logs = monthIndex_->day(date);
+        QTextCharFormat format;
+        bool marked = false;
+        if (logs.ready(station_.UseTRLog)) {
+            format.setBackground(kReadyBackground);
+            marked = true;
+        } else if (logs.music || logs.traffic) {
+            format.setBackground(kPartialBackground);
+            marked = true;
+        }
+        if (logs.output) {
+            format.setFontUnderline(true);
+            format.setFontWeight(QFont::Bold);
+            marked = true;
+        }
+        if (marked) {
+            calendar_->setDateTextFormat(date, format);
+        }
+    }
+}
+
+}  // namespace tx

@@ -1,0 +1,40 @@
+#include "help_router.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+
+namespace tx {
+
+namespace {
+
+std::function<void(int)>& Handler() {
+    static std::function<void(int)> handler;
+    return handler;
+}
+
+}  // namespace
+
+QUrl HelpTopicUrl(int context) {
+    const QString page =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/tx32.html"));
+    QUrl url = QUrl::fromLocalFile(page);
+    if (context != 0) {
+        url.setFragment(QStringLiteral("ctx-%1").arg(context));
+    }
+    return url;
+}
+
+void OpenHelpTopic(int context) {
+    if (Handler()) {
+        Handler()(context);
+        return;
+    }
+    QDesktopServices::openUrl(HelpTopicUrl(context));
+}
+
+void SetHelpTopicHandler(std::function<void(int)> handler) {
+    Handler() = std::move(handler);
+}
+
+}  // namespace tx

@@ -1,0 +1,163 @@
+// A day's files and the month marks: the names each music system's logs go by, letter case
+// of copied exports, and one directory listing per directory however many days are marked.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "day_file_status.h"
+#include "file_helpers.h"
+
+namespace tx {
+namespace {
+
+class DayFilesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(root.isValid());
+        for (const char* dir : {"music", "traffic", "out"}) {
+            ASSERT_TRUE(QDir(root.path()).mkpath(QLatin1String(dir)));
+        }
+        station.MusicPath = root.filePath("music") + '/';
+        station.TrafficPath = root.filePath("traffic") + '/';
+        station.OutputDirectory = root.filePath("out") + '/';
+        station.DCSInventoryFile = root.filePath("CMINV01.DAT");
+        station.SourceStn = "1";
+        station.TargetStn = "2";
+        station.UseTRLog = true;
+        station.ChkInv = true;
+        station.MusicSystem = Selector;
+    }
+    void touch(const QString& path) { ASSERT_TRUE(test::WriteBytes(path, "x")); }
+
+    QTemporaryDir root;
+    StationConfig station;
+    const QDate day{2026, 3, 7};
+};
+
+TEST_F(DayFilesTest, MusicLogNameOfEachMusicSystem) {
+    struct Case {
+        int system;
+        const char* name;
+    };
+    const Case cases[] = {
+        {Selector, "030726.ASC"},           {MusicMasterType1, "03072026.ASC"},
+        {MusicMasterType2, "03072026.ASC"}, {PowerGold, "030726.ASC"},
+        {MusicPro, "030726.ASC"},           {Music1, "030726.ASC"},
+        {Results98, "030726S1.LOG"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.system);
+        station.MusicSystem = c.system;
+        EXPECT_FALSE(FindDayFiles(station, day).musicExists);
+        touch(station.MusicPath + c.name);
+        const DayFiles files = FindDayFiles(station, day);
+        EXPECT_TRUE(files.musicExists);
+        EXPECT_EQ(files.musicPath, station.MusicPath + c.name);
+        QFile::remove(station.MusicPath + c.name);
+    }
+    station.MusicSystem = -1;
+    EXPECT_TRUE(FindDayFiles(station, day).musicPath.isEmpty());
+}
+
+TEST_F(DayFilesTest, CopiedExportsAreFoundIgnoringCaseButOutputNamesAreExact) {
+    touch(station.MusicPath + "030726.asc");
+    touch(station.TrafficPath + "030726s1.log");
+    touch(station.OutputDirectory + "030726s2.log");
+    touch(station.OutputDirectory + "030726s2.mod");
+    DayFiles files = FindDayFiles(station, day);
+    EXPECT_TRUE(files.musicExists);
+    EXPECT_EQ(files.musicPath, station.MusicPath + "030726.asc");
+    EXPECT_TRUE(files.trafficExists);
+    // The merge writes and tests these under their exact names.
+    EXPECT_FALSE(files.outputExists);
+    EXPECT_FALSE(files.modExists);
+    EXPECT_EQ(files.modPath, station.OutputDirectory + "030726S2.MOD");
+
+    touch(station.OutputDirectory + "030726S2.LOG");
+    touch(station.OutputDirectory + "030726S2.MOD");
+    files = FindDayFiles(station, day);
+    EXPECT_TRUE(files.outputExists);
+    EXPECT_TRUE(files.modExists);
+}
+
+TEST_F(DayFilesTest, UnusedTrafficLogAndInventoryAreNotLookedFor) {
+    station.UseTRLog = false;
+    station.ChkInv = false;
+    touch(station.TrafficPath + "030726S1.LOG");
+    touch(station.DCSInventoryFile);
+    const DayFiles files = FindDayFiles(station, day);
+    EXPECT_FALSE(files.trafficUsed);
+    EXPECT_FALSE(files.trafficExists);
+    EXPECT_FALSE(files.inventoryUsed);
+    EXPECT_FALSE(files.inventoryExists);
+
+    station.ChkInv = true;
+    EXPECT_TRUE(FindDayFiles(station, day).inventoryExists);
+}
+
+TEST_F(DayFilesTest, MonthIndexMarksEachDayFromOneListingPerDirectory) {
+    station.MusicSystem = MusicMasterType1;
+    touch(station.MusicPath + "03012026.ASC");
+    touch(station.TrafficPath + "030126S1.LOG");
+    touch(station.MusicPath + "03022026.asc");    // traffic log missing
+    touch(station.TrafficPath + "030326S1.LOG");  // music log missing
+    touch(station.OutputDirectory + "030126S2.LOG");
+    touch(station.MusicPath + "03012025.ASC");  // a year earlier: not this day
+
+    MonthFileIndex index(station);
+    index.load(QDate(2026, 2, 22), QDate(2026, 4, 14));
+    EXPECT_EQ(index.directoriesListed(), 3);
+
+    const DayLogs first = index.day(QDate(2026, 3, 1));
+    EXPECT_TRUE(first.music);
+    EXPECT_TRUE(first.traffic);
+    EXPECT_TRUE(first.output);
+    EXPECT_TRUE(first.ready(true));
+
+    const DayLogs second = index.day(QDate(2026, 3, 2));
+    EXPECT_TRUE(second.music);
+    EXPECT_FALSE(second.traffic);
+    EXPECT_FALSE(second.ready(true));
+    EXPECT_TRUE(second.ready(false));
+
+    const DayLogs third = index.day(QDate(2026, 3, 3));
+    EXPECT_FALSE(third.music);
+    EXPECT_TRUE(third.traffic);
+    EXPECT_FALSE(third.output);
+
+    EXPECT_FALSE(index.day(QDate(2025, 3, 1)).music);  // outside the loaded days
+    EXPECT_FALSE(index.day(QDate(2026, 3, 20)).music);
+}
+
+TEST_F(DayFilesTest, MonthIndexListsASharedDirectoryOnce) {
+    station.TrafficPath = station.MusicPath;
+    station.OutputDirectory = station.MusicPath;
+    station.MusicSystem = Results98;
+    touch(station.MusicPath + "030726S1.LOG");
+    MonthFileIndex index(station);
+    index.load(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    EXPECT_EQ(index.directoriesListed(), 1);
+    // For Results 98 the music log is a DCS log under the traffic log's name.
+    EXPECT_TRUE(index.day(day).music);
+    EXPECT_TRUE(index.day(day).traffic);
+
+    station.UseTRLog = false;
+    MonthFileIndex withoutTraffic(station);
+    withoutTraffic.load(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    EXPECT_TRUE(withoutTraffic.day(day).music);
+    EXPECT_FALSE(withoutTraffic.day(day).traffic);
+}
+
+TEST_F(DayFilesTest, MonthIndexSeesFilesAddedBeforeTheNextLoad) {
+    MonthFileIndex index(station);
+    index.load(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    EXPECT_FALSE(index.day(day).music);
+    touch(station.MusicPath + "030726.ASC");
+    index.load(QDate(2026, 3, 1), QDate(2026, 3, 31));
+    EXPECT_TRUE(index.day(day).music);
+}
+
+}  // namespace
+}  // namespace tx

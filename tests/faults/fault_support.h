@@ -1,0 +1,127 @@
+#pragma once
+// Shared pieces of the fault tests: the demo station with an earlier output log and report in
+// place, a display that produces a fault at a chosen moment of the merge, and runs of the
+// command line in this process and as a separate one.
+
+#include <QDir>
+#include <QProcess>
+#include <QStringList>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "command_line.h"
+#include "file_helpers.h"
+#include "sample_station.h"
+#include "scripted_display.h"
+
+namespace tx::test {
+
+// Records everything like ScriptedDisplay and runs an action at a moment of the merge.
+class FaultDisplay : public ScriptedDisplay {
+  public:
+    // After the station's paths were checked, before any source file is loaded.
+    std::function<void()> beforeLoading;
+    // When a check-list item is ticked.
+    std::function<void(CheckItem)> onTick;
+    // Before a question is answered.
+    std::function<void()> onQuestion;
+
+    void showMergeView() override {
+        ScriptedDisplay::showMergeView();
+        if (beforeLoading) {
+            beforeLoading();
+        }
+    }
+    void tickCheck(CheckItem item) override {
+        ScriptedDisplay::tickCheck(item);
+        if (onTick) {
+            onTick(item);
+        }
+    }
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override {
+        if (buttons != MessageButtons::Ok && onQuestion) {
+            onQuestion();
+        }
+        return ScriptedDisplay::showMessage(kind, text, buttons);
+    }
+
+    bool hasMessage(MessageKind kind, std::string_view text) const {
+        for (const Message& m : messages) {
+            if (m.kind == kind && m.text == text) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::string allMessages() const {
+        std::string all;
+        for (const Message& m : messages) {
+            all += m.text + "\n";
+        }
+        return all;
+    }
+};
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string DrainFile(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+    }
+    std::fclose(file);
+    return text;
+}
+
+// tx32merge's own code, run in this process (so faults set up for this thread apply).
+inline CommandRun RunInProcess(const QStringList& args, const QString& programDir) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    CommandRun run;
+    run.status = RunCommandLine(args, programDir, out, err, nullptr, false);
+    run.out = DrainFile(out);
+    run.err = DrainFile(err);
+    return run;
+}
+
+// The tx32merge program as a process of its own.
+inline CommandRun RunProgram(const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral(TX32MERGE_PATH), args);
+    CommandRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = "tx32merge did not finish: " + process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+inline bool Contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+// The names in a directory, sorted.
+inline QStringList Entries(const QString& directory) {
+    return QDir(directory).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+}  // namespace tx::test
+
+// Readable test failures for lists of names.
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
