@@ -3,9 +3,15 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "ansi_text.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace tx {
 
@@ -82,7 +88,17 @@ void ErrorReport::append(std::string_view text) const {
     if (file.write(line.data(), static_cast<qint64>(line.size())) !=
         static_cast<qint64>(line.size())) {
         CountFailure(file_->path, file.errorString());
+        return;
     }
+#ifdef Q_OS_UNIX
+    // A report removed while the run holds it open takes the line with it: that line is lost,
+    // and the next ones find no report to append to, as if each had opened it afresh.
+    struct stat st {};
+    if (::fstat(file.handle(), &st) == 0 && st.st_nlink == 0) {
+        CountFailure(file_->path, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        file.close();
+    }
+#endif
 }
 
 void AppendReportLine(const ErrorReport& report, std::string_view text) {
