@@ -4,7 +4,7 @@
 //   line index complete (throughput)           >= 0.6 x  wc -l
 //   search, missing / near the end             >= 1.0 x  LC_ALL=C grep -F -c  (and -i)
 //   go to line N once indexed                  <= 0.05 x sed -n 'N{p;q}'
-//   resident memory beyond the mapping         <= 0.15 x file size
+//   resident memory of its own (anonymous)     <= 0.15 x file size
 // Every time is the best of several runs.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -202,7 +202,7 @@ int main(int argc, char* argv[]) {
     viewer.openFile(qpath, nullptr);
     viewer.waitForLineCount();
     const long anonIndexed = StatusKiB("RssAnon:");
-    const ByteView bytes = viewer.document().bytes();
+    const ByteView bytes = viewer.document().bytes().view();
     const int fd = viewer.document().fileDescriptor();
     auto search = [&](const char* needle, CaseMode mode, bool expectHit) {
         return Best(runs, [&] {
@@ -255,11 +255,10 @@ int main(int argc, char* argv[]) {
         grepMarkerI / ourMarkerI, ">= 1.0", grepMarkerI / ourMarkerI >= 1.0);
     Row("go to line N (indexed)", gotoLine, sed, "sed -n 'N{p;q}'", gotoLine / sed, "<= 0.05",
         gotoLine / sed <= 0.05);
-    std::printf(
-        "%-34s %9.1f MiB beyond the mapping (index %.1f MiB)  ratio %8.4f  goal <= 0.15   %s\n",
-        "resident memory", static_cast<double>(anonIndexed - anonBefore) / 1024.0,
-        static_cast<double>(viewer.document().index().memoryBytes()) / (1 << 20), memRatio,
-        memRatio <= 0.15 ? "met" : "MISSED");
+    std::printf("%-34s %9.1f MiB of its own (index %.1f MiB)  ratio %8.4f  goal <= 0.15   %s\n",
+                "resident memory", static_cast<double>(anonIndexed - anonBefore) / 1024.0,
+                static_cast<double>(viewer.document().index().memoryBytes()) / (1 << 20), memRatio,
+                memRatio <= 0.15 ? "met" : "MISSED");
     viewer.closeFile();
     if (!keep) {
         QFile::remove(qpath);

@@ -1,14 +1,20 @@
 #!/usr/bin/env bash
 # Merges one bundled demo station's day with tx32merge.
 # Usage: merge_sample.sh TX32MERGE STATION DATE
-# The settings file is made from Tandemix.ini.in with this checkout's paths; the output log and
-# the error report go to out/sample/STATION/ in the checkout.
+#   STATION: call letters, a comma list or ALL; DATE: a day or FROM..TO (see tx32merge --help)
+# The settings file is made from Tandemix.ini.in with the demo's paths; the output logs and the
+# error reports go to out/sample/STATION/ in a source checkout, or, for the installed demo
+# (/usr/share/tandemix/sample), to ~/.local/share/Tandemix/demo/STATION/.
 set -euo pipefail
-tx32merge=$(realpath "$1")
+tx32merge=$(command -v "$1" || realpath "$1")
 station=$2
 date=$3
 sample=$(cd "$(dirname "$0")" && pwd)
-out=$(cd "$sample/../.." && pwd)/out/sample
+if [[ -f $sample/../../CMakeLists.txt && -w $sample/../.. ]]; then
+    out=$(cd "$sample/../.." && pwd)/out/sample
+else
+    out=${TANDEMIX_DEMO_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/Tandemix/demo}
+fi
 ini="$out/Tandemix.ini"
 
 mkdir -p "$out"

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "byte_source.h"
 #include "line_index.h"
 #include "line_scan.h"
 #include "text_search.h"
@@ -27,6 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const LineNo lines = CountLines(bytes);
     if (!index.complete() || index.lineCount() != lines) {
         std::abort();
+    }
+    // The source's block-wise scans agree with the plain ones at every position.
+    const ByteSource source(bytes);
+    for (Offset p = 0; p <= bytes.size; p += 1 + bytes.size / 64) {
+        if (source.lineStartOf(p) != LineStartOf(bytes, p) ||
+            source.findTerminator(p) != FindTerminator(bytes, p) ||
+            source.findTerminatorBackward(p) != FindTerminatorBackward(bytes, p)) {
+            std::abort();
+        }
     }
     Offset start = 0;
     for (LineNo n = 0; n < lines; ++n) {

@@ -6,6 +6,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("File Viewer"));
+    // Ties the window to its desktop entry (icon and name in the task bar).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tandemix.Skim32"));
     tx::skim::WidgetPrompts prompts;
     QStringList parameters = QApplication::arguments();
     parameters.removeFirst();

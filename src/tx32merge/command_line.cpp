@@ -1,22 +1,40 @@
 #include "command_line.h"
 
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
+#include <unistd.h>
+#endif
+
 #include <QDir>
 #include <QFileInfo>
 
+#include "hour_totals_command.h"
 #include "ini_editor.h"
 #include "station_config.h"
 #include "terminal_display.h"
 
 namespace tx {
+namespace {
+
+bool IsTerminal(std::FILE* file) {
+    return isatty(fileno(file)) != 0;
+}
+
+}  // namespace
 
 QString UsageText() {
     return QStringLiteral(
         "Usage:\n"
         "  tx32merge --station CALLS --date YYYY-MM-DD [common options]\n"
+        "  tx32merge --station ALL|CALLS,CALLS... --date DAY|FROM..TO [common options]\n"
         "  tx32merge --manual --date YYYY-MM-DD --music-system N --music FILE\n"
         "            --output-dir DIR --target-stn C [--traffic FILE] [--inventory FILE]\n"
         "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
         "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
+        "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
         "Common options:\n"
         "  --ini FILE          the settings file to use instead of the usual location\n"
         "  --answer yes|no     the answer to every operator question (default: ask on a\n"
@@ -26,11 +44,19 @@ QString UsageText() {
         "  --help --version\n"
         "Music systems: 0 Selector, 1 Music Master Type 1, 2 Music Master Type 2,\n"
         "  3 POWERGOLD, 4 Music Pro, 5 Music 1, 6 Results 98.\n"
-        "Exit status: 0 output log written; 1 merge stopped or writing failed;\n"
-        "  2 bad usage or settings.\n");
+        "Days: YYYY-MM-DD, today, tomorrow or +N (N days from today); FROM..TO merges\n"
+        "  every day of the range. Many stations or days end with a summary table.\n"
+        "Exit status: 0 output log written (every one); 1 merge stopped or writing\n"
+        "  failed (any); 2 bad usage or settings.\n");
 }
 
-std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error) {
+bool IsBatch(const CommandLine& commandLine) {
+    return !commandLine.manual &&
+           (IsStationSelection(commandLine.station) || commandLine.lastDate != commandLine.date);
+}
+
+std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error,
+                                            QDate today) {
     CommandLine cl;
     bool haveMusicSystem = false;
     for (int i = 0; i < arguments.size(); ++i) {
@@ -58,11 +84,12 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
             if (!value(text)) {
                 return std::nullopt;
             }
-            cl.date = QDate::fromString(text, Qt::ISODate);
-            if (!cl.date.isValid() || text.size() != 10) {
-                error = QStringLiteral("not a valid date (YYYY-MM-DD): %1").arg(text);
+            const std::optional<DateRange> days = ParseDateSpec(text, today, error);
+            if (!days) {
                 return std::nullopt;
             }
+            cl.date = days->first;
+            cl.lastDate = days->last;
         } else if (arg == QLatin1String("--ini")) {
             if (!value(cl.iniFile)) {
                 return std::nullopt;
@@ -156,6 +183,10 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
                 "--manual needs --music-system, --music, --output-dir and --target-stn");
             return std::nullopt;
         }
+        if (cl.lastDate != cl.date) {
+            error = QStringLiteral("--manual merges one day, not a range");
+            return std::nullopt;
+        }
         if (cl.manualChoices.targetStation.size() != 1) {
             error = QStringLiteral("--target-stn takes one character");
             return std::nullopt;
@@ -170,6 +201,9 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
 
 int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,
                    std::FILE* err, std::FILE* in, bool inputIsTerminal) {
+    if (IsHourTotalsCommand(arguments)) {
+        return RunHourTotalsCommand(arguments, out, err);
+    }
     QString error;
     const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
     if (!cl) {
@@ -205,6 +239,10 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         }
     }
     ReadRunOptions(ini, state.Options);
+    if (IsBatch(*cl)) {
+        return RunBatch({&ini, &display, programDir, state.Options, out, err, IsTerminal(out)},
+                        cl->station, {cl->date, cl->lastDate});
+    }
 
     const MergeResult result = cl->manual ? RunManualMerge(state, cl->manualChoices)
                                           : PrepareStationMerge(state, ini, cl->station, cl->date);

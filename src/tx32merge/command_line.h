@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "batch_run.h"
 #include "merge_display.h"
 #include "merge_driver.h"
 
@@ -22,8 +23,9 @@ struct CommandLine {
     bool help = false;
     bool version = false;
     bool manual = false;
-    QString station;
-    QDate date;
+    QString station;  // call letters, or "ALL" / a comma list for many stations
+    QDate date;       // the first (or only) day
+    QDate lastDate;   // the last day of a range; equal to date for one day
     QString iniFile;
     std::optional<MessageAnswer> answer;
     RunOptions options;
@@ -31,7 +33,12 @@ struct CommandLine {
 };
 
 // Parses the arguments (without the program name). On failure returns nothing and sets error.
-std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error);
+// Relative dates ("today", "tomorrow", "+N") count from today.
+std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error,
+                                            QDate today = QDate::currentDate());
+
+// More than one station or more than one day: merged one by one, with a summary table.
+bool IsBatch(const CommandLine& commandLine);
 
 QString UsageText();
 

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@
 #include "line_index.h"
 #include "line_scan.h"
 #include "viewer_document.h"
+
+#if defined(__unix__)
+#include <sys/stat.h>
+
+#include <cstdio>
+#endif
 
 namespace tx::skim {
 namespace {
@@ -233,6 +240,172 @@ TEST(ViewerDocument, EmptyFileHasNoLinesAndIsCountedAtOnce) {
     EXPECT_EQ(doc.lineCount(), 0);
     EXPECT_EQ(doc.lineStartOf(0), 0);
     EXPECT_EQ(doc.lastLineStart(), 0);
+}
+
+// --- files that change under the document -------------------------------------------------------
+
+class FileOnDisk {
+  public:
+    FileOnDisk() : path_(dir_.filePath(QStringLiteral("shown.txt"))) {}
+    const QString& path() const { return path_; }
+    void write(const std::string& s, QIODevice::OpenMode mode = QIODevice::Truncate) const {
+        QFile f(path_);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | mode));
+        f.write(s.data(), static_cast<qint64>(s.size()));
+    }
+
+  private:
+    QTemporaryDir dir_;
+    QString path_;
+};
+
+TEST(FollowingAFile, GrowthAppendedToTheIndexGivesTheReferenceStarts) {
+    // The old end on every kind of terminator, on and off the index's window edges.
+    const Offset w = LineIndex::kWindowSize;
+    struct Case {
+        std::string old;
+        std::string added;
+    };
+    std::vector<Case> cases = {
+        {"a\n", "b\n"},
+        {"a\r", "\nb"},
+        {"a\r", "b"},
+        {"abc", "def\nghi"},
+        {"", "x\ny"},
+        {std::string(static_cast<std::size_t>(w - 1), 'x') + "\r", "\nnext\n"},
+        {std::string(static_cast<std::size_t>(w - 1), 'x') + "\n", "y"},
+        {std::string(static_cast<std::size_t>(w), 'x'), "\r\n"},
+        {RandomText(200000, 21), RandomText(300000, 22)},
+        {RandomText(70000, 23), RandomText(10, 24)},
+    };
+    for (const Case& c : cases) {
+        FileOnDisk file;
+        file.write(c.old);
+        ViewerDocument doc;
+        ASSERT_TRUE(doc.open(file.path(), nullptr));
+        doc.waitForIndex();
+        file.write(c.added, QIODevice::Append);
+        ViewerDocument::Check check = doc.checkFile();
+        ASSERT_EQ(check.change, ViewerDocument::Change::Grown);
+        doc.extendTo(check.newSize);
+        const std::string all = c.old + c.added;
+        ASSERT_EQ(doc.size(), static_cast<Offset>(all.size()));
+        ExpectIndexMatches(doc.index(), all);
+        const std::vector<Offset> ref = ReferenceStarts(all);
+        EXPECT_EQ(doc.lastLineStart(), ref.back());
+        EXPECT_EQ(doc.lineTextEnd(ref.back()), FindTerminator(View(all), ref.back()));
+        EXPECT_EQ(doc.checkFile().change, ViewerDocument::Change::None);
+    }
+}
+
+TEST(FollowingAFile, ChecksTellGrowthFromEveryOtherChange) {
+    struct Case {
+        const char* name;
+        std::function<void(FileOnDisk&)> change;
+        ViewerDocument::Change expected;
+    };
+    const std::string text = RandomText(5000, 31, 8);
+    const std::vector<Case> cases = {
+        {"untouched", [](FileOnDisk&) {}, ViewerDocument::Change::None},
+        {"appended", [](FileOnDisk& f) { f.write("more\n", QIODevice::Append); },
+         ViewerDocument::Change::Grown},
+        {"emptied", [](FileOnDisk& f) { f.write(""); }, ViewerDocument::Change::Rewritten},
+        {"shortened", [&](FileOnDisk& f) { f.write(text.substr(0, 100)); },
+         ViewerDocument::Change::Rewritten},
+        {"same length, new first bytes", [&](FileOnDisk& f) { f.write("NEW" + text.substr(3)); },
+         ViewerDocument::Change::Rewritten},
+        {"longer, new first bytes", [&](FileOnDisk& f) { f.write("NEW" + text + "tail"); },
+         ViewerDocument::Change::Rewritten},
+        {"renamed over",
+         [&](FileOnDisk& f) {
+             QString other = f.path() + QStringLiteral(".new");
+             QFile n(other);
+             ASSERT_TRUE(n.open(QIODevice::WriteOnly));
+             n.write(text.data(), static_cast<qint64>(text.size()));
+             n.close();
+             ASSERT_EQ(::rename(QFile::encodeName(other).constData(),
+                                QFile::encodeName(f.path()).constData()),
+                       0);
+         },
+         ViewerDocument::Change::Rewritten},
+        {"deleted", [](FileOnDisk& f) { ASSERT_TRUE(QFile::remove(f.path())); },
+         ViewerDocument::Change::Deleted},
+    };
+    for (const Case& c : cases) {
+        FileOnDisk file;
+        file.write(text);
+        ViewerDocument doc;
+        ASSERT_TRUE(doc.open(file.path(), nullptr));
+        doc.waitForIndex();
+        c.change(file);
+        EXPECT_EQ(doc.checkFile().change, c.expected) << c.name;
+    }
+}
+
+TEST(FollowingAFile, AShrunkFileReadsAsZerosUntilReloaded) {
+    const std::string text = RandomText(3 << 20, 41, 20);
+    FileOnDisk file;
+    file.write(text);
+    ViewerDocument doc;
+    ASSERT_TRUE(doc.open(file.path(), nullptr));
+    doc.waitForIndex();
+    file.write("");  // what used to end the viewer with a bus error
+    std::mt19937 rng(7);
+    for (int i = 0; i < 2000; ++i) {
+        Offset p = static_cast<Offset>(rng() % text.size());
+        Offset start = doc.lineStartOf(p);
+        ASSERT_LE(start, p);
+        ASSERT_GE(doc.nextLineStart(start), start);
+        ASSERT_LE(doc.lineTextEnd(start), doc.size());
+        ASSERT_EQ(doc.bytes()[p], 0);
+    }
+    EXPECT_TRUE(doc.bytes().sawShortRead());
+    EXPECT_EQ(doc.checkFile().change, ViewerDocument::Change::Rewritten);
+    ASSERT_TRUE(doc.reload(nullptr));
+    doc.waitForIndex();
+    EXPECT_EQ(doc.size(), 0);
+    EXPECT_EQ(doc.lineCount(), 0);
+    EXPECT_EQ(doc.checkFile().change, ViewerDocument::Change::None);
+}
+
+TEST(FollowingAFile, ReadingThroughTheCacheAgreesWithTheBytes) {
+    // Scans across the cache's block edges, forward and backward.
+    std::string s = RandomText(5 * ByteSource::kBlockSize + 123, 51, 3000);
+    const Offset b = ByteSource::kBlockSize;
+    s[static_cast<std::size_t>(b - 1)] = '\r';
+    s[static_cast<std::size_t>(b)] = '\n';
+    s[static_cast<std::size_t>(3 * b)] = '\n';
+    FileOnDisk file;
+    file.write(s);
+    ViewerDocument doc;
+    ASSERT_TRUE(doc.open(file.path(), nullptr));
+    const ByteSource& src = doc.bytes();
+    ASSERT_FALSE(src.inMemory());
+    std::mt19937 rng(3);
+    for (int i = 0; i < 3000; ++i) {
+        Offset p = static_cast<Offset>(rng() % (s.size() + 1));
+        ASSERT_EQ(src.findTerminator(p), FindTerminator(View(s), p)) << p;
+        ASSERT_EQ(src.findTerminatorBackward(p), FindTerminatorBackward(View(s), p)) << p;
+        ASSERT_EQ(src.lineStartOf(p), LineStartOf(View(s), p)) << p;
+        ASSERT_EQ(src.nextLineStart(src.lineStartOf(p)),
+                  NextLineStart(View(s), LineStartOf(View(s), p)));
+    }
+    EXPECT_FALSE(src.sawShortRead());
+}
+
+TEST(ViewerDocument, NonRegularFilesAreRefusedBeforeOpening) {
+#if defined(__unix__)
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ViewerDocument doc;
+    QString error;
+    EXPECT_FALSE(doc.open(fifo, &error));  // would block for a writer if it were opened
+    EXPECT_TRUE(error.contains(QStringLiteral("named pipe"))) << error.toStdString();
+    EXPECT_FALSE(doc.open(QStringLiteral("/dev/null"), &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("character device"))) << error.toStdString();
+    EXPECT_FALSE(doc.isOpen());
+#endif
 }
 
 }  // namespace

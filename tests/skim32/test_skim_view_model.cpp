@@ -227,6 +227,32 @@ TEST(CommandLine, SwitchesAreCaseInsensitiveAndOthersIgnored) {
               QStringList({"/NMERGE", "/MC:\\LOGS\\A B.LOG", "/TC.LOG"}));
 }
 
+// Paths arrive whole: one enclosing pair of quotes (the Windows way of quoting blanks) is
+// removed, any other quote belongs to the file name.
+TEST(CommandLine, PathsArriveWhole) {
+    struct Case {
+        const char* name;
+        QString parameter;
+        QString value;
+    };
+    const Case cases[] = {
+        {"blanks", "/M/tmp/a b/x y.txt", "/tmp/a b/x y.txt"},
+        {"embedded quotes", "/M/tmp/it's \"q\".txt", "/tmp/it's \"q\".txt"},
+        {"value quoted whole", "/M\"/tmp/a b.txt\"", "/tmp/a b.txt"},
+        {"parameter quoted whole", "\"/M/tmp/a b.txt\"", "/tmp/a b.txt"},
+        {"quoted, with quotes inside", "/M\"/tmp/it's \"q\".txt\"", "/tmp/it's \"q\".txt"},
+        {"only a leading quote", "/M\"/tmp/x.txt", "\"/tmp/x.txt"},
+        {"only a trailing quote", "/M/tmp/x\"", "/tmp/x\""},
+        {"Windows path quoted", "/M\"C:\\LOGS\\A B.LOG\"", "C:\\LOGS\\A B.LOG"},
+    };
+    for (const Case& c : cases) {
+        const auto s = ParseViewerArguments({c.parameter});
+        ASSERT_EQ(s.size(), 1u) << c.name;
+        EXPECT_EQ(s[0].kind, ViewerSwitch::Kind::LeftFile) << c.name;
+        EXPECT_EQ(s[0].value, c.value) << c.name;
+    }
+}
+
 TEST(WindowText, MessagesNamesAndStatusSections) {
     EXPECT_EQ(FileNotFoundMessage(QStringLiteral("missing.txt")),
               QStringLiteral("File: MISSING.TXT not found!"));

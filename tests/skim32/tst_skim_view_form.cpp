@@ -19,49 +19,11 @@
 #include <deque>
 #include <functional>
 
+#include "scripted_prompts.h"
 #include "view_form.h"
 
 using namespace tx::skim;
-
-namespace {
-
-// Answers the window's questions from a script and records what it was asked.
-class ScriptedPrompts : public ViewerPrompts {
-  public:
-    QStringList messages;
-    QStringList inputPrompts;
-    std::deque<std::optional<QString>> inputs;
-    std::optional<QString> fileToOpen;
-    std::function<bool(QDialog*)> dialogHandler = [](QDialog*) { return true; };
-    std::optional<PrintRange> printRange = PrintRange::All;
-    int printDialogs = 0;
-    bool lastSelectionAvailable = false;
-    QList<QUrl> helpUrls;
-
-    void information(QWidget*, const QString& text) override { messages << text; }
-    std::optional<QString> inputText(QWidget*, const QString& caption, const QString& prompt,
-                                     const QString& initial) override {
-        inputPrompts << caption + QLatin1Char('|') + prompt + QLatin1Char('|') + initial;
-        if (inputs.empty()) {
-            return std::nullopt;
-        }
-        auto v = inputs.front();
-        inputs.pop_front();
-        return v;
-    }
-    std::optional<QString> openFileName(QWidget*) override { return fileToOpen; }
-    std::optional<QFont> chooseFont(QWidget*, const QFont&) override { return std::nullopt; }
-    bool runDialog(QDialog* d) override { return dialogHandler(d); }
-    std::optional<PrintRange> printDialog(QWidget*, QPrinter*, bool selection) override {
-        ++printDialogs;
-        lastSelectionAvailable = selection;
-        return printRange;
-    }
-    void printSetup(QWidget*, QPrinter*) override {}
-    void openHelp(const QUrl& url) override { helpUrls << url; }
-};
-
-}  // namespace
+using tx::skim::testing::ScriptedPrompts;
 
 class TestViewForm : public QObject {
     Q_OBJECT
@@ -200,7 +162,12 @@ class TestViewForm : public QObject {
         QCOMPARE(form.statusText(2), QStringLiteral("Top: 1   "));
         QCOMPARE(form.statusText(3), QStringLiteral("Bytes: 17"));
         QCOMPARE(form.statusText(6), QStringLiteral("Tot: 0"));
-        QCOMPARE(form.statusWidth(4), form.splitterPosition() - (12 + 46 + 36 + 50));
+        int leftSections = 0;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(form.statusWidth(i) >= widths[i]);  // never narrower than the design
+            leftSections += form.statusWidth(i);
+        }
+        QCOMPARE(form.statusWidth(4), std::max(0, form.splitterPosition() - leftSections));
         // Keys move the caret and the status follows.
         form.Viewer1->setFocus();
         QTest::keyClick(form.Viewer1, Qt::Key_End, Qt::ControlModifier);

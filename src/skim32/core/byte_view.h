@@ -9,7 +9,7 @@ namespace tx::skim {
 using Offset = std::int64_t;
 using LineNo = std::int64_t;
 
-// A read-only window onto the bytes of a mapped file. It never owns the bytes.
+// A read-only window onto bytes in memory. It never owns the bytes.
 struct ByteView {
     const unsigned char* data = nullptr;
     Offset size = 0;

@@ -6,6 +6,12 @@
 
 #if defined(__unix__)
 #include <unistd.h>
+
+#include <cerrno>
+#elif defined(_WIN32)
+#include <io.h>
+
+#include <mutex>
 #endif
 
 namespace tx::skim {
@@ -37,6 +43,21 @@ void LineIndex::append(Chunk&& chunk) {
     }
     breaks_.insert(breaks_.end(), chunk.breaks.begin(), chunk.breaks.end());
     frontier_ = chunk.end;
+}
+
+Offset LineIndex::reopenForGrowth(Offset fileSize) {
+    std::lock_guard lock(mutex_);
+    // The window of the last indexed byte: a terminator there was not a break while it ended
+    // the file, and a CR there may now be followed by its LF.
+    const Offset windowBegin = std::max<Offset>(frontier_ - 1, 0) & ~(kWindowSize - 1);
+    const auto w = static_cast<std::size_t>(windowBegin >> kWindowShift);
+    if (w + 1 < windowFirst_.size()) {
+        breaks_.resize(static_cast<std::size_t>(windowFirst_[w]));
+        windowFirst_.resize(w + 1);
+    }
+    frontier_ = windowBegin;
+    fileSize_ = std::max(fileSize, fileSize_);
+    return windowBegin;
 }
 
 Offset LineIndex::fileSize() const {
@@ -113,24 +134,45 @@ std::size_t LineIndex::memoryBytes() const {
            windowFirst_.capacity() * sizeof(std::int64_t);
 }
 
-bool ReadFully(int fd, unsigned char* buffer, Offset offset, Offset length) {
+Offset ReadAvailable(int fd, unsigned char* buffer, Offset offset, Offset length) {
+    Offset done = 0;
 #if defined(__unix__)
-    while (length > 0) {
-        ssize_t n = pread(fd, buffer, static_cast<std::size_t>(length), offset);
-        if (n <= 0) {
-            return false;
+    while (done < length) {
+        ssize_t n =
+            pread(fd, buffer + done, static_cast<std::size_t>(length - done), offset + done);
+        if (n < 0 && errno == EINTR) {
+            continue;
         }
-        buffer += n;
-        offset += n;
-        length -= n;
+        if (n <= 0) {
+            break;
+        }
+        done += n;
     }
-    return true;
+#elif defined(_WIN32)
+    // No positioned read on a C runtime descriptor: seek and read under one lock.
+    static std::mutex lock;
+    std::lock_guard guard(lock);
+    if (_lseeki64(fd, offset, SEEK_SET) == offset) {
+        while (done < length) {
+            int n = _read(fd, buffer + done,
+                          static_cast<unsigned>(std::min<Offset>(length - done, 1 << 30)));
+            if (n <= 0) {
+                break;
+            }
+            done += n;
+        }
+    }
 #else
     (void)fd;
     (void)buffer;
     (void)offset;
-    return length == 0;
+    (void)length;
 #endif
+    return done;
+}
+
+bool ReadFully(int fd, unsigned char* buffer, Offset offset, Offset length) {
+    return ReadAvailable(fd, buffer, offset, length) == length;
 }
 
 LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int fd) {
@@ -158,8 +200,7 @@ LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int f
         Offset e = std::min(b + kPiece, end);
         Offset length = std::min(e + 1, bytes.size) - b;
         if (!ReadFully(fd, buffer.data(), b, length)) {
-            ScanLineStarts(bytes, b, e, record);  // the mapping still shows what is there
-            continue;
+            continue;  // the file shrank under the reader: its owner reloads it
         }
         // In the piece's own view, "the end of the bytes" is the file's end only for the last
         // piece; elsewhere the extra byte keeps a terminator at e-1 from looking final.

@@ -45,6 +45,11 @@ class LineIndex {
     // Adds the next chunk; chunk.begin must equal frontier().
     void append(Chunk&& chunk);
 
+    // For a complete index of a file that grew to `fileSize`: drops the breaks of the last,
+    // partly covered window, so the frontier moves back to that window's start (returned) and
+    // the next chunk appended from there covers the grown part.
+    Offset reopenForGrowth(Offset fileSize);
+
     Offset fileSize() const;
     Offset frontier() const;
     bool complete() const;
@@ -75,17 +80,17 @@ class LineIndex {
     std::vector<std::uint16_t> breaks_;
 };
 
-// Builds a LineIndex over a byte view on worker threads, chunk by chunk, so the first lines are
-// indexed within milliseconds and a whole file at memory speed. The view must stay valid until
-// the builder is destroyed (or cancel() returned). Destruction cancels and joins.
+// Builds a LineIndex over a byte view or a file on worker threads, chunk by chunk, so the first
+// lines are indexed within milliseconds and a whole file at memory speed. The view (or the
+// descriptor) must stay valid until the builder is destroyed (or cancel() returned).
+// Destruction cancels and joins.
 class LineIndexBuilder {
   public:
     static constexpr Offset kChunkSize = Offset{4} << 20;  // a multiple of the window size
 
-    // With a file descriptor (`fd` >= 0) of the mapped file, the workers read the bytes with
-    // pread() into small buffers instead of walking the mapping: the first pass over a fresh
-    // mapping pays a page-table walk for every 4 KiB page, which makes it several times slower
-    // than copying the same page-cache pages through the kernel. The view stays the fallback.
+    // With a file descriptor (`fd` >= 0) the workers read the bytes with pread() into small
+    // buffers, and `bytes` only gives the size (its data may be null). A piece the file no
+    // longer holds (it shrank meanwhile) adds no breaks; its owner reloads such a file.
     LineIndexBuilder(ByteView bytes, LineIndex* index, int threads = 0, int fd = -1);
     ~LineIndexBuilder();
     LineIndexBuilder(const LineIndexBuilder&) = delete;
@@ -122,5 +127,9 @@ LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int f
 
 // Reads [offset, offset + length) of a file into `buffer`; false on any short read or error.
 bool ReadFully(int fd, unsigned char* buffer, Offset offset, Offset length);
+
+// Reads as much of [offset, offset + length) as the file holds; returns the bytes read (fewer at
+// the file's end or on an error).
+Offset ReadAvailable(int fd, unsigned char* buffer, Offset offset, Offset length);
 
 }  // namespace tx::skim

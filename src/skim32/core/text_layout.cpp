@@ -75,7 +75,7 @@ QByteArray EncodeCp1252(const QString& text, bool* ok) {
     return out;
 }
 
-qint64 TextLayout::columnsOf(ByteView bytes, Offset begin, Offset end) const {
+qint64 TextLayout::columnsOf(const ByteSource& bytes, Offset begin, Offset end) const {
     if (!expandTabs) {
         return end - begin;
     }
@@ -87,7 +87,7 @@ qint64 TextLayout::columnsOf(ByteView bytes, Offset begin, Offset end) const {
     return col;
 }
 
-Offset TextLayout::offsetAtColumn(ByteView bytes, Offset lineStart, Offset lineEnd,
+Offset TextLayout::offsetAtColumn(const ByteSource& bytes, Offset lineStart, Offset lineEnd,
                                   qint64 column) const {
     if (column <= 0) {
         return lineStart;
@@ -107,8 +107,8 @@ Offset TextLayout::offsetAtColumn(ByteView bytes, Offset lineStart, Offset lineE
     return lineEnd;
 }
 
-QString TextLayout::render(ByteView bytes, Offset lineStart, Offset lineEnd, qint64 firstColumn,
-                           qint64 count) const {
+QString TextLayout::render(const ByteSource& bytes, Offset lineStart, Offset lineEnd,
+                           qint64 firstColumn, qint64 count) const {
     QString out;
     if (count <= 0) {
         return out;
@@ -168,11 +168,11 @@ int HexLayout::byteAtColumn(int column) const {
     return -1;
 }
 
-QString HexLayout::render(ByteView bytes, Offset row) const {
+QString HexLayout::render(const ByteSource& bytes, Offset row) const {
     static const char digits[] = "0123456789ABCDEF";
     Offset begin = row * kBytesPerRow;
     QString out(rowWidth(), QLatin1Char(' '));
-    if (begin < 0 || begin >= bytes.size) {
+    if (begin < 0 || begin >= bytes.size()) {
         return QString();
     }
     Offset address = begin;
@@ -180,7 +180,7 @@ QString HexLayout::render(ByteView bytes, Offset row) const {
         out[i] = QLatin1Char(digits[address & 0xF]);
         address >>= 4;
     }
-    int n = static_cast<int>(std::min<Offset>(kBytesPerRow, bytes.size - begin));
+    int n = static_cast<int>(std::min<Offset>(kBytesPerRow, bytes.size() - begin));
     for (int i = 0; i < n; ++i) {
         unsigned char b = bytes[begin + i];
         out[hexColumn(i)] = QLatin1Char(digits[b >> 4]);

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "byte_view.h"
+#include "byte_source.h"
 
 namespace tx::skim {
 
@@ -15,15 +15,16 @@ struct TextLayout {
     int tabSize = 8;
 
     // Display width of the bytes [begin, end) of one line, starting at column 0.
-    qint64 columnsOf(ByteView bytes, Offset begin, Offset end) const;
+    qint64 columnsOf(const ByteSource& bytes, Offset begin, Offset end) const;
 
     // The byte in [lineStart, lineEnd] whose cell contains `column`; columns past the end give
     // lineEnd. A column inside an expanded tab gives the tab's byte.
-    Offset offsetAtColumn(ByteView bytes, Offset lineStart, Offset lineEnd, qint64 column) const;
+    Offset offsetAtColumn(const ByteSource& bytes, Offset lineStart, Offset lineEnd,
+                          qint64 column) const;
 
     // Display columns [firstColumn, firstColumn + count) of the line [lineStart, lineEnd), padded
     // with blanks where a tab's cells are cut; shorter when the line ends.
-    QString render(ByteView bytes, Offset lineStart, Offset lineEnd, qint64 firstColumn,
+    QString render(const ByteSource& bytes, Offset lineStart, Offset lineEnd, qint64 firstColumn,
                    qint64 count) const;
 
     int effectiveTabSize() const { return tabSize < 1 ? 1 : (tabSize > 64 ? 64 : tabSize); }
@@ -56,7 +57,7 @@ struct HexLayout {
     int rowWidth() const { return charColumn(kBytesPerRow); }
     // Byte of the row at a display column (hex or character area), or -1 in the gaps.
     int byteAtColumn(int column) const;
-    QString render(ByteView bytes, Offset row) const;
+    QString render(const ByteSource& bytes, Offset row) const;
 };
 
 }  // namespace tx::skim

@@ -185,7 +185,10 @@ std::optional<Offset> SearchByReading(ByteView bytes, int fd, const Pattern& pat
     auto searchPiece = [&](Offset c0, Offset c1) -> std::optional<Offset> {
         const Offset length = c1 + pat.n - 1 - c0;
         if (!ReadFully(fd, buffer.data(), c0, length)) {
-            return FindInRangePrepared(bytes, pat, direction, c0, c1 + pat.n - 1);
+            // The file shrank under the search; its owner reloads it. Memory is searched as is.
+            return bytes.data != nullptr
+                       ? FindInRangePrepared(bytes, pat, direction, c0, c1 + pat.n - 1)
+                       : std::nullopt;
         }
         auto hit = FindInRangePrepared(ByteView{buffer.data(), length}, pat, direction, 0, length);
         return hit ? std::optional<Offset>(c0 + *hit) : std::nullopt;
@@ -248,6 +251,9 @@ std::optional<Offset> FindBytes(ByteView bytes, const SearchRequest& request, Of
         Offset hi = forward ? std::min(candEnd, lo + kSegment) : candEnd - k * kSegment;
         if (fd >= 0) {
             return SearchByReading(bytes, fd, pat, request.direction, lo, hi);
+        }
+        if (bytes.data == nullptr) {
+            return std::nullopt;
         }
         return FindInRangePrepared(bytes, pat, request.direction, lo, hi + pat.n - 1);
     };

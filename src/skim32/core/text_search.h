@@ -29,9 +29,9 @@ struct SearchRequest {
 // start of the previous match finds the one before it).
 // The scan tests 16 candidate positions per step against the needle's first and last byte (both
 // cases of them when ignoring case) and compares the rest only where both fit; large ranges are
-// split over worker threads. `threads` 0 means one per core. With the descriptor of the mapped
-// file (`fd` >= 0) the bytes are read with pread() in pieces rather than through the mapping,
-// which is much faster for a first pass over a large file (see LineIndexBuilder).
+// split over worker threads. `threads` 0 means one per core. With the descriptor of a file
+// (`fd` >= 0) the bytes are read with pread() in pieces and `bytes` only gives the size (its
+// data may be null); what the file no longer holds is not searched.
 std::optional<Offset> FindBytes(ByteView bytes, const SearchRequest& request, Offset from,
                                 int threads = 0, int fd = -1);
 

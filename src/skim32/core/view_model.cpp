@@ -43,6 +43,26 @@ void ViewModel::setMode(DisplayMode mode) {
     }
     desiredColumn_ = columnOf(caret_);
     ensureCaretVisible();
+    keepEndAtBottom();
+}
+
+void ViewModel::keepEndAtBottom() {
+    // Count the rows from the top to the end, up to a pane's height...
+    Offset b = topPos();
+    int shown = 1;
+    for (; shown < rows_; ++shown) {
+        Offset next = nextRow(b);
+        if (next >= doc_->size() || next <= b) {
+            break;
+        }
+        b = next;
+    }
+    // ...and fill the rest of the pane with the rows before the top.
+    Offset top = topPos();
+    for (; shown < rows_ && top > 0; ++shown) {
+        top = prevRow(top);
+    }
+    setTopPos(top);
 }
 
 void ViewModel::setExpandTabs(bool on) {
@@ -328,6 +348,7 @@ void ViewModel::scrollLines(qint64 delta) {
         b = prevRow(b);
     }
     setTopPos(b);
+    keepEndAtBottom();  // scrolling down stops with the last line at the bottom
 }
 
 void ViewModel::scrollColumns(qint64 delta) {
@@ -424,7 +445,7 @@ void ViewModel::moveVertical(qint64 rowsDelta, bool extend) {
 }
 
 Offset ViewModel::wordLeft(Offset pos) const {
-    const ByteView bytes = doc_->bytes();
+    const ByteSource& bytes = doc_->bytes();
     const Offset limit = std::max<Offset>(pos - kWordScanLimit, 0);
     Offset p = pos;
     while (p > limit && !IsWordByte(bytes[p - 1])) {
@@ -437,8 +458,8 @@ Offset ViewModel::wordLeft(Offset pos) const {
 }
 
 Offset ViewModel::wordRight(Offset pos) const {
-    const ByteView bytes = doc_->bytes();
-    const Offset limit = std::min<Offset>(pos + kWordScanLimit, bytes.size);
+    const ByteSource& bytes = doc_->bytes();
+    const Offset limit = std::min<Offset>(pos + kWordScanLimit, bytes.size());
     Offset p = pos;
     while (p < limit && IsWordByte(bytes[p])) {
         ++p;
@@ -570,12 +591,78 @@ bool ViewModel::find(const SearchRequest& request, bool global) {
     const bool forward = request.direction == SearchDirection::Forward;
     Offset from =
         global ? (forward ? 0 : doc_->size()) : (forward ? selectionEnd() : selectionBegin());
-    auto hit = FindBytes(doc_->bytes(), request, from, 0, doc_->fileDescriptor());
+    auto hit = FindBytes(doc_->bytes().view(), request, from, 0, doc_->fileDescriptor());
     if (!hit) {
         return false;
     }
     select(*hit, *hit + static_cast<Offset>(request.needle.size()));
     return true;
+}
+
+// --- following the file ---------------------------------------------------------------------
+
+bool ViewModel::caretOnLastRow() const {
+    if (!doc_->isOpen()) {
+        return false;
+    }
+    return rowBegin(clampCaret(caret_)) >= lastRowBegin();
+}
+
+void ViewModel::followEnd() {
+    if (!doc_->isOpen()) {
+        return;
+    }
+    // The caret goes to the start of the last line (or row), as a log follower shows it.
+    caret_ = anchor_ = lastRowBegin();
+    desiredColumn_ = 0;
+    left_ = 0;
+    ensureCaretVisible();
+}
+
+ViewModel::Place ViewModel::place() const {
+    Place p;
+    p.caret = caret_;
+    p.top = topPos();
+    LineColumn lc = lineColumnOf(caret_);
+    p.caretLine = lc.line;
+    p.column = desiredColumn_;
+    p.topLine = topLine();
+    return p;
+}
+
+void ViewModel::restore(const Place& place) {
+    anchor_ = caret_ = 0;
+    top_ = topRow_ = 0;
+    if (!doc_->isOpen() || doc_->size() == 0) {
+        desiredColumn_ = 0;
+        return;
+    }
+    // A line that no longer exists gives the last one.
+    auto startOfRow = [&](std::optional<LineNo> line, Offset fallback) -> Offset {
+        if (mode_ == DisplayMode::Hex) {
+            LineNo rows = HexLayout::rowCount(doc_->size());
+            LineNo row = line ? std::min(*line, rows - 1) : fallback / HexLayout::kBytesPerRow;
+            return std::min(row, rows - 1) * HexLayout::kBytesPerRow;
+        }
+        if (line && doc_->lineCountKnown()) {
+            LineNo n = std::min(*line, std::max<LineNo>(doc_->lineCount() - 1, 0));
+            if (auto start = doc_->startOfLine(n)) {
+                return *start;
+            }
+        }
+        if (line) {
+            if (auto start = doc_->startOfLine(*line)) {
+                return *start;
+            }
+        }
+        return rowBegin(std::min(fallback, doc_->size() - 1));
+    };
+    setTopPos(startOfRow(place.topLine, place.top));
+    const Offset row = startOfRow(place.caretLine, place.caret);
+    caret_ = anchor_ = clampCaret(positionInRow(row, place.column));
+    desiredColumn_ = place.column;
+    ensureCaretVisible();
+    keepEndAtBottom();
 }
 
 // --- printing ------------------------------------------------------------------------------

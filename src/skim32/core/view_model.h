@@ -80,9 +80,30 @@ class ViewModel {
     void scrollColumns(qint64 delta);
     void setLeftColumn(qint64 column);
     void ensureCaretVisible();
+    // Moves the top back where the pane would otherwise end above its bottom with rows left
+    // above the top (after a mode switch or a reload).
+    void keepEndAtBottom();
 
     // Searches from the caret (or the whole file when `global`) and selects the match.
     bool find(const SearchRequest& request, bool global);
+
+    // --- following the file ---------------------------------------------------------------------
+    // Whether the caret stands on the last line (row): a pane there follows a growing file.
+    bool caretOnLastRow() const;
+    // Caret (without selection) to the start of the last line, shown at the bottom.
+    void followEnd();
+    // Where the view stands, by line numbers, to be found again after the file was read afresh.
+    struct Place {
+        Offset caret = 0;
+        Offset top = 0;
+        std::optional<LineNo> caretLine;
+        qint64 column = 0;
+        std::optional<LineNo> topLine;
+    };
+    Place place() const;
+    // After a reload: caret and top on the same lines where they still exist (the last line
+    // otherwise), at the same column; the selection is dropped.
+    void restore(const Place& place);
 
     // --- scroll bar in abstract units ---------------------------------------------------------
     qint64 scrollMaximum() const;

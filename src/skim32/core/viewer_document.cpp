@@ -1,10 +1,54 @@
 #include "viewer_document.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
-#include "line_scan.h"
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#elif defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace tx::skim {
+
+namespace {
+
+#if defined(__unix__)
+// What a path that is not a regular file is, for the message that refuses it.
+QString KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return QStringLiteral("a named pipe (FIFO)");
+    }
+    if (S_ISSOCK(mode)) {
+        return QStringLiteral("a socket");
+    }
+    if (S_ISCHR(mode)) {
+        return QStringLiteral("a character device");
+    }
+    if (S_ISBLK(mode)) {
+        return QStringLiteral("a block device");
+    }
+    return QStringLiteral("not a regular file");
+}
+
+std::int64_t ModifiedNs(const struct stat& st) {
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+#endif
+
+QString NotRegularMessage(const QString& path, const QString& kind) {
+    return QStringLiteral("Cannot open %1: it is %2, and only regular files can be viewed.")
+        .arg(path, kind);
+}
+
+}  // namespace
 
 ViewerDocument::ViewerDocument() = default;
 
@@ -12,36 +56,91 @@ ViewerDocument::~ViewerDocument() {
     close();
 }
 
-bool ViewerDocument::open(const QString& path, QString* error) {
-    close();
+// Opens `path` into the members fd_, snapshot_ and source_ only on success; the caller has
+// stopped the index builder and closed the previous descriptor, or keeps it on failure.
+bool ViewerDocument::openFile(const QString& path, QString* error) {
+    auto fail = [&](const QString& message) {
+        if (error != nullptr) {
+            *error = message;
+        }
+        return false;
+    };
     QFileInfo info(path);
     if (info.isDir()) {
-        if (error != nullptr) {
-            *error = QStringLiteral("%1 is a directory").arg(path);
-        }
+        return fail(QStringLiteral("%1 is a directory").arg(path));
+    }
+#if defined(__unix__)
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(native.constData(), &st) != 0) {
+        return fail(QStringLiteral("Cannot open %1: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        return fail(NotRegularMessage(path, KindOf(st.st_mode)));
+    }
+    // Non-blocking, so a name swapped for a named pipe after the check cannot hang the window.
+    int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return fail(QStringLiteral("Cannot open %1: %2")
+                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(NotRegularMessage(path, KindOf(st.st_mode)));
+    }
+    const Offset size = st.st_size;
+    Snapshot snap;
+    snap.device = static_cast<std::uint64_t>(st.st_dev);
+    snap.inode = static_cast<std::uint64_t>(st.st_ino);
+    snap.modified = ModifiedNs(st);
+#else
+    if (!info.isFile()) {
+        return fail(NotRegularMessage(path, QStringLiteral("not a regular file")));
+    }
+    int fd = _wopen(reinterpret_cast<const wchar_t*>(path.utf16()), _O_RDONLY | _O_BINARY);
+    if (fd < 0) {
+        return fail(QStringLiteral("Cannot open %1").arg(path));
+    }
+    const Offset size = info.size();
+    Snapshot snap;
+    snap.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    fd_ = fd;
+    snapshot_ = snap;
+    source_.setFile(fd_, size);
+    takeFingerprint(size);
+    return true;
+}
+
+void ViewerDocument::closeFile() {
+    if (fd_ >= 0) {
+#if defined(__unix__)
+        ::close(fd_);
+#elif defined(_WIN32)
+        _close(fd_);
+#endif
+        fd_ = -1;
+    }
+}
+
+void ViewerDocument::takeFingerprint(Offset size) {
+    const Offset head = std::min(size, kFingerprint);
+    const Offset tail = std::min(size, kFingerprint);
+    snapshot_.head.resize(static_cast<qsizetype>(head));
+    snapshot_.tail.resize(static_cast<qsizetype>(tail));
+    source_.read(0, reinterpret_cast<unsigned char*>(snapshot_.head.data()), head);
+    source_.read(size - tail, reinterpret_cast<unsigned char*>(snapshot_.tail.data()), tail);
+}
+
+bool ViewerDocument::open(const QString& path, QString* error) {
+    close();
+    if (!openFile(path, error)) {
         return false;
     }
-    file_.setFileName(path);
-    if (!file_.open(QIODevice::ReadOnly)) {
-        if (error != nullptr) {
-            *error = QStringLiteral("Cannot open %1: %2").arg(path, file_.errorString());
-        }
-        return false;
-    }
-    qint64 size = file_.size();
-    if (size > 0) {
-        map_ = file_.map(0, size);
-        if (map_ == nullptr) {
-            if (error != nullptr) {
-                *error = QStringLiteral("Cannot map %1: %2").arg(path, file_.errorString());
-            }
-            file_.close();
-            return false;
-        }
-    }
-    bytes_ = ByteView{map_, size};
     path_ = path;
     open_ = true;
+    state_ = FileState::Current;
     startIndexing();
     return true;
 }
@@ -49,38 +148,154 @@ bool ViewerDocument::open(const QString& path, QString* error) {
 void ViewerDocument::openBytes(const QByteArray& bytes, const QString& name, bool index) {
     close();
     owned_ = bytes;
-    bytes_ = ByteView{reinterpret_cast<const unsigned char*>(owned_.constData()), owned_.size()};
+    source_.setMemory(
+        ByteView{reinterpret_cast<const unsigned char*>(owned_.constData()), owned_.size()});
     path_ = name;
     open_ = true;
-    index_.reset(bytes_.size);
+    state_ = FileState::Current;
+    index_.reset(source_.size());
     if (index) {
         startIndexing();
     }
 }
 
 void ViewerDocument::close() {
-    builder_.reset();  // joins the workers before the bytes go away
-    unmap();
+    builder_.reset();  // joins the workers before the descriptor goes away
+    source_.clear();
+    closeFile();
+    owned_.clear();
+    snapshot_ = Snapshot{};
     index_.reset(0);
     path_.clear();
     open_ = false;
+    state_ = FileState::Current;
 }
 
-void ViewerDocument::unmap() {
-    if (map_ != nullptr) {
-        file_.unmap(map_);
-        map_ = nullptr;
+// --- following the file on disk ----------------------------------------------------------------
+
+ViewerDocument::Check ViewerDocument::checkFile() const {
+    Check c;
+    if (!open_ || fd_ < 0) {
+        return c;
     }
-    if (file_.isOpen()) {
-        file_.close();
+    const Offset shown = source_.size();
+#if defined(__unix__)
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
+        c.change = (errno == ENOENT || errno == ENOTDIR) ? Change::Deleted : Change::Unreadable;
+        return c;
     }
-    owned_.clear();
-    bytes_ = ByteView{};
+    if (!S_ISREG(st.st_mode)) {
+        c.change = Change::Unreadable;
+        return c;
+    }
+    c.newSize = st.st_size;
+    const bool sameFile = static_cast<std::uint64_t>(st.st_dev) == snapshot_.device &&
+                          static_cast<std::uint64_t>(st.st_ino) == snapshot_.inode;
+    const bool sameTime = ModifiedNs(st) == snapshot_.modified;
+#else
+    QFileInfo info(path_);
+    if (!info.exists()) {
+        c.change = Change::Deleted;
+        return c;
+    }
+    c.newSize = info.size();
+    const bool sameFile = true;
+    const bool sameTime = info.lastModified().toMSecsSinceEpoch() * 1000000 == snapshot_.modified;
+#endif
+    if (!sameFile || c.newSize < shown || source_.sawShortRead() || state_ != FileState::Current) {
+        c.change = Change::Rewritten;
+    } else if (!fingerprintMatches(shown)) {
+        // File times tick coarsely, so a rewrite of the same length is also told by its bytes.
+        c.change = Change::Rewritten;
+    } else if (c.newSize == shown) {
+        c.change = sameTime ? Change::None : Change::Rewritten;
+    } else {
+        c.change = Change::Grown;  // an append leaves the bytes already shown as they were
+    }
+    return c;
 }
+
+bool ViewerDocument::fingerprintMatches(Offset shown) const {
+    QByteArray head(snapshot_.head.size(), Qt::Uninitialized);
+    QByteArray tail(snapshot_.tail.size(), Qt::Uninitialized);
+    return ReadFully(fd_, reinterpret_cast<unsigned char*>(head.data()), 0, head.size()) &&
+           ReadFully(fd_, reinterpret_cast<unsigned char*>(tail.data()), shown - tail.size(),
+                     tail.size()) &&
+           head == snapshot_.head && tail == snapshot_.tail;
+}
+
+void ViewerDocument::extendTo(Offset newSize) {
+    if (!open_ || fd_ < 0 || newSize <= source_.size()) {
+        return;
+    }
+    const bool indexDone = index_.complete() && (!builder_ || builder_->finished());
+    const Offset oldSize = source_.size();
+    source_.resetFile(newSize);
+#if defined(__unix__)
+    struct stat st {};
+    if (::fstat(fd_, &st) == 0) {
+        snapshot_.modified = ModifiedNs(st);
+    }
+#else
+    snapshot_.modified = QFileInfo(path_).lastModified().toMSecsSinceEpoch() * 1000000;
+#endif
+    takeFingerprint(newSize);
+    if (!indexDone || newSize - oldSize > kAppendLimit) {
+        startIndexing();
+        return;
+    }
+    builder_.reset();
+    const Offset from = index_.reopenForGrowth(newSize);
+    index_.append(BuildIndexChunk(source_.view(), from, newSize, fd_));
+}
+
+bool ViewerDocument::reload(QString* error) {
+    if (!open_ || fd_ < 0) {
+        return false;
+    }
+#if defined(__unix__)
+    // The same file (shortened or rewritten in place) is read again through the descriptor
+    // already open, which works even where the name can no longer be opened.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path_).constData(), &st) == 0 &&
+        static_cast<std::uint64_t>(st.st_dev) == snapshot_.device &&
+        static_cast<std::uint64_t>(st.st_ino) == snapshot_.inode && S_ISREG(st.st_mode) &&
+        ::fstat(fd_, &st) == 0) {
+        builder_.reset();
+        snapshot_.modified = ModifiedNs(st);
+        source_.resetFile(st.st_size);
+        takeFingerprint(st.st_size);
+        state_ = FileState::Current;
+        startIndexing();
+        return true;
+    }
+#endif
+    // Another file under the name: open it beside the old one, which stays on failure.
+    builder_.reset();
+    const int oldFd = fd_;
+    if (!openFile(path_, error)) {
+        state_ = FileState::Unreadable;
+        if (!index_.complete()) {
+            startIndexing();  // finish the index of what stays shown
+        }
+        return false;
+    }
+    const int newFd = fd_;
+    fd_ = oldFd;
+    closeFile();
+    fd_ = newFd;
+    state_ = FileState::Current;
+    startIndexing();
+    return true;
+}
+
+// --- index
+// -----------------------------------------------------------------------------------------
 
 void ViewerDocument::startIndexing(int threads) {
     builder_.reset();
-    builder_ = std::make_unique<LineIndexBuilder>(bytes_, &index_, threads, fileDescriptor());
+    builder_ = std::make_unique<LineIndexBuilder>(source_.view(), &index_, threads, fd_);
     builder_->start();
 }
 
@@ -98,43 +313,50 @@ void ViewerDocument::waitForIndex() {
     }
 }
 
+bool ViewerDocument::indexing() const {
+    return builder_ && !builder_->finished();
+}
+
+// --- navigation
+// ------------------------------------------------------------------------------------
+
 Offset ViewerDocument::lineStartOf(Offset pos) const {
-    if (bytes_.size == 0) {
+    const Offset size = source_.size();
+    if (size == 0) {
         return 0;
     }
-    pos = std::clamp<Offset>(pos, 0, bytes_.size);
-    Offset frontier = index_.frontier();
+    pos = std::clamp<Offset>(pos, 0, size);
+    const Offset frontier = std::min(index_.frontier(), size);
     if (pos <= frontier) {
         if (auto n = index_.lineOf(pos)) {
             if (auto s = index_.lineStart(*n)) {
                 return *s;
             }
         }
-        return LineStartOf(bytes_, pos);
+        return source_.lineStartOf(pos);
     }
     // Scan back only over the part the index does not cover yet.
-    ByteView rest{bytes_.data + frontier, bytes_.size - frontier};
-    Offset r = LineStartOf(rest, pos - frontier);
-    if (r > 0) {
-        return frontier + r;
+    Offset r = source_.lineStartOf(pos, frontier);
+    if (r > frontier) {
+        return r;
     }
     if (auto n = index_.lineOf(frontier)) {
         if (auto s = index_.lineStart(*n)) {
             return *s;
         }
     }
-    return LineStartOf(bytes_, pos);
+    return source_.lineStartOf(pos);
 }
 
 Offset ViewerDocument::nextLineStart(Offset lineStart) const {
     if (lineStart < index_.frontier()) {
         if (auto n = index_.lineOf(lineStart)) {
             if (auto s = index_.lineStart(*n + 1)) {
-                return *s;
+                return std::min(*s, source_.size());
             }
         }
     }
-    return NextLineStart(bytes_, lineStart);
+    return source_.nextLineStart(lineStart);
 }
 
 Offset ViewerDocument::prevLineStart(Offset lineStart) const {
@@ -145,26 +367,27 @@ Offset ViewerDocument::prevLineStart(Offset lineStart) const {
 }
 
 Offset ViewerDocument::lineTextEnd(Offset lineStart) const {
+    const Offset size = source_.size();
     if (lineStart < index_.frontier()) {
         Offset next = nextLineStart(lineStart);
-        if (next > lineStart && next < bytes_.size) {
+        if (next > lineStart && next < size) {
             // next - 1 is the terminator's last byte; a CR before an LF belongs to it too.
             Offset end = next - 1;
-            if (bytes_[end] == '\n' && end > lineStart && bytes_[end - 1] == '\r') {
+            if (source_[end] == '\n' && end > lineStart && source_[end - 1] == '\r') {
                 --end;
             }
             return end;
         }
     }
-    return FindTerminator(bytes_, lineStart);
+    return source_.findTerminator(lineStart);
 }
 
 Offset ViewerDocument::lastLineStart() const {
-    return bytes_.size == 0 ? 0 : lineStartOf(bytes_.size - 1);
+    return source_.size() == 0 ? 0 : lineStartOf(source_.size() - 1);
 }
 
 std::optional<LineNo> ViewerDocument::lineNumberOf(Offset pos) const {
-    if (bytes_.size == 0) {
+    if (source_.size() == 0) {
         return LineNo{0};
     }
     return index_.lineOf(pos);

@@ -4,15 +4,30 @@
 
 namespace tx::skim {
 
+namespace {
+
+// A command line typed on Windows quotes a path with blanks as /M"C:\a b\x.txt" (or the whole
+// parameter); an argument list passes the path as it is. Only one enclosing pair is taken off, so
+// quotes that belong to a file name arrive whole.
+QString WithoutEnclosingQuotes(const QString& text) {
+    const QChar quote = QLatin1Char('"');
+    if (text.size() >= 2 && text.front() == quote && text.back() == quote) {
+        return text.mid(1, text.size() - 2);
+    }
+    return text;
+}
+
+}  // namespace
+
 std::vector<ViewerSwitch> ParseViewerArguments(const QStringList& parameters) {
     std::vector<ViewerSwitch> switches;
     for (QString p : parameters) {
-        p.remove(QLatin1Char('"'));
+        p = WithoutEnclosingQuotes(p);
         if (p.size() < 2 || p[0] != QLatin1Char('/')) {
             continue;
         }
         const QChar c = p[1].toUpper();
-        ViewerSwitch s{ViewerSwitch::Kind::Title, p.mid(2)};
+        ViewerSwitch s{ViewerSwitch::Kind::Title, WithoutEnclosingQuotes(p.mid(2))};
         if (c == QLatin1Char('N')) {
             s.kind = ViewerSwitch::Kind::Title;
         } else if (c == QLatin1Char('M')) {
@@ -85,7 +100,10 @@ std::array<QString, 4> PaneStatusTexts(const PaneStatus& s) {
         return n ? QString::number(*n + add) : QStringLiteral("?");
     };
     std::array<QString, 4> t;
-    t[0] = (s.fileName + QLatin1Char(' ') + number(s.caretLine, 1) + QLatin1Char(':') +
+    const QString name = s.note.isEmpty()
+                             ? s.fileName
+                             : s.fileName + QStringLiteral(" (") + s.note + QLatin1Char(')');
+    t[0] = (name + QLatin1Char(' ') + number(s.caretLine, 1) + QLatin1Char(':') +
             QString::number(s.caretColumn + 1))
                .leftJustified(6);
     t[1] = QStringLiteral("Tot: ") + number(s.lineCount, 0);

@@ -18,8 +18,9 @@ struct ViewerSwitch {
 };
 
 // Examines the parameters in order; the first two characters, compared case-insensitively,
-// select the switch ("/N", "/M", "/T", "/1"); other parameters are ignored. Double quotes inside
-// a parameter are removed, as the Windows command-line rules would have removed them.
+// select the switch ("/N", "/M", "/T", "/1"); other parameters are ignored. One pair of double
+// quotes enclosing the whole parameter or the value after the switch is removed (the Windows way
+// of quoting a path with blanks); any other quote is part of the value.
 std::vector<ViewerSwitch> ParseViewerArguments(const QStringList& parameters);
 
 // Splits one command-line string: blanks separate parameters, text inside double quotes keeps
@@ -46,6 +47,7 @@ struct PaneStatus {
     std::optional<LineNo> lineCount;  // empty while not counted
     std::optional<LineNo> topLine;
     Offset fileSize = 0;
+    QString note;  // "deleted" when the file shown is gone, and the like
 };
 
 // The four status sections of a pane: position, "Tot: ", "Top: ", "Bytes: ".

@@ -41,6 +41,16 @@ FileViewer::FileViewer(QWidget* parent) : QAbstractScrollArea(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     indexTimer_.setInterval(40);
     connect(&indexTimer_, &QTimer::timeout, this, &FileViewer::pollIndex);
+    settleTimer_.setSingleShot(true);
+    settleTimer_.setInterval(kSettleMs);
+    connect(&settleTimer_, &QTimer::timeout, this, &FileViewer::checkFile);
+    connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this] {
+        if (!settleTimer_.isActive()) {
+            settleTimer_.start();
+        }
+    });
+    pollTimer_.setInterval(kPollMs);
+    connect(&pollTimer_, &QTimer::timeout, this, &FileViewer::checkFile);
     updateScrollBars();
 }
 
@@ -48,21 +58,139 @@ FileViewer::~FileViewer() = default;
 
 bool FileViewer::openFile(const QString& path, QString* error) {
     indexTimer_.stop();
+    wantedPlace_.reset();
     bool ok = doc_.open(path, error);
     model_.reset();
     lastKnownCount_ = -1;
     if (ok && !doc_.lineCountKnown()) {
         indexTimer_.start();
     }
+    watchFile();
     changed();
     return ok;
 }
 
 void FileViewer::closeFile() {
     indexTimer_.stop();
+    wantedPlace_.reset();
     doc_.close();
     model_.reset();
+    watchFile();
     changed();
+}
+
+void FileViewer::watchFile() {
+    if (!watcher_.files().isEmpty()) {
+        watcher_.removePaths(watcher_.files());
+    }
+    settleTimer_.stop();
+    if (!doc_.isOpen() || doc_.fileDescriptor() < 0) {
+        pollTimer_.stop();
+        return;
+    }
+    // The watcher drops a path whose file is deleted or renamed over; it is added again here
+    // after every look at the file. The poll covers what the watcher cannot see.
+    if (QFileInfo::exists(doc_.path())) {
+        watcher_.addPath(doc_.path());
+    }
+    if (!pollTimer_.isActive()) {
+        pollTimer_.start();
+    }
+}
+
+bool FileViewer::wantedPlaceHolds() const {
+    return wantedPlace_ && model_.caret() == wantedFrom_ && !model_.hasSelection();
+}
+
+void FileViewer::restorePlace(const ViewModel::Place& place) {
+    model_.restore(place);
+    const std::optional<LineNo> line = model_.caretLineColumn().line;
+    if (place.caretLine && line && *line < *place.caretLine) {
+        wantedPlace_ = place;
+        wantedFrom_ = model_.caret();
+    } else {
+        wantedPlace_.reset();
+    }
+}
+
+QString FileViewer::fileNote() const {
+    switch (doc_.fileState()) {
+        case ViewerDocument::FileState::Current:
+            return QString();
+        case ViewerDocument::FileState::Deleted:
+            return QStringLiteral("deleted");
+        case ViewerDocument::FileState::Unreadable:
+            return QStringLiteral("unreadable");
+    }
+    return QString();
+}
+
+void FileViewer::checkFile() {
+    if (!doc_.isOpen() || doc_.fileDescriptor() < 0) {
+        return;
+    }
+    const ViewerDocument::Check check = doc_.checkFile();
+    switch (check.change) {
+        case ViewerDocument::Change::None:
+            break;
+        case ViewerDocument::Change::Grown: {
+            // Bytes already shown are unchanged, so every position stays valid.
+            const bool stillWanted = wantedPlaceHolds();
+            const bool follow = !stillWanted && model_.caretOnLastRow() && !model_.hasSelection();
+            doc_.extendTo(check.newSize);
+            if (stillWanted) {
+                restorePlace(*wantedPlace_);  // a rewrite arriving in steps: back to the line
+            } else {
+                wantedPlace_.reset();
+                if (follow) {
+                    model_.followEnd();
+                }
+            }
+            if (!doc_.lineCountKnown() && !indexTimer_.isActive()) {
+                indexTimer_.start();
+            }
+            changed();
+            break;
+        }
+        case ViewerDocument::Change::Rewritten: {
+            const ViewModel::Place place = wantedPlaceHolds() ? *wantedPlace_ : model_.place();
+            const ViewerDocument::FileState before = doc_.fileState();
+            QString error;
+            if (doc_.reload(&error)) {
+                if (doc_.size() <= kWaitIndexLimit) {
+                    doc_.waitForIndex();
+                }
+                restorePlace(place);
+                lastKnownCount_ = -1;
+                if (!doc_.lineCountKnown() && !indexTimer_.isActive()) {
+                    indexTimer_.start();
+                }
+                changed();
+            } else if (before != doc_.fileState()) {
+                changed();
+            }
+            break;
+        }
+        case ViewerDocument::Change::Deleted:
+        case ViewerDocument::Change::Unreadable: {
+            auto state = check.change == ViewerDocument::Change::Deleted
+                             ? ViewerDocument::FileState::Deleted
+                             : ViewerDocument::FileState::Unreadable;
+            if (doc_.fileState() != state) {
+                doc_.setFileState(state);
+                changed();
+            }
+            break;
+        }
+    }
+    if (check.change == ViewerDocument::Change::None ||
+        check.change == ViewerDocument::Change::Grown) {
+        if (watcher_.files().isEmpty() && QFileInfo::exists(doc_.path())) {
+            watcher_.addPath(doc_.path());
+        }
+    } else {
+        watchFile();  // another file (or none) under the name now
+    }
 }
 
 bool FileViewer::lineCountKnown() const {
@@ -158,7 +286,10 @@ void FileViewer::copyToClipboard() {
                          .arg(kMaxCopyBytes));
         return;
     }
-    QApplication::clipboard()->setText(DecodeCp1252(doc_.bytes().data + lo, hi - lo));
+    QByteArray bytes(static_cast<qsizetype>(hi - lo), Qt::Uninitialized);
+    doc_.bytes().read(lo, reinterpret_cast<unsigned char*>(bytes.data()), hi - lo);
+    QApplication::clipboard()->setText(
+        DecodeCp1252(reinterpret_cast<const unsigned char*>(bytes.constData()), bytes.size()));
 }
 
 void FileViewer::runCommand(KeyAction action) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFileSystemWatcher>
 #include <QTimer>
 #include <optional>
 #include <vector>
@@ -18,9 +19,14 @@ struct SearchOptions {
     bool global = false;  // search the whole file instead of from the caret
 };
 
-// One viewer pane: paints a ViewModel over a memory-mapped ViewerDocument, turns keys (through
-// the shared KeyController) and mouse input into model commands, and reports every change of
-// caret, top line or contents through statusChanged(). It never modifies the file.
+// One viewer pane: paints a ViewModel over a ViewerDocument, turns keys (through the shared
+// KeyController) and mouse input into model commands, and reports every change of caret, top
+// line or contents through statusChanged(). It never modifies the file.
+//
+// The pane follows its file on disk: a file-system watcher (and, because watchers miss some
+// changes, a slow poll) makes it call checkFile(), which appends growth to the index (following
+// the end when the caret is on the last line), reads a shortened or replaced file afresh on the
+// same caret line, and keeps showing a deleted file, saying so in fileNote().
 class FileViewer : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -39,6 +45,8 @@ class FileViewer : public QAbstractScrollArea {
     LineNo lineCount() const { return model_.reportedLineCount(); }
     bool lineCountKnown() const;
     Offset fileSize() const { return doc_.isOpen() ? doc_.size() : 0; }
+    // "deleted" or "unreadable" while the pane shows bytes the file on disk no longer has.
+    QString fileNote() const;
     std::optional<LineNo> topLine() const;
     std::optional<LineNo> caretLine() const { return model_.caretLineColumn().line; }
     qint64 caretColumn() const { return model_.caretLineColumn().column; }
@@ -62,6 +70,15 @@ class FileViewer : public QAbstractScrollArea {
     void copyToClipboard();
     void runCommand(KeyAction action);
 
+    // Compares the file on disk with what is shown and brings the pane up to date. The watcher
+    // and the poll call it; tests call it directly after changing a file.
+    void checkFile();
+    // How soon after a watcher signal the file is looked at (changes come in bursts), and how
+    // often it is looked at without one.
+    static constexpr int kSettleMs = 100;
+    static constexpr int kPollMs = 1000;
+    // Files up to this size are indexed at once after a reload, so the caret finds its line.
+    static constexpr Offset kWaitIndexLimit = Offset{256} << 20;
     ViewModel& model() { return model_; }
     const ViewModel& model() const { return model_; }
     ViewerDocument& document() { return doc_; }
@@ -91,12 +108,23 @@ class FileViewer : public QAbstractScrollArea {
     void updateViewportSize();
     void pollIndex();
     Offset positionAtPoint(const QPoint& point) const;
+    void watchFile();
+    // A reload puts the caret back on its line; when the file is still shorter than that, the
+    // line stays wanted while the caret is left where the reload put it, so a file rewritten in
+    // steps (emptied, then written afresh) ends with the caret on the user's line.
+    void restorePlace(const ViewModel::Place& place);
+    bool wantedPlaceHolds() const;
 
     ViewerDocument doc_;
     ViewModel model_{&doc_};
     const KeyController* controller_ = nullptr;
     std::vector<QKeyCombination> pendingKeys_;
     QTimer indexTimer_;
+    QFileSystemWatcher watcher_;
+    QTimer settleTimer_;
+    QTimer pollTimer_;
+    std::optional<ViewModel::Place> wantedPlace_;
+    Offset wantedFrom_ = -1;
     LineNo lastKnownCount_ = -1;
     qreal charWidth_ = 8;  // fractional: glyph advances of monospace fonts rarely are whole pixels
     int lineHeight_ = 16;

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "print_output.h"
+#include "program_files.h"
 #include "window_text.h"
 
 namespace tx::skim {
@@ -33,6 +34,7 @@ constexpr int kPrintColumns = 1023;
 PaneStatus StatusOf(const FileViewer* v) {
     PaneStatus s;
     s.fileName = v->isFileOpen() ? QFileInfo(v->fileName()).fileName() : QString();
+    s.note = v->fileNote();
     s.caretLine = v->caretLine();
     s.caretColumn = v->caretColumn();
     if (v->lineCountKnown()) {
@@ -159,8 +161,7 @@ void TViewForm::buildWindow() {
     Header1->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Header1->setSectionResizeMode(QHeaderView::Interactive);
     Header1->setTextElideMode(Qt::ElideNone);
-    QFont statusFont(QStringLiteral("Arial"), 8);
-    Header1->setFont(statusFont);
+    // The status bar keeps the desktop's default font; its sections widen to their texts.
     QPalette pal = Header1->palette();
     pal.setColor(QPalette::ButtonText, Qt::black);
     pal.setColor(QPalette::WindowText, Qt::black);
@@ -293,11 +294,12 @@ void TViewForm::processCommandLine(const QStringList& parameters) {
 
 bool TViewForm::openInPane(FileViewer* pane, const QString& path) {
     QString error;
-    if (!pane->openFile(path, &error)) {
+    const bool ok = pane->openFile(path, &error);
+    widenToStatus(true);
+    if (!ok) {
         prompts_->information(this, error);
-        return false;
     }
-    return true;
+    return ok;
 }
 
 // --- window events ---------------------------------------------------------------------------
@@ -368,9 +370,53 @@ void TViewForm::Viewer1ShowStatus() {
         headerModel_->setHeaderData(i, Qt::Horizontal, left[i]);
         headerModel_->setHeaderData(5 + i, Qt::Horizontal, right[i]);
     }
+    widenToStatus(false);
     updateStatusSpacer();
     Clipboard1Click();
     File1Click();
+}
+
+int TViewForm::statusTextWidth(int section) const {
+    return Header1->sectionSizeHint(section);
+}
+
+void TViewForm::fitStatusSections(bool reset) {
+    // The design widths suit a small font: a section never stays narrower than its text. It
+    // only grows while a file is shown, so the sections do not jump as the caret moves.
+    for (int i = 0; i < kStatusSections; ++i) {
+        if (i == 4) {
+            continue;
+        }
+        const int base = reset ? kStatusWidths[i] : Header1->sectionSize(i);
+        const int wanted = std::max(base, statusTextWidth(i));
+        if (wanted != Header1->sectionSize(i)) {
+            Header1->resizeSection(i, wanted);
+        }
+    }
+}
+
+int TViewForm::statusBarWidthNeeded() const {
+    int left = 0;
+    int right = 0;
+    for (int i = 0; i < 4; ++i) {
+        left += Header1->sectionSize(i);
+        right += Header1->sectionSize(5 + i);
+    }
+    // The right pane's sections begin under the right pane, at the middle when split.
+    return std::max(2 * left, left + right) + OvcSplitter1->handleWidth();
+}
+
+void TViewForm::widenToStatus(bool reset) {
+    fitStatusSections(reset);
+    const int needed = statusBarWidthNeeded();
+    if (needed <= width() || isMaximized() || isFullScreen()) {
+        return;
+    }
+    int available = needed;
+    if (QScreen* s = screen()) {
+        available = s->availableGeometry().width();
+    }
+    resize(std::min(needed, available), height());
 }
 
 void TViewForm::updateStatusSpacer() {
@@ -447,6 +493,8 @@ void TViewForm::CloseFile1Click() {
         return;
     }
     pane->closeFile();
+    fitStatusSections(true);
+    updateStatusSpacer();
     if (pane == Viewer1) {
         setWindowTitle(BaseTitle + QStringLiteral(" View 2 - ") + RightName);
     } else {
@@ -552,7 +600,7 @@ void TViewForm::Font1Click() {
 }
 
 void TViewForm::Contents1Click() {
-    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/help/") + HelpFile;
+    QString path = ProgramFile(QStringLiteral("help/") + HelpFile);
     prompts_->openHelp(QUrl::fromLocalFile(path));
 }
 

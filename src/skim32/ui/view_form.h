@@ -83,6 +83,8 @@ class TViewForm : public QMainWindow {
     const QString& helpFile() const { return HelpFile; }
     QString statusText(int section) const;
     int statusWidth(int section) const;
+    // Width a status section needs to show its whole text in the status bar's font.
+    int statusTextWidth(int section) const;
     int splitterPosition() const;
     void setSplitterPosition(int position);
     FileViewer* activePane() const;
@@ -131,6 +133,11 @@ class TViewForm : public QMainWindow {
 
   private:
     void buildWindow();
+    void fitStatusSections(bool reset);
+    int statusBarWidthNeeded() const;
+    // Fits the status sections to their texts (back to the design widths first with `reset`)
+    // and widens the window, within the screen, when the status bar needs more than its width.
+    void widenToStatus(bool reset);
     void buildMenus();
     void processCommandLine(const QStringList& parameters);
     bool openInPane(FileViewer* pane, const QString& path);

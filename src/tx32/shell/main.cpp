@@ -7,6 +7,8 @@
 int main(int argc, char** argv) {
     tx::TxApplication app(argc, argv);
     tx::TxApplication::setApplicationName(QStringLiteral("Tandemix"));
+    // Ties the window to its desktop entry (icon and name in the task bar).
+    tx::TxApplication::setDesktopFileName(QStringLiteral("org.tandemix.Tandemix"));
 
     tx::ShellContext context;
     context.arguments = tx::TxApplication::arguments().mid(1);

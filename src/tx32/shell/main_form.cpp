@@ -274,6 +274,13 @@ void TMainForm::setClientSize(QSize size) {
     resize(size.width(), size.height() + menu);
 }
 
+QSize TMainForm::minimumClientSize() const {
+    // The toolbar and the status bar keep their heights; the main panel takes the rest.
+    const QSize around = clientSize() - mainPanel_->size();
+    const QSize view = mainPanel_->mergeView()->smallestWholeSize();
+    return QSize(kMinClientWidth, kMinClientHeight).expandedTo(around + view);
+}
+
 void TMainForm::RefreshStations() {
     stationList_ = BuildStationList(ini_);
     menus_->RebuildStationMenu(stationList_);
@@ -333,9 +340,14 @@ void TMainForm::OpenMergedLog() {
     if (mergeRunning()) {
         return;
     }
-    // The Log Edit window is wired in here; until then the operator is told.
-    ShowMessageBox(*display_, "The Log Edit window is not part of this build yet.",
-                   MessageKind::Information);
+    MergedLogRequest request;
+    request.outputLogPath = state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
+    request.stationName = state_.Station.StationName;
+    request.mergeDate = state_.MergeDate;
+    request.useInventoryTimes = state_.Station.ChkInv;
+    request.inventory = &state_.Inventory;
+    request.lineByLine = state_.Options.TLSpecial;
+    tx::OpenMergedLog(logEdit_, request, *display_, this);
 }
 
 void TMainForm::ResetDisplay() {
@@ -362,19 +374,21 @@ void TMainForm::updateClock() {
 }
 
 // Below the smallest client size the window snaps back, and the divider of the side that was
-// too small returns to its place once the panes have the snapped size.
+// too small returns to its place once the panes have the snapped size. The smallest size grows
+// with the font so that the gauge panel and the check list are never cut off.
 void TMainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
         return;
     }
     QSize client = clientSize();
-    if (client.height() < kMinClientHeight) {
-        client.setHeight(kMinClientHeight);
+    const QSize minimum = minimumClientSize();
+    if (client.height() < minimum.height()) {
+        client.setHeight(minimum.height());
         resetHorizontalDivider_ = true;
     }
-    if (client.width() < kMinClientWidth) {
-        client.setWidth(kMinClientWidth);
+    if (client.width() < minimum.width()) {
+        client.setWidth(minimum.width());
         resetVerticalDivider_ = true;
     }
     if (client != clientSize()) {

@@ -10,6 +10,7 @@
 
 #include "gui_merge_display.h"
 #include "ini_editor.h"
+#include "open_merged_log.h"
 #include "run_state.h"
 #include "startup.h"
 
@@ -47,6 +48,9 @@ class TMainForm : public QMainWindow {
     // The window without its frame and menu bar, as the settings file keeps it.
     QSize clientSize() const;
     void setClientSize(QSize size);
+    // The client size the window snaps back to: at least 495 x 434, and large enough that the
+    // merge view shows the check list and the gauge panel whole with its dividers in place.
+    QSize minimumClientSize() const;
 
     TIniEditor& ini() { return ini_; }
     RunState& state() { return state_; }
@@ -59,6 +63,8 @@ class TMainForm : public QMainWindow {
     TALed& led() { return *led_; }
     QString errorLogPath() const;
     bool mergeRunning() const;
+    // The open Log Edit window, or null.
+    TLEMainForm* logEditWindow() const { return logEdit_; }
 
   public slots:
     // Starts the merge of the station with these call letters (a station item's click).
@@ -106,6 +112,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<GuiMergeDisplay> display_;
     std::unique_ptr<ViewCommands> viewCommands_;
     StationMergeRunner* runner_ = nullptr;
+    QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
 };
 
 }  // namespace tx

@@ -229,8 +229,7 @@ namespace {
 class GaugePane : public QWidget {
   public:
     GaugePane(GaugePanel* gauges, QWidget* parent) : QWidget(parent), gauges_(gauges) {
-        // No minimum of its own: at the smallest window the fixed dividers win and the panel
-        // is clipped at the right.
+        // No minimum of its own: the window's smallest size leaves room for the whole panel.
         gauges_->setParent(this);
     }
 
@@ -287,6 +286,15 @@ int MergeView::verticalDivider() const {
 
 int MergeView::horizontalDivider() const {
     return right_->sizes().value(0);
+}
+
+QSize MergeView::smallestWholeSize() const {
+    const QSize upper = right_->widget(0)->sizeHint();
+    const QSize gauges = gauges_->minimumSize();
+    const int width = kVerticalDivider + handleWidth() + std::max(upper.width(), gauges.width());
+    const int height =
+        std::max(kHorizontalDivider, upper.height()) + right_->handleWidth() + gauges.height();
+    return {width, height};
 }
 
 MainPanel::MainPanel(QWidget* parent)

@@ -69,6 +69,9 @@ class MergeView : public QSplitter {
     void resetHorizontalDivider();
     int verticalDivider() const;
     int horizontalDivider() const;
+    // The smallest size at which, with both dividers in their places, the check list and the
+    // gauge panel show whole.
+    QSize smallestWholeSize() const;
 
   private:
     StatusMemo* memo_;

@@ -1,8 +1,8 @@
 #include "help_router.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QDir>
+
+#include "program_files.h"
 
 namespace tx {
 
@@ -16,8 +16,8 @@ std::function<void(int)>& Handler() {
 }  // namespace
 
 QUrl HelpTopicUrl(int context) {
-    const QString page =
-        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help/tx32.html"));
+    // Beside the program in a build tree; under share/tandemix/ when installed.
+    const QString page = ProgramFile(QStringLiteral("help/tx32.html"));
     QUrl url = QUrl::fromLocalFile(page);
     if (context != 0) {
         url.setFragment(QStringLiteral("ctx-%1").arg(context));

@@ -1,6 +1,7 @@
 #pragma once
-// Opens the program's HTML manual, help/tx32.html beside the program, at the section of a help
-// context number (anchor "ctx-<N>"); context 0 opens the contents at the top of the page.
+// Opens the program's HTML manual, help/tx32.html beside the program (or in the installed data
+// directory), at the section of a help context number (anchor "ctx-<N>"); context 0 opens the
+// contents at the top of the page.
 
 #include <QUrl>
 #include <functional>

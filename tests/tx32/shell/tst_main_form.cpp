@@ -366,9 +366,32 @@ class TestMainForm : public QObject {
         MergeView* view = form.mainPanel().mergeView();
         view->setSizes({200, view->width() - 200 - view->handleWidth()});
         form.setClientSize(QSize(300, 200));
-        QTRY_COMPARE(form.clientSize(), QSize(kMinClientWidth, kMinClientHeight));
+        const QSize minimum = form.minimumClientSize();
+        QVERIFY(minimum.width() >= kMinClientWidth && minimum.height() >= kMinClientHeight);
+        QTRY_COMPARE(form.clientSize(), minimum);
         QTRY_COMPARE(view->verticalDivider(), MergeView::kVerticalDivider);
         QTRY_COMPARE(view->horizontalDivider(), MergeView::kHorizontalDivider);
+        // Nothing is cut off at the smallest size: the gauge panel and the check list lie
+        // inside their panes.
+        GaugePanel* meters = view->gauges();
+        const QRect gaugeRect(meters->mapTo(view, QPoint(0, 0)), meters->size());
+        QVERIFY2(view->rect().contains(gaugeRect),
+                 qPrintable(QStringLiteral("gauges %1,%2 %3x%4 in view %5x%6")
+                                .arg(gaugeRect.x())
+                                .arg(gaugeRect.y())
+                                .arg(gaugeRect.width())
+                                .arg(gaugeRect.height())
+                                .arg(view->width())
+                                .arg(view->height())));
+        QVERIFY(meters->parentWidget()->rect().contains(meters->geometry()));
+        MergeCheckList* list = view->checkList();
+        QVERIFY(list->height() >= list->sizeHint().height());
+        QVERIFY(list->width() >= list->sizeHint().width());
+        // One pixel less in either direction snaps back again.
+        form.setClientSize(minimum - QSize(1, 0));
+        QTRY_COMPARE(form.clientSize(), minimum);
+        form.setClientSize(minimum - QSize(0, 1));
+        QTRY_COMPARE(form.clientSize(), minimum);
 
         // The version label keeps 10 pixels to the panel's right edge and sits 48 above its
         // bottom.

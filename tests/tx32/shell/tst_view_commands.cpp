@@ -87,6 +87,16 @@ class TestViewCommands : public QObject {
         QCOMPARE(int(report.size()), 3);
         QCOMPARE(report[0].kind, skim::ViewerSwitch::Kind::LeftPaneOnly);
         QCOMPARE(report[2].value, QStringLiteral("/a b/Error03.txt"));
+
+        // Double quotes in a path are part of the name, also at its start and end.
+        state.Station.MusicPath = "/srv/it's \"q\"/";
+        state.Station.TrafficPath = "\"/srv/t\"/";
+        const auto quoted = skim::ParseViewerArguments(SourceLogsArguments(state));
+        QCOMPARE(int(quoted.size()), 3);
+        QCOMPARE(quoted[1].value, QStringLiteral("/srv/it's \"q\"/030711.ASC"));
+        QCOMPARE(quoted[2].value, QStringLiteral("\"/srv/t\"/030711S1.LOG"));
+        const QString report2 = "/tmp/it's \"q\".txt";
+        QCOMPARE(skim::ParseViewerArguments(ReportArguments(report2))[2].value, report2);
     }
 
     void mergeInfoText_data() {

@@ -1,0 +1,102 @@
+#pragma once
+// TLEMainForm: the Log Edit window, a read-only view of a finished log. The table shows one
+// coloured row per record after the header; on the left, the 24 hour totals (overfull hours in
+// red), where a double-click scrolls the table to that hour. It changes no file.
+//
+// The opener sets the inventory options, calls LoadLog, sets the info label, calls
+// ComputeHourTotals, sets the status label and the caption, then shows the window. The window
+// keeps its own copy of the log and of the inventory it is given.
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "inventory.h"
+#include "log_table.h"
+#include "merge_display.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QListWidget;
+class QTableView;
+
+namespace tx {
+
+class LogTableModel;
+
+class TLEMainForm : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    // display answers the window's messages (the about box, the length problems); it must
+    // outlive the window. The window frees itself when closed.
+    explicit TLEMainForm(MergeDisplay& display, QWidget* parent = nullptr);
+    ~TLEMainForm() override;
+
+    // When set, a cart's length for the totals comes from the inventory first.
+    void setUseInventoryTimes(bool use) { useInventoryTimes_ = use; }
+    bool useInventoryTimes() const { return useInventoryTimes_; }
+    // The inventory the merge loaded and validated; copied (and sorted if it is not).
+    void setInventory(const InventoryArray& inventory);
+    // The run option that loads logs line by line instead of as fixed records.
+    void setLineByLine(bool lineByLine) { lineByLine_ = lineByLine; }
+
+    // Loads the log into the table. On failure the table is empty and disabled and the status
+    // line says why.
+    bool LoadLog(const QString& path);
+    // Fills the hour totals from the loaded log (24 zero totals without one); shows one
+    // message for invalid durations and one for skipped records, if any.
+    void ComputeHourTotals();
+
+    void setLogInfo(const QString& text);
+    void setStatus(const QString& text);
+    QString loadError() const { return loadError_; }
+
+    // The 24 lines of the hour list.
+    QStringList hourTotals() const { return hourTotalLines_; }
+    const HourTotals& hourTotalValues() const { return hourTotals_; }
+    LogTableModel& model() { return *model_; }
+    QTableView& table() { return *table_; }
+
+    // Scrolls the table so that the first record of the hour is the top row; false when the
+    // log has no record in that hour.
+    bool goToHour(int hour);
+
+    // How "&Open Log File" asks for a file; tests replace it. Returns an empty path to cancel.
+    using FileChooser = std::function<QString(QWidget* parent)>;
+    void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
+    // Opens any finished log read-only, with totals from the log's own lengths.
+    bool openLogFile(const QString& path);
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void buildMenus();
+    void buildPanels();
+    void fitColumnWidths();
+    void fillHourList();
+    void OpenLogFile1Click();
+    void About1Click();
+
+    MergeDisplay& display_;
+    LogTableModel* model_ = nullptr;
+    QTableView* table_ = nullptr;
+    QListWidget* hourList_ = nullptr;
+    QLabel* logInfoLabel_ = nullptr;
+    QLabel* statusLabel_ = nullptr;
+    QFrame* leftPanel_ = nullptr;
+
+    bool useInventoryTimes_ = false;
+    bool lineByLine_ = false;
+    InventoryArray inventory_;
+    HourTotals hourTotals_;
+    QStringList hourTotalLines_;
+    QString loadError_;
+    FileChooser chooseFile_;
+};
+
+}  // namespace tx

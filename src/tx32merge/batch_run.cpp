@@ -1,0 +1,285 @@
+#include "batch_run.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+#include <string>
+
+#include "ini_editor.h"
+#include "run_state.h"
+#include "station_config.h"
+
+namespace tx {
+namespace {
+
+std::optional<QDate> ParseOneDay(const QString& text, QDate today, QString& error) {
+    if (text == QLatin1String("today")) {
+        return today;
+    }
+    if (text == QLatin1String("tomorrow")) {
+        return today.addDays(1);
+    }
+    if (text.startsWith(QLatin1Char('+'))) {
+        const QString digits = text.mid(1);
+        bool ok = !digits.isEmpty() &&
+                  std::all_of(digits.begin(), digits.end(), [](QChar c) { return c.isDigit(); });
+        const int days = ok ? digits.toInt(&ok) : 0;
+        if (!ok || days > kMaxBatchDays) {
+            error = QStringLiteral("+N takes a number of days from 0 to %1, not %2")
+                        .arg(kMaxBatchDays)
+                        .arg(text);
+            return std::nullopt;
+        }
+        return today.addDays(days);
+    }
+    const QDate date = QDate::fromString(text, Qt::ISODate);
+    if (!date.isValid() || text.size() != 10) {
+        error =
+            QStringLiteral("not a valid date (YYYY-MM-DD, today, tomorrow or +N): %1").arg(text);
+        return std::nullopt;
+    }
+    return date;
+}
+
+std::string Native(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdString();
+}
+
+const char* ResultText(MergeResult result) {
+    switch (result) {
+        case MergeResult::Written:
+            return "written";
+        case MergeResult::Stopped:
+            return "stopped";
+        case MergeResult::SettingsError:
+            return "settings error";
+    }
+    return "stopped";
+}
+
+std::string ReadWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll().toStdString();
+}
+
+// The station's report after one of its days: kept under the dated name when this merge wrote
+// it. A merge that stopped before its report leaves the previous one, which is not this day's.
+void KeepDatedReport(const BatchContext& context, const QString& report, bool existedBefore,
+                     const std::string& before, QDate date) {
+    if (!QFileInfo::exists(report)) {
+        return;
+    }
+    const std::string after = ReadWhole(report);
+    if (existedBefore && after == before) {
+        return;
+    }
+    const QString dated = DatedReportPath(report, date);
+    QSaveFile copy(dated);
+    if (!copy.open(QIODevice::WriteOnly) ||
+        copy.write(after.data(), static_cast<qint64>(after.size())) !=
+            static_cast<qint64>(after.size()) ||
+        !copy.commit()) {
+        std::fprintf(context.err,
+                     "Warning: The dated copy %s of the error report could not be "
+                     "written: %s\n",
+                     Native(dated).c_str(), qPrintable(copy.errorString()));
+        std::fflush(context.err);
+    }
+}
+
+// The station's report path as the merge will use it; empty when the station is not
+// configured.
+QString ReportPathOf(const TIniEditor& ini, const QStringList& stationList, const QString& calls) {
+    const int number = FindStation(stationList, calls);
+    if (number < 0) {
+        return {};
+    }
+    RunState probe;
+    ReadStationConfig(ini, number, probe.Station);
+    probe.Station.StationNumber = number;
+    return probe.ErrorReportPath();
+}
+
+BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate date,
+                       bool keepDatedReport, const QString& report) {
+    const bool existedBefore = !report.isEmpty() && QFileInfo::exists(report);
+    const std::string before = existedBefore ? ReadWhole(report) : std::string();
+
+    // A fresh run state per merge, so nothing of one day carries into the next.
+    RunState state;
+    state.Display = context.display;
+    state.ProgramDir = context.programDir;
+    state.Options = context.options;
+    BatchEntry entry;
+    entry.station = calls;
+    entry.date = date;
+    entry.result = PrepareStationMerge(state, *context.ini, calls, date);
+    entry.criticalErrors = state.CriticalError;
+    if (entry.result == MergeResult::Written) {
+        entry.outputLog = state.Station.OutputDirectory + state.OutputLogName(date);
+    }
+    if (keepDatedReport && !report.isEmpty()) {
+        KeepDatedReport(context, report, existedBefore, before, date);
+    }
+    return entry;
+}
+
+}  // namespace
+
+std::optional<DateRange> ParseDateSpec(const QString& text, QDate today, QString& error) {
+    const qsizetype dots = text.indexOf(QLatin1String(".."));
+    if (dots < 0) {
+        const std::optional<QDate> day = ParseOneDay(text, today, error);
+        if (!day) {
+            return std::nullopt;
+        }
+        return DateRange{*day, *day};
+    }
+    const std::optional<QDate> first = ParseOneDay(text.left(dots), today, error);
+    if (!first) {
+        return std::nullopt;
+    }
+    const std::optional<QDate> last = ParseOneDay(text.mid(dots + 2), today, error);
+    if (!last) {
+        return std::nullopt;
+    }
+    const DateRange range{*first, *last};
+    if (*last < *first) {
+        error = QStringLiteral("the range %1 ends before it starts").arg(text);
+        return std::nullopt;
+    }
+    if (range.dayCount() > kMaxBatchDays) {
+        error = QStringLiteral("the range %1 is longer than %2 days").arg(text).arg(kMaxBatchDays);
+        return std::nullopt;
+    }
+    return range;
+}
+
+bool IsStationSelection(const QString& stationSpec) {
+    return stationSpec.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0 ||
+           stationSpec.contains(QLatin1Char(','));
+}
+
+std::optional<QStringList> ResolveStations(const QString& stationSpec,
+                                           const QStringList& stationList, QString& error) {
+    QStringList stations;
+    if (stationSpec.compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+        for (const QString& entry : stationList) {
+            stations << entry.section(QLatin1Char('\t'), 0, 0);
+        }
+        if (stations.isEmpty()) {
+            error = QStringLiteral("no stations are configured");
+            return std::nullopt;
+        }
+        return stations;
+    }
+    QList<int> seen;
+    for (const QString& item : stationSpec.split(QLatin1Char(','))) {
+        const QString calls = item.trimmed();
+        if (calls.isEmpty()) {
+            error = QStringLiteral("empty call letters in the station list %1").arg(stationSpec);
+            return std::nullopt;
+        }
+        const int number = FindStation(stationList, calls);
+        if (number < 0) {
+            error = QStringLiteral("the station %1 is not configured").arg(calls);
+            return std::nullopt;
+        }
+        if (!seen.contains(number)) {
+            seen << number;
+            stations << calls;
+        }
+    }
+    return stations;
+}
+
+QString DatedReportPath(const QString& reportPath, QDate date) {
+    const QFileInfo info(reportPath);
+    const QString dir = reportPath.left(reportPath.size() - info.fileName().size());
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    return dir + info.completeBaseName() + QLatin1Char('-') + date.toString(Qt::ISODate) + suffix;
+}
+
+std::string BatchSummary(const std::vector<BatchEntry>& entries) {
+    struct Row {
+        std::string cells[5];
+    };
+    std::vector<Row> rows;
+    rows.push_back({{"Station", "Date", "Result", "Critical errors", "Output log"}});
+    int written = 0;
+    for (const BatchEntry& e : entries) {
+        written += e.result == MergeResult::Written ? 1 : 0;
+        rows.push_back({{e.station.toStdString(), e.date.toString(Qt::ISODate).toStdString(),
+                         ResultText(e.result), e.criticalErrors ? "yes" : "no",
+                         e.outputLog.isEmpty() ? std::string("-") : Native(e.outputLog)}});
+    }
+    std::size_t width[4] = {};
+    for (const Row& row : rows) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            width[c] = std::max(width[c], row.cells[c].size());
+        }
+    }
+    std::string text;
+    for (const Row& row : rows) {
+        for (std::size_t c = 0; c < 4; ++c) {
+            text += row.cells[c];
+            text.append(width[c] - row.cells[c].size() + 2, ' ');
+        }
+        text += row.cells[4];
+        text += '\n';
+    }
+    text += std::to_string(written) + " of " + std::to_string(entries.size()) +
+            " output logs written.\n";
+    return text;
+}
+
+int BatchExitStatus(const std::vector<BatchEntry>& entries) {
+    int status = 0;
+    for (const BatchEntry& e : entries) {
+        if (e.result == MergeResult::SettingsError) {
+            return 2;
+        }
+        if (e.result == MergeResult::Stopped) {
+            status = 1;
+        }
+    }
+    return status;
+}
+
+int RunBatch(const BatchContext& context, const QString& stationSpec, const DateRange& days) {
+    const QStringList stationList = BuildStationList(*context.ini);
+    QString error;
+    const std::optional<QStringList> stations = ResolveStations(stationSpec, stationList, error);
+    if (!stations) {
+        std::fprintf(context.err, "tx32merge: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    const int total = static_cast<int>(stations->size()) * days.dayCount();
+    const bool keepDatedReports = days.dayCount() > 1;
+    std::vector<BatchEntry> entries;
+    entries.reserve(static_cast<std::size_t>(total));
+    for (const QString& calls : *stations) {
+        const QString report = ReportPathOf(*context.ini, stationList, calls);
+        for (QDate date = days.first; date <= days.last; date = date.addDays(1)) {
+            if (context.showProgress) {
+                std::fprintf(context.out, "Merging %s %s (%d of %d)\n", qPrintable(calls),
+                             qPrintable(date.toString(Qt::ISODate)),
+                             static_cast<int>(entries.size()) + 1, total);
+                std::fflush(context.out);
+            }
+            entries.push_back(MergeOneDay(context, calls, date, keepDatedReports, report));
+        }
+    }
+    std::fputs("\n", context.out);
+    std::fputs(BatchSummary(entries).c_str(), context.out);
+    std::fflush(context.out);
+    return BatchExitStatus(entries);
+}
+
+}  // namespace tx

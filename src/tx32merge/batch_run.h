@@ -1,0 +1,74 @@
+#pragma once
+// Many stations and days in one tx32merge call: the date and station forms a scheduler uses,
+// one merge per station and day exactly as a single call would run it, dated report copies and
+// a summary table.
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "merge_display.h"
+#include "merge_driver.h"
+
+namespace tx {
+
+class TIniEditor;
+
+struct DateRange {
+    QDate first;
+    QDate last;  // equal to first for a single day
+    int dayCount() const { return static_cast<int>(first.daysTo(last)) + 1; }
+};
+
+// The longest range one call merges; longer ones are almost always a typing mistake.
+inline constexpr int kMaxBatchDays = 366;
+
+// A day (YYYY-MM-DD, "today", "tomorrow", "+N" for N days from today) or a range FROM..TO of
+// two such days. On failure returns nothing and sets error.
+std::optional<DateRange> ParseDateSpec(const QString& text, QDate today, QString& error);
+
+// True for "ALL" (any letter case) or a comma-separated list of call letters.
+bool IsStationSelection(const QString& stationSpec);
+
+// The call letters to merge, in the order to merge them: every configured station for "ALL",
+// otherwise the listed ones (each once). Unknown call letters are an error.
+std::optional<QStringList> ResolveStations(const QString& stationSpec,
+                                           const QStringList& stationList, QString& error);
+
+// The outcome of one station's day.
+struct BatchEntry {
+    QString station;
+    QDate date;
+    MergeResult result = MergeResult::Stopped;
+    bool criticalErrors = false;
+    QString outputLog;  // the written log; empty when none was written
+};
+
+// "ErrorNN.txt" becomes "ErrorNN-YYYY-MM-DD.txt" in the same directory.
+QString DatedReportPath(const QString& reportPath, QDate date);
+
+// The summary table printed after the merges, one row per station and day.
+std::string BatchSummary(const std::vector<BatchEntry>& entries);
+
+// 0 when every output log was written, 2 when any station's settings were unusable, otherwise
+// 1 (a merge stopped or failed to write).
+int BatchExitStatus(const std::vector<BatchEntry>& entries);
+
+struct BatchContext {
+    const TIniEditor* ini = nullptr;
+    MergeDisplay* display = nullptr;
+    QString programDir;
+    RunOptions options;
+    std::FILE* out = nullptr;
+    std::FILE* err = nullptr;
+    bool showProgress = false;  // a progress line per merge (only when stdout is a terminal)
+};
+
+// Merges every selected station for every day of the range, each one as a single call would,
+// and prints the summary table. Returns the exit status.
+int RunBatch(const BatchContext& context, const QString& stationSpec, const DateRange& days);
+
+}  // namespace tx

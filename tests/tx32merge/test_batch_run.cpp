@@ -1,0 +1,275 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstdio>
+
+#include "batch_run.h"
+#include "command_line.h"
+#include "file_helpers.h"
+#include "ini_editor.h"
+#include "sample_station.h"
+#include "scripted_display.h"
+
+namespace tx {
+namespace {
+
+using test::ReadBytes;
+using test::SampleStation;
+
+struct CommandRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Drain(std::FILE* file) {
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        text.append(buffer, n);
+    }
+    std::fclose(file);
+    return text;
+}
+
+CommandRun RunTx32Merge(const QStringList& args, const SampleStation& sample) {
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    CommandRun run;
+    QStringList all = {QStringLiteral("--ini"), sample.iniPath()};
+    all += args;
+    run.status = RunCommandLine(all, sample.root(), out, err, nullptr, false);
+    run.out = Drain(out);
+    run.err = Drain(err);
+    return run;
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
+        ++n;
+    }
+    return n;
+}
+
+// The report without its run times and with the temporary directory's name taken out, so the
+// reports of two runs in two directories can be compared.
+std::string Comparable(std::string report, const SampleStation& sample) {
+    for (const QString& root : {sample.root(), sample.root().toUpper()}) {
+        const std::string from = root.toStdString();
+        for (std::size_t at = report.find(from); at != std::string::npos;
+             at = report.find(from, at)) {
+            report.replace(at, from.size(), "<root>/");
+        }
+    }
+    std::string kept;
+    for (const std::string& line : test::SplitCrLf(report)) {
+        if (line.find("Merge process started") == std::string::npos &&
+            line.find("Merge process finished") == std::string::npos &&
+            line.find("Elapsed") == std::string::npos) {
+            kept += line + "\n";
+        }
+    }
+    return kept;
+}
+
+// A second demo day for WSEL: the 7 March sources copied under 8 March's names.
+void AddSelectorDay(const SampleStation& sample, const QString& mmddyy) {
+    ASSERT_TRUE(QFile::copy(sample.sampleDir() + "traffic/030711S1.LOG",
+                            sample.sampleDir() + "traffic/" + mmddyy + "S1.LOG"));
+    ASSERT_TRUE(QFile::copy(sample.sampleDir() + "selector/music/030711.ASC",
+                            sample.sampleDir() + "selector/music/" + mmddyy + ".ASC"));
+}
+
+TEST(DateSpec, DaysRangesAndRelativeDays) {
+    const QDate today(2011, 3, 6);
+    struct Row {
+        const char* text;
+        QDate first;
+        QDate last;
+    };
+    const Row good[] = {
+        {"2011-03-07", {2011, 3, 7}, {2011, 3, 7}},
+        {"today", today, today},
+        {"tomorrow", {2011, 3, 7}, {2011, 3, 7}},
+        {"+0", today, today},
+        {"+7", {2011, 3, 13}, {2011, 3, 13}},
+        {"2011-02-27..2011-03-02", {2011, 2, 27}, {2011, 3, 2}},
+        {"tomorrow..+7", {2011, 3, 7}, {2011, 3, 13}},
+        {"2011-03-07..2011-03-07", {2011, 3, 7}, {2011, 3, 7}},
+        {"2010-12-31..2011-01-01", {2010, 12, 31}, {2011, 1, 1}},
+    };
+    for (const Row& row : good) {
+        QString error;
+        const std::optional<DateRange> range = ParseDateSpec(row.text, today, error);
+        ASSERT_TRUE(range) << row.text << ": " << error.toStdString();
+        EXPECT_EQ(range->first, row.first) << row.text;
+        EXPECT_EQ(range->last, row.last) << row.text;
+    }
+    const char* bad[] = {"2011-02-30",
+                         "2011-3-7",
+                         "yesterday",
+                         "+",
+                         "+x",
+                         "-1",
+                         "+ 1",
+                         "+400",
+                         "",
+                         "2011-03-07..",
+                         "..today",
+                         "2011-03-09..2011-03-07",
+                         "2011-01-01..2012-01-02",
+                         "today..tomorrow..+2"};
+    for (const char* text : bad) {
+        QString error;
+        EXPECT_FALSE(ParseDateSpec(text, today, error)) << text;
+        EXPECT_FALSE(error.isEmpty()) << text;
+    }
+}
+
+TEST(StationSelection, AllListsAndUnknownCalls) {
+    const QStringList configured = {"WSEL\t01", "WMM1\t02", "WR98\t07"};
+    QString error;
+    EXPECT_EQ(*ResolveStations("ALL", configured, error), QStringList({"WSEL", "WMM1", "WR98"}));
+    EXPECT_EQ(*ResolveStations("all", configured, error), QStringList({"WSEL", "WMM1", "WR98"}));
+    EXPECT_EQ(*ResolveStations("wr98, WSEL,WR98", configured, error),
+              QStringList({"wr98", "WSEL"}));
+    EXPECT_FALSE(ResolveStations("WSEL,KXYZ", configured, error));
+    EXPECT_NE(error.indexOf("KXYZ"), -1);
+    EXPECT_FALSE(ResolveStations("WSEL,,WR98", configured, error));
+    EXPECT_FALSE(ResolveStations("ALL", {}, error));
+
+    EXPECT_TRUE(IsStationSelection("ALL"));
+    EXPECT_TRUE(IsStationSelection("WSEL,"));
+    EXPECT_FALSE(IsStationSelection("WSEL"));
+    EXPECT_EQ(DatedReportPath("/srv/work/Error01.txt", QDate(2011, 3, 7)),
+              "/srv/work/Error01-2011-03-07.txt");
+}
+
+TEST(CommandLineBatch, OneStationAndOneDayStaysASingleRun) {
+    QString error;
+    const QDate today(2011, 3, 6);
+    auto parse = [&](QStringList args) { return ParseCommandLine(args, error, today); };
+    const auto single = parse({"--station", "WSEL", "--date", "tomorrow"});
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->date, QDate(2011, 3, 7));
+    EXPECT_FALSE(IsBatch(*single));
+    EXPECT_FALSE(IsBatch(*parse({"--station", "WSEL", "--date", "2011-03-07..2011-03-07"})));
+    EXPECT_TRUE(IsBatch(*parse({"--station", "WSEL", "--date", "today..tomorrow"})));
+    EXPECT_TRUE(IsBatch(*parse({"--station", "ALL", "--date", "2011-03-07"})));
+    EXPECT_TRUE(IsBatch(*parse({"--station", "WSEL,WMM1", "--date", "+1"})));
+    EXPECT_FALSE(parse({"--manual", "--date", "2011-03-07..2011-03-08", "--music-system", "0",
+                        "--music", "m", "--output-dir", "o", "--target-stn", "5"}));
+}
+
+class BatchTest : public ::testing::Test {
+  protected:
+    SampleStation sample;
+};
+
+TEST_F(BatchTest, EveryStationAndDayMergesAsASingleRunWould) {
+    SampleStation single;
+    const CommandRun one =
+        RunTx32Merge({"--station", "WSEL", "--date", "2011-03-07", "--answer", "yes"}, single);
+    ASSERT_EQ(one.status, 0) << one.err;
+
+    // 6 March has no sources: every station stops that day, and writes on the 7th.
+    const CommandRun run =
+        RunTx32Merge({"--station", "ALL", "--date", "2011-03-06..2011-03-07"}, sample);
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(Count(run.err, "Warning: The source traffic log does not exist!"), 7u) << run.err;
+    EXPECT_EQ(run.out.find("Merging "), std::string::npos) << "no progress without a terminal";
+
+    const char* stations[] = {"WSEL", "WMM1", "WMM2", "WPGD", "WPRO", "WMU1", "WR98"};
+    std::size_t previousRow = 0;
+    for (int i = 0; i < 7; ++i) {
+        const std::string calls = stations[i];
+        const std::size_t stopped = run.out.find(calls + "     2011-03-06  stopped ");
+        const std::size_t written = run.out.find(calls + "     2011-03-07  written ");
+        ASSERT_NE(stopped, std::string::npos) << calls << "\n" << run.out;
+        ASSERT_NE(written, std::string::npos) << calls << "\n" << run.out;
+        EXPECT_GT(stopped, previousRow) << "station order";
+        previousRow = written;
+
+        const QString work = sample.workDir(QString::fromStdString(calls));
+        const QString report = work + QStringLiteral("Error%1.txt").arg(i + 1, 2, 10, QChar('0'));
+        EXPECT_EQ(ReadBytes(DatedReportPath(report, QDate(2011, 3, 7))), ReadBytes(report))
+            << calls;
+        EXPECT_FALSE(QFile::exists(DatedReportPath(report, QDate(2011, 3, 6))))
+            << calls << ": a day that stopped before its report has no dated copy";
+    }
+    EXPECT_NE(run.out.find("7 of 14 output logs written."), std::string::npos);
+
+    // WSEL's day is byte for byte the single run's log, and its report says the same.
+    const QString log = QStringLiteral("030711S2.LOG");
+    EXPECT_EQ(ReadBytes(sample.outputDir("WSEL") + log), ReadBytes(single.outputDir("WSEL") + log));
+    EXPECT_NE(run.out.find(sample.outputDir("WSEL").toStdString() + "030711S2.LOG"),
+              std::string::npos);
+    EXPECT_EQ(Comparable(ReadBytes(sample.workDir("WSEL") + "Error01.txt"), sample),
+              Comparable(ReadBytes(single.workDir("WSEL") + "Error01.txt"), single));
+}
+
+TEST_F(BatchTest, StationReportStaysTheLatestDayAndEachDayKeepsItsCopy) {
+    AddSelectorDay(sample, "030811");
+    const CommandRun run =
+        RunTx32Merge({"--station", "WSEL", "--date", "2011-03-07..2011-03-08"}, sample);
+    EXPECT_EQ(run.status, 0) << run.err;
+    const QString report = sample.workDir("WSEL") + "Error01.txt";
+    const std::string seventh = ReadBytes(DatedReportPath(report, QDate(2011, 3, 7)));
+    const std::string eighth = ReadBytes(DatedReportPath(report, QDate(2011, 3, 8)));
+    EXPECT_NE(seventh.find("Log Date: 7 Mar 2011"), std::string::npos) << seventh;
+    EXPECT_NE(eighth.find("Log Date: 8 Mar 2011"), std::string::npos) << eighth;
+    EXPECT_EQ(ReadBytes(report), eighth);
+    EXPECT_FALSE(ReadBytes(sample.outputDir("WSEL") + "030811S2.LOG").empty());
+    EXPECT_NE(run.out.find("2 of 2 output logs written."), std::string::npos) << run.out;
+
+    // Again without --answer: both logs exist, the overwrite questions are answered No.
+    const CommandRun again =
+        RunTx32Merge({"--station", "WSEL", "--date", "2011-03-07..2011-03-08"}, sample);
+    EXPECT_EQ(again.status, 1);
+    EXPECT_EQ(Count(again.err, " already exists.\nOverwrite it?"), 2u) << again.err;
+    EXPECT_EQ(Count(again.out, "  stopped "), 2u) << again.out;
+
+    const CommandRun yes = RunTx32Merge(
+        {"--station", "WSEL", "--date", "2011-03-07..2011-03-08", "--answer", "yes"}, sample);
+    EXPECT_EQ(yes.status, 0) << yes.err;
+}
+
+TEST_F(BatchTest, ASettingsErrorStopsOnlyItsStation) {
+    sample.setKey("Station 02", "Music Path", (sample.root() + "nowhere").toStdString());
+    const CommandRun run = RunTx32Merge({"--station", "WMM1,WSEL", "--date", "2011-03-07"}, sample);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("Warning: The music path "), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("WMM1     2011-03-07  settings error  no "), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("WSEL     2011-03-07  written "), std::string::npos) << run.out;
+    // A single day: no dated copies.
+    EXPECT_FALSE(QFile::exists(sample.workDir("WSEL") + "Error01-2011-03-07.txt"));
+}
+
+TEST_F(BatchTest, UnknownCallLettersMergeNothing) {
+    const CommandRun run =
+        RunTx32Merge({"--station", "WSEL,KXYZ", "--date", "2011-03-07..2011-03-08"}, sample);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("KXYZ is not configured"), std::string::npos) << run.err;
+    EXPECT_TRUE(ReadBytes(sample.outputDir("WSEL") + "030711S2.LOG").empty());
+}
+
+TEST_F(BatchTest, ProgressLinesOnlyWhenAsked) {
+    TIniEditor ini(TFileLocation::PathInFileName, sample.iniPath());
+    ScriptedDisplay display;
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const BatchContext context{&ini, &display, sample.root(), {}, out, err, true};
+    const int status = RunBatch(context, "WSEL,WPGD", {QDate(2011, 3, 7), QDate(2011, 3, 7)});
+    const std::string text = Drain(out);
+    Drain(err);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(text.find("Merging WSEL 2011-03-07 (1 of 2)\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Merging WPGD 2011-03-07 (2 of 2)\n"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace tx
