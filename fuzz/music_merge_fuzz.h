@@ -82,6 +82,7 @@ inline int RunFuzzMerge(int musicSystem, std::uint8_t options, std::string_view 
 
     if (station.UseTRLog) {
         state.TrafficLog = traffic;  // the merge rewrites carts in it: a fresh copy
+        state.TrafficBreaks.build(state.TrafficLog);
         state.TrafficLogLoaded = true;
     }
     state.Inventory = sources.inventory;
@@ -109,7 +110,7 @@ inline int RunFuzzMerge(int musicSystem, std::uint8_t options, std::string_view 
     FixUpTimes(state, report.path());
 
     std::string output;
-    for (const std::string& line : state.OutputLog) {
+    for (const std::string_view line : state.OutputLog) {
         AppendOutputRecord(output, line);
     }
     // Every output record is 67 characters and CR LF, whatever the music log held.

@@ -4,13 +4,20 @@
 // against a plain write of the output and against a durable one (flushed to disk and renamed
 // over the old file, as the merge writes its log).
 //
-//   bench_merge [work-directory]     (default: a temporary directory)
+// Then the same against the durable floor for whole runs of the command line program, as a
+// user runs it: the ~1,000,000-line day (whose times run past midnight) and a damaged day whose
+// every cart is missing from the inventory (a report line per cart); and the peak memory of the
+// ~1,000,000-line run against the size of its inputs and output.
+//
+//   bench_merge [work-directory [scenario]]   (default: a temporary directory; scenario 0-4)
+//   TX32MERGE=path/to/tx32merge bench_merge   (another build of the program, to compare)
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -20,6 +27,10 @@
 
 #include "merge_driver.h"
 #include "synthetic_day.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -131,13 +142,125 @@ qint64 IoFloor(const SyntheticStation& station, int days, bool durable) {
     return sink >= 0 ? elapsed : elapsed + 1;
 }
 
+QString MergeProgram() {
+    const QString chosen = qEnvironmentVariable("TX32MERGE");
+    if (!chosen.isEmpty()) {
+        return chosen;
+    }
+#ifdef TX32MERGE_PATH
+    return QStringLiteral(TX32MERGE_PATH);
+#else
+    return QStringLiteral("tx32merge");
+#endif
+}
+
+// One whole run of the command line program on the station's first day; -1 when it did not
+// write the output log.
+qint64 RunMergeProgram(const SyntheticStation& station) {
+    QProcess process;
+    process.setProgram(MergeProgram());
+    process.setArguments({QStringLiteral("--ini"), station.iniPath, QStringLiteral("--station"),
+                          QStringLiteral("BENCH"), QStringLiteral("--date"),
+                          kFirstDay.toString(Qt::ISODate), QStringLiteral("--answer"),
+                          QStringLiteral("yes")});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not write the output log\n", qPrintable(process.program()));
+        return -1;
+    }
+    return timer.nsecsElapsed();
+}
+
+// Largest resident set of any program run so far, in bytes; 0 when unknown.
+double PeakChildMemory() {
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    if (getrusage(RUSAGE_CHILDREN, &usage) == 0) {
+        return static_cast<double>(usage.ru_maxrss) * 1024.0;  // kilobytes on Linux
+    }
+#endif
+    return 0;
+}
+
+// CPU seconds (user + system) of this process or of the programs it ran; on a shared machine
+// the wall clock also counts the time spent waiting for a processor.
+double CpuSeconds(bool children) {
+#ifdef Q_OS_UNIX
+    rusage usage{};
+    if (getrusage(children ? RUSAGE_CHILDREN : RUSAGE_SELF, &usage) == 0) {
+        return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    }
+#endif
+    return 0;
+}
+
+double DayFilesBytes(const SyntheticStation& station) {
+    const QString stamp = tx::ShortDateStamp(kFirstDay);
+    double bytes = 0;
+    for (const QString& name : {QStringLiteral("music/") + stamp + QStringLiteral(".ASC"),
+                                QStringLiteral("traffic/") + stamp + QStringLiteral("S1.LOG"),
+                                QStringLiteral("CMINV01.DAT"),
+                                QStringLiteral("output/") + stamp + QStringLiteral("S2.LOG")}) {
+        bytes += static_cast<double>(QFileInfo(station.root + name).size());
+    }
+    return bytes;
+}
+
+long long ReportLines(const SyntheticStation& station) {
+    const QByteArray report = ReadAll(station.root + QStringLiteral("work/Error01.txt"));
+    return report.count("\r\n");
+}
+
+// Whole-process rows; false when a run failed.
+bool RunProcessRow(const char* name, const SyntheticStation& station, int reps, bool showMemory) {
+    if (RunMergeProgram(station) < 0) {  // warm-up; also creates the output log
+        return false;
+    }
+    std::vector<qint64> runs;
+    std::vector<qint64> durables;
+    std::vector<double> runCpu;
+    std::vector<double> durableCpu;
+    for (int r = 0; r < reps; ++r) {
+        double cpu = CpuSeconds(true);
+        const qint64 run = RunMergeProgram(station);
+        if (run < 0) {
+            return false;
+        }
+        runCpu.push_back(CpuSeconds(true) - cpu);
+        runs.push_back(run);
+        cpu = CpuSeconds(false);
+        durables.push_back(IoFloor(station, 1, true));
+        durableCpu.push_back(CpuSeconds(false) - cpu);
+    }
+    const double run = static_cast<double>(*std::min_element(runs.begin(), runs.end()));
+    const double durable = static_cast<double>(*std::min_element(durables.begin(), durables.end()));
+    std::printf("%-34s %11zu %10.2f %10.2f %8.2f   (%lld report lines)\n", name, station.musicLines,
+                run / 1e6, durable / 1e6, run / durable, ReportLines(station));
+    std::printf("  cpu seconds: run %.3f, durable floor %.3f\n",
+                *std::min_element(runCpu.begin(), runCpu.end()),
+                *std::min_element(durableCpu.begin(), durableCpu.end()));
+    if (showMemory) {
+        const double peak = PeakChildMemory();
+        const double files = DayFilesBytes(station);
+        std::printf("  peak memory %.1f MB = %.2f x inputs + output (%.1f MB)\n", peak / 1e6,
+                    peak / files, files / 1e6);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir temp;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    const int only = argc > 2 ? std::atoi(argv[2]) : -1;  // run one scenario (0-2)
+    const int only = argc > 2 ? std::atoi(argv[2]) : -1;  // run one scenario (0-4)
 
     const Scenario scenarios[] = {
         {"1 day", 1, {6, 4, 4}},
@@ -146,6 +269,28 @@ int main(int argc, char** argv) {
     };
     const int reps = only >= 0 ? 3 : 7;
 
+    std::printf("%-34s %11s %10s %10s %8s\n", "whole process (tx32merge)", "music lines", "run ms",
+                "durable", "ratio/d");
+    if (only < 0 || only == 3) {
+        // The first program run: the peak memory of the programs run so far is this run's.
+        // (It runs before the in-process rows, because a child starts as a copy of this
+        // process and its peak would count this process's memory.)
+        const SyntheticStation station = tx::bench::WriteSyntheticStation(
+            base + QStringLiteral("/process1000000"), kFirstDay, 1, {694, 60, 4});
+        if (!RunProcessRow("1,000,000 lines, past midnight", station, 3, true)) {
+            return 1;
+        }
+    }
+    if (only < 0 || only == 4) {
+        tx::bench::SyntheticDayShape damaged{20, 60, 4};
+        damaged.inventoryHoldsLogCarts = false;
+        const SyntheticStation station = tx::bench::WriteSyntheticStation(
+            base + QStringLiteral("/damagedday"), kFirstDay, 1, damaged);
+        if (!RunProcessRow("damaged day, every cart missing", station, reps, false)) {
+            return 1;
+        }
+    }
+    std::printf("\n");
     std::printf("%-22s %11s %10s %10s %10s %8s %8s\n", "size", "music lines", "merge ms",
                 "floor ms", "durable", "ratio", "ratio/d");
     for (int index = 0; index < 3; ++index) {
@@ -181,5 +326,6 @@ int main(int argc, char** argv) {
             PrintStepBreakdown(station);
         }
     }
+
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "synthetic_day.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <cstdint>
@@ -116,6 +117,9 @@ SyntheticStation WriteSyntheticStation(const QString& root, QDate first, int day
     for (const std::string& cart : carts) {
         char record[55] = {};
         std::memcpy(record, cart.data(), cart.size());
+        if (!shape.inventoryHoldsLogCarts) {
+            record[0] = 'X';  // log carts are all digits: none of them is found
+        }
         std::memcpy(record + 9, "INVENTORY TITLE", 15);
         const std::int32_t fields[3] = {20000, start, end};
         for (int f = 0; f < 3; ++f) {
@@ -137,6 +141,12 @@ SyntheticStation WriteSyntheticStation(const QString& root, QDate first, int day
         "CMINV01.DAT\r\nMusic System=0\r\n";
     station.iniPath = station.root + QStringLiteral("Tandemix.ini");
     WriteFile(station.iniPath, ini);
+    // A station's settings are written long before its merges, not a moment before.
+    QFile settings(station.iniPath);
+    if (settings.open(QIODevice::ReadWrite)) {
+        settings.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                             QFileDevice::FileModificationTime);
+    }
     return station;
 }
 

@@ -12,6 +12,9 @@ struct SyntheticDayShape {
     std::size_t songsPerBreak = 3;  // music lines between two merge points
     int breaksPerHour = 2;          // merge points per hour (at most 60)
     int spotsPerBreak = 4;          // traffic carts per break
+    // false: the inventory holds other carts than the log's, so every cart of the day is
+    // reported missing (a damaged day).
+    bool inventoryHoldsLogCarts = true;
 };
 
 struct SyntheticStation {

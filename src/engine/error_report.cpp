@@ -3,9 +3,15 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 
 #include "ansi_text.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace tx {
 
@@ -50,20 +56,53 @@ bool CreateErrorReport(MergeDisplay& display, const QString& path) {
     return false;
 }
 
-void AppendReportLine(const QString& path, std::string_view text) {
-    QFile file(path);
-    // Only an existing report is appended to; a lost line does not stop the run.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
-                   QIODevice::Unbuffered)) {
-        CountFailure(path, file.errorString());
+struct ErrorReport::File {
+    explicit File(const QString& reportPath) : path(reportPath), file(reportPath) {}
+    QString path;
+    QFile file;
+    std::string line;  // reused for each line with its CR LF
+};
+
+ErrorReport::ErrorReport(const QString& path) : file_(std::make_shared<File>(path)) {}
+
+const QString& ErrorReport::path() const {
+    static const QString none;
+    return file_ ? file_->path : none;
+}
+
+void ErrorReport::append(std::string_view text) const {
+    if (!file_) {
         return;
     }
-    std::string line(text);
+    QFile& file = file_->file;
+    // Only an existing report is appended to; a lost line does not stop the run. Unbuffered:
+    // each line goes to the file in one write, at once.
+    if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append |
+                                     QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
+        CountFailure(file_->path, file.errorString());
+        return;
+    }
+    std::string& line = file_->line;
+    line.assign(text);
     line += kCrLf;
     if (file.write(line.data(), static_cast<qint64>(line.size())) !=
         static_cast<qint64>(line.size())) {
-        CountFailure(path, file.errorString());
+        CountFailure(file_->path, file.errorString());
+        return;
     }
+#ifdef Q_OS_UNIX
+    // A report removed while the run holds it open takes the line with it: that line is lost,
+    // and the next ones find no report to append to, as if each had opened it afresh.
+    struct stat st {};
+    if (::fstat(file.handle(), &st) == 0 && st.st_nlink == 0) {
+        CountFailure(file_->path, QString::fromLocal8Bit(std::strerror(ENOENT)));
+        file.close();
+    }
+#endif
+}
+
+void AppendReportLine(const ErrorReport& report, std::string_view text) {
+    report.append(text);
 }
 
 MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind,
@@ -119,7 +158,7 @@ std::string GroupedCount(long long n, bool zeroAsEmpty) {
     return toAnsi(locale.toString(n));
 }
 
-void WriteReportHead(const QString& path, const QDateTime& started, const QString& stationName,
+void WriteReportHead(const ErrorReport& path, const QDateTime& started, const QString& stationName,
                      QDate mergeDate, std::string_view recordCountText) {
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, "Merge process started " + ReportDateTime(started));
@@ -136,7 +175,7 @@ void WriteReportHead(const QString& path, const QDateTime& started, const QStrin
 
 namespace {
 
-void WriteSimpleHeading(const QString& path, std::string_view title) {
+void WriteSimpleHeading(const ErrorReport& path, std::string_view title) {
     AppendReportLine(path, "");
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, title);
@@ -146,11 +185,11 @@ void WriteSimpleHeading(const QString& path, std::string_view title) {
 
 }  // namespace
 
-void WriteTrafficVerificationHeading(const QString& path) {
+void WriteTrafficVerificationHeading(const ErrorReport& path) {
     WriteSimpleHeading(path, "Traffic Log Verification");
 }
 
-void WriteInventoryHeading(const QString& path) {
+void WriteInventoryHeading(const ErrorReport& path) {
     AppendReportLine(path, "");
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, "Validate Inventory - Carts labeled \"MISSING\" are on the log,");
@@ -159,7 +198,7 @@ void WriteInventoryHeading(const QString& path) {
     AppendReportLine(path, "");
 }
 
-void WriteTimeFixupHeading(const QString& path) {
+void WriteTimeFixupHeading(const ErrorReport& path) {
     AppendReportLine(path, "");
     AppendReportLine(path, SeparatorLine());
     AppendReportLine(path, "Log Times Fixup");
@@ -173,7 +212,7 @@ void WriteTimeFixupHeading(const QString& path) {
     AppendReportLine(path, "");
 }
 
-void WriteFileOutputHeading(const QString& path) {
+void WriteFileOutputHeading(const ErrorReport& path) {
     WriteSimpleHeading(path, "File Output Status");
 }
 

@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,11 +20,21 @@
 #include "ansi_text.h"
 #include "interrupted_save.h"
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 // The settings file follows the private-profile format: "[Section]" lines open sections,
 // "key=value" lines hold values, every other line is ignored (and kept as it is when the file
 // is rewritten). Names match without regard to ASCII letter case; the first of duplicate
-// sections or keys is the one read and written. The file is parsed afresh for every operation
-// and each change is written at once, atomically, leaving every untouched line byte for byte.
+// sections or keys is the one read and written. Each change is written at once, atomically,
+// leaving every untouched line byte for byte.
+//
+// The editor holds the file parsed in memory (a snapshot) and checks it against the disk before
+// each operation: the file's identity, size and change times as the file system reports them.
+// Times on disk are coarse (a file rewritten twice within one tick keeps its times), so a
+// snapshot of a file changed within the last seconds is "racy": its bytes are compared with the
+// file's at each check until the file has aged, and only then does the check trust the times.
 //
 // Texts are stored as UTF-8 (plain ASCII for the names and values the program writes); a
 // stored text that is not valid UTF-8 is read as Windows-1252, as a file carried over from the
@@ -253,7 +264,67 @@ bool ReadFileBytes(const QString& path, std::string& data) {
     return true;
 }
 
+// What the file system says about a path, to tell whether the file changed since it was read.
+struct FileStamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path) {
+    FileStamp stamp;
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.modifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 +
+                       static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
+                      static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+#else
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return stamp;
+    }
+    stamp.exists = true;
+    stamp.size = info.size();
+    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
+    stamp.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+#endif
+    return stamp;
+}
+
+// A file changed this recently may change again within the same tick of its times. Every
+// change of the bytes sets the modification time to the present, so an older modification time
+// means that the next change will show in it.
+bool IsRacy(const FileStamp& stamp) {
+    constexpr std::int64_t kSettleNs = 2'000'000'000;  // coarser than any file system's tick
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    return stamp.exists && stamp.modifiedNs + kSettleNs > now;
+}
+
 }  // namespace
+
+struct TIniEditor::Snapshot {
+    QString path;
+    mutable FileStamp stamp;  // refreshed when the file was found unchanged
+    mutable bool racy = false;
+    bool readable = false;  // a regular file that could be read
+    std::string data;
+    std::vector<Line> lines;  // views into data
+};
 
 TIniEditor::TIniEditor(TFileLocation location, const QString& fileName) : fileName_(fileName) {
     setFileLocation(location);
@@ -314,13 +385,8 @@ QString TIniEditor::fullPath() const {
 namespace {
 
 // Reads one value: nothing when the key, its section or the file is missing.
-std::optional<std::string> ReadValue(const QString& path, const std::string& section,
+std::optional<std::string> ReadValue(const std::vector<Line>& lines, const std::string& section,
                                      const std::string& key) {
-    std::string data;
-    if (!ReadFileBytes(path, data)) {
-        return std::nullopt;
-    }
-    const std::vector<Line> lines = ParseLines(data);
     const auto span = FirstSection(lines, section);
     if (!span) {
         return std::nullopt;
@@ -440,11 +506,34 @@ bool DeleteSection(std::string& data, const std::string& section) {
 
 }  // namespace
 
+const TIniEditor::Snapshot& TIniEditor::current() const {
+    const QString path = fullPath();
+    const FileStamp stamp = StampOf(path);
+    const bool samePath = snapshot_ != nullptr && snapshot_->path == path;
+    if (samePath && !snapshot_->racy && snapshot_->stamp == stamp) {
+        return *snapshot_;
+    }
+    auto fresh = std::make_shared<Snapshot>();
+    fresh->path = path;
+    fresh->stamp = stamp;
+    fresh->racy = IsRacy(stamp);
+    fresh->readable = stamp.exists && ReadFileBytes(path, fresh->data);
+    if (samePath && snapshot_->readable == fresh->readable && snapshot_->data == fresh->data) {
+        // Unchanged: keep the parsed lines, note how the file looks now.
+        snapshot_->stamp = fresh->stamp;
+        snapshot_->racy = fresh->racy;
+        return *snapshot_;
+    }
+    fresh->lines = ParseLines(fresh->data);
+    snapshot_ = std::move(fresh);
+    return *snapshot_;
+}
+
 QString TIniEditor::ReadStr(const QString& section, const QString& key, const QString& def) const {
     if (section.isEmpty() || key.isEmpty() || fileName_.isEmpty()) {
         return def;
     }
-    const auto value = ReadValue(fullPath(), EncodeName(section), EncodeName(key));
+    const auto value = ReadValue(current().lines, EncodeName(section), EncodeName(key));
     return value ? Decode(*value) : def;
 }
 
@@ -460,7 +549,7 @@ int TIniEditor::ReadInt(const QString& section, const QString& key, int def) con
     if (section.isEmpty() || key.isEmpty() || fileName_.isEmpty()) {
         return def;
     }
-    const auto value = ReadValue(fullPath(), EncodeName(section), EncodeName(key));
+    const auto value = ReadValue(current().lines, EncodeName(section), EncodeName(key));
     if (!value) {
         return def;
     }
@@ -480,7 +569,7 @@ double TIniEditor::ReadReal(const QString& section, const QString& key, double d
     if (section.isEmpty() || key.isEmpty() || fileName_.isEmpty()) {
         return def;
     }
-    const auto value = ReadValue(fullPath(), EncodeName(section), EncodeName(key));
+    const auto value = ReadValue(current().lines, EncodeName(section), EncodeName(key));
     if (!value) {
         return def;
     }
@@ -497,11 +586,11 @@ void TIniEditor::ReadSection(const QString& section, QStringList& keys) const {
     if (section.isEmpty() || fileName_.isEmpty()) {
         return;
     }
-    std::string data;
-    if (!ReadFileBytes(fullPath(), data)) {
+    const Snapshot& file = current();
+    if (!file.readable) {
         return;
     }
-    const std::vector<Line> lines = ParseLines(data);
+    const std::vector<Line>& lines = file.lines;
     const auto span = FirstSection(lines, EncodeName(section));
     if (!span) {
         return;
@@ -543,14 +632,14 @@ bool TIniEditor::WriteStr(const QString& section, const QString& key, const QStr
         lastWriteError_ = QStringLiteral("invalid section or key name");
         return false;
     }
-    const QString path = fullPath();
-    std::string data;
-    const bool exists = ReadFileBytes(path, data);
-    if (!exists && QFileInfo::exists(path)) {
+    const Snapshot& file = current();
+    const QString path = file.path;
+    if (!file.readable && file.stamp.exists) {
         // There but unreadable: leave it alone.
         lastWriteError_ = QStringLiteral("%1 cannot be read").arg(QDir::toNativeSeparators(path));
         return false;
     }
+    std::string data = file.data;
     bool changed = false;
     if (keyBytes.empty()) {
         changed = DeleteSection(data, sectionBytes);
@@ -561,6 +650,19 @@ bool TIniEditor::WriteStr(const QString& section, const QString& key, const QStr
     }
     if (changed) {
         lastWriteError_ = WriteFileBytes(path, data, prefix_);
+        // Written through: what is held is what the file now holds. After a failure the file
+        // is read again at the next operation.
+        snapshot_.reset();
+        if (lastWriteError_.isEmpty()) {
+            auto written = std::make_shared<Snapshot>();
+            written->path = path;
+            written->stamp = StampOf(path);
+            written->racy = IsRacy(written->stamp);
+            written->readable = written->stamp.exists;
+            written->data = std::move(data);
+            written->lines = ParseLines(written->data);
+            snapshot_ = std::move(written);
+        }
     }
     return lastWriteError_.isEmpty();
 }

@@ -1,11 +1,13 @@
 #pragma once
 // The settings file component: private-profile rules (case-insensitive section and key names,
 // in-place rewrite, empty value deletes the key, empty key and value delete the section,
-// 2047-character texts, 16383-byte section listings). Nothing is cached: every read goes to
-// the file and every write rewrites it at once.
+// 2047-character texts, 16383-byte section listings). The file is read once and held in memory;
+// every read checks that the file on disk is still the one held (and reads it again when it
+// changed), and every write rewrites the file at once.
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 namespace tx {
 
@@ -51,10 +53,16 @@ class TIniEditor {
     static QString configurationDirectory();
 
   private:
+    struct Snapshot;
+    // The file as held in memory, checked against the disk first.
+    const Snapshot& current() const;
+
     TFileLocation location_ = TFileLocation::ApplicationPath;
     QString fileName_;
     QString prefix_;
     QString lastWriteError_;
+    // Shared by copies of the editor; replaced, never changed, when the file changes.
+    mutable std::shared_ptr<const Snapshot> snapshot_;
 };
 
 }  // namespace tx

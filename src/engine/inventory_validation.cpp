@@ -54,7 +54,7 @@ std::string FormatCartLength(std::int32_t hundredths) {
     return text;
 }
 
-void ValidateInventory(RunState& state, const QString& reportPath) {
+void ValidateInventory(RunState& state, const ErrorReport& report) {
     MergeDisplay& display = state.display();
     display.setBusy(true);
     display.setThirdMeterCaption("Inventory");
@@ -65,7 +65,7 @@ void ValidateInventory(RunState& state, const QString& reportPath) {
     const bool canFind = inventory.loaded && !inventory.records.empty();
 
     bool problem = false;
-    std::vector<std::string>& lines = state.OutputLog;
+    RecordList& lines = state.OutputLog;
     const std::size_t count = lines.size();
     int shown = -1;
     std::string updated;  // reused for every rewritten line
@@ -74,7 +74,7 @@ void ValidateInventory(RunState& state, const QString& reportPath) {
     std::unordered_map<std::string, long> lookups;
     std::string cartKey;
     for (std::size_t i = 0; i < count; ++i) {
-        std::string& line = lines[i];
+        const std::string_view line = lines[i];
         const std::string_view cart = Field(line, kCartCol, kCartWidth);
         if (!line.empty() && UpperChar(line[0]) == 'C' && cart != "****") {
             long found = -1;
@@ -91,7 +91,7 @@ void ValidateInventory(RunState& state, const QString& reportPath) {
             if (found >= 0) {
                 const InventoryRecord& record = inventory.records[static_cast<std::size_t>(found)];
                 if (!CartDateValid(record.startDate(), record.endDate(), state.MergeDate)) {
-                    AppendReportLine(reportPath,
+                    AppendReportLine(report,
                                      "Invalid Date: " + Upper(cart) + " " +
                                          std::string(Field(line, kDescCol, kReportTextWidth)));
                     problem = true;
@@ -110,11 +110,10 @@ void ValidateInventory(RunState& state, const QString& reportPath) {
                 if (updated.size() < kRecordWidth) {
                     updated.append(kRecordWidth - updated.size(), ' ');
                 }
-                line.assign(updated);
+                lines.set(i, updated);
             } else {
-                AppendReportLine(reportPath,
-                                 PadRight("MISSING:", 14) + Upper(cart) + " " +
-                                     std::string(Field(line, kDescCol, kReportTextWidth)));
+                AppendReportLine(report, PadRight("MISSING:", 14) + Upper(cart) + " " +
+                                             std::string(Field(line, kDescCol, kReportTextWidth)));
                 problem = true;
             }
         }

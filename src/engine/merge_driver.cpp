@@ -299,6 +299,7 @@ MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QS
         state.TrafficLogLoaded = false;
         const LoadResult result = state.Options.TLSpecial ? LoadLogLines(path, state.TrafficLog)
                                                           : LoadLogRecords(path, state.TrafficLog);
+        state.TrafficBreaks.build(state.TrafficLog);  // the run's index of this log
         if (result != LoadResult::Loaded) {
             busy.release();
             Warn(state, result == LoadResult::CannotOpen
@@ -307,7 +308,6 @@ MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QS
             return MergeResult::Stopped;
         }
         state.TrafficLogLoaded = true;
-        state.TrafficBreaks.clear();  // a new log: the break index is rebuilt on first use
         TickAndRepaint(state, GetTrafficLog);
     }
 
@@ -344,13 +344,16 @@ bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
     state.OutputLog.clear();
     state.OutputLog.shrink_to_fit();
 
-    const QString report = state.ErrorReportPath();
-    if (!CreateErrorReport(display, report)) {
-        const std::string text = "Unable to create the error file " + toAnsi(report);
+    const QString reportPath = state.ErrorReportPath();
+    if (!CreateErrorReport(display, reportPath)) {
+        const std::string text = "Unable to create the error file " + toAnsi(reportPath);
         ShowMessageBox(display, text, MessageKind::Error);
         Memo(state, text + "\r\n");
         return false;
     }
+
+    // Held open for the whole run: every step appends through this one handle.
+    const ErrorReport report(reportPath);
 
     const std::string counts = RecordCountText(state);
     WriteReportHead(report, startTime, s.StationName, state.MergeDate, counts);
@@ -543,6 +546,7 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
         const LoadResult result = state.Options.TLSpecial
                                       ? LoadLogLines(choices.trafficFile, state.TrafficLog)
                                       : LoadLogRecords(choices.trafficFile, state.TrafficLog);
+        state.TrafficBreaks.build(state.TrafficLog);  // the run's index of this log
         if (result != LoadResult::Loaded) {
             busy.release();
             Warn(state, result == LoadResult::CannotOpen
@@ -551,7 +555,6 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
             return MergeResult::Stopped;
         }
         state.TrafficLogLoaded = true;
-        state.TrafficBreaks.clear();  // a new log: the break index is rebuilt on first use
         TickAndRepaint(state, GetTrafficLog);
         s.TrafficPath = QFileInfo(choices.trafficFile).absolutePath() + QLatin1Char('/');
     }

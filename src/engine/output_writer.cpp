@@ -24,20 +24,20 @@ std::uint64_t FreeDiskSpace(const QString& path) {
 
 namespace {
 
-void ReportFailure(MergeDisplay& display, const QString& reportPath, const std::string& text) {
+void ReportFailure(MergeDisplay& display, const ErrorReport& report, const std::string& text) {
     ShowMessageBox(display, text, MessageKind::Error);
-    AppendReportLine(reportPath, text);
+    AppendReportLine(report, text);
 }
 
-void ReportCounts(const QString& reportPath, long long written, long long skipped) {
-    AppendReportLine(reportPath, GroupedCount(written, false) + " records written. " +
-                                     GroupedCount(skipped, false) + " skipped.");
+void ReportCounts(const ErrorReport& report, long long written, long long skipped) {
+    AppendReportLine(report, GroupedCount(written, false) + " records written. " +
+                                 GroupedCount(skipped, false) + " skipped.");
 }
 
 }  // namespace
 
-bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QString& reportPath,
-                    const std::vector<std::string>& lines, const std::uint64_t* freeSpaceOverride) {
+bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
+                    const RecordList& lines, const std::uint64_t* freeSpaceOverride) {
     const std::string upperPath = toAnsi(outputPath.toUpper());
     const std::string plainPath = toAnsi(outputPath);
     const QFileInfo info(outputPath);
@@ -47,7 +47,7 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
     // A folder that went away (a lost network drive) is no matter of disk space.
     const QString directory = info.absolutePath();
     if (!QFileInfo(directory).isDir()) {
-        ReportFailure(display, reportPath,
+        ReportFailure(display, report,
                       cannotCreate + "\r\nThe folder " +
                           toAnsi(QDir::toNativeSeparators(directory)) + " does not exist.");
         return false;
@@ -65,10 +65,9 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
     if (available < needed) {
         const std::string text =
             "There's not enough disk space on the target drive to save the finished log.";
-        ReportFailure(display, reportPath, text);
+        ReportFailure(display, report, text);
         AppendReportLine(
-            reportPath,
-            "Needed " + GroupedCount(static_cast<long long>(needed), false) + " bytes.");
+            report, "Needed " + GroupedCount(static_cast<long long>(needed), false) + " bytes.");
         return false;
     }
 
@@ -76,7 +75,7 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
         const std::string question = "The log " + upperPath + " already exists.\r\nOverwrite it?";
         if (ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo) !=
             MessageAnswer::Yes) {
-            AppendReportLine(reportPath, "User canceled overwrite of log " + upperPath + ".");
+            AppendReportLine(report, "User canceled overwrite of log " + upperPath + ".");
             return false;
         }
     }
@@ -89,35 +88,48 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
         const std::string reason = deniedAccess ? std::string() : toAnsi(file.errorString());
         const std::string because = reason.empty() ? std::string() : "\r\nReason: " + reason;
         if (exists) {
-            ReportFailure(display, reportPath,
+            ReportFailure(display, report,
                           "Unable to open " + plainPath +
                               ".\r\nTandemix was denied access to the file." + because);
         } else {
-            ReportFailure(display, reportPath, cannotCreate + because);
+            ReportFailure(display, report, cannotCreate + because);
         }
         return false;
     }
 
+    // Records go out in blocks of about a megabyte: a day of a million lines is not held a
+    // second time as one buffer.
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
     std::string buffer;
-    buffer.reserve(needed);
+    buffer.reserve(kBlockBytes + kRecordBytes);
     long long written = 0;
     long long skipped = 0;
-    for (const std::string& line : lines) {
+    bool ok = true;
+    std::string reason;  // the system's reason for the first failed write
+    const auto flush = [&] {
+        const qint64 size = static_cast<qint64>(buffer.size());
+        if (ok && file.write(buffer.data(), size) != size) {
+            ok = false;
+            reason = toAnsi(file.errorString());
+        }
+        buffer.clear();
+    };
+    for (const std::string_view line : lines) {
         if (IsMarkedBad(line)) {
             ++skipped;
             continue;
         }
         AppendOutputRecord(buffer, line);
         ++written;
+        if (buffer.size() >= kBlockBytes) {
+            flush();
+        }
     }
+    flush();
 
     // The system's reason is taken before the temporary file is discarded, which would
     // replace it with a text of its own.
-    const qint64 size = static_cast<qint64>(buffer.size());
-    bool ok = file.write(buffer.data(), size) == size;
-    std::string reason;
     if (!ok) {
-        reason = toAnsi(file.errorString());
         file.cancelWriting();
     } else if (!file.commit()) {
         ok = false;
@@ -128,11 +140,11 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QStr
             reason = "unknown error";
         }
         display.showMessage(MessageKind::Plain, reason, MessageButtons::Ok);
-        AppendReportLine(reportPath, "Unable to write output log record: " + reason);
-        ReportCounts(reportPath, 0, skipped);
+        AppendReportLine(report, "Unable to write output log record: " + reason);
+        ReportCounts(report, 0, skipped);
         return false;
     }
-    ReportCounts(reportPath, written, skipped);
+    ReportCounts(report, written, skipped);
     return true;
 }
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "error_report.h"
 #include "merge_display.h"
+#include "record_list.h"
 
 namespace tx {
 
@@ -17,8 +19,7 @@ std::uint64_t FreeDiskSpace(const QString& path);
 
 // Returns true when the whole log was written. Appends its own lines to the report.
 // freeSpaceOverride, when given, replaces the free-space query (tests).
-bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const QString& reportPath,
-                    const std::vector<std::string>& lines,
-                    const std::uint64_t* freeSpaceOverride = nullptr);
+bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
+                    const RecordList& lines, const std::uint64_t* freeSpaceOverride = nullptr);
 
 }  // namespace tx

@@ -23,7 +23,7 @@ void SaveDebugCopy(const RunState& state, const QString& fileName) {
         return;
     }
     std::string buffer;
-    for (const std::string& line : state.OutputLog) {
+    for (const std::string_view line : state.OutputLog) {
         buffer += line;
         buffer += "\r\n";
     }

@@ -11,7 +11,9 @@
 
 #include "dcs_log.h"
 #include "inventory.h"
+#include "line_list.h"
 #include "merge_display.h"
+#include "record_list.h"
 #include "station_config.h"
 #include "traffic_break_index.h"
 
@@ -35,15 +37,15 @@ struct RunState {
     DcsLogArray TrafficLog;
     bool TrafficLogLoaded = false;
     InventoryArray Inventory;
-    std::vector<std::string> MusicLogLines;  // music systems 0-5
+    LineList MusicLogLines;  // music systems 0-5
     bool MusicLogLoaded = false;
     DcsLogArray MusicLogArray;  // Results 98
     bool MusicLogArrayLoaded = false;
-    std::vector<std::string> OutputLog;
+    RecordList OutputLog;
     bool CriticalError = false;
     std::string LastMergeTime = "0000";
-    // Cache of the traffic merge (first record of each time in TrafficLog); it checks itself
-    // against TrafficLog before use, and clear() drops it after a new log is loaded.
+    // Where each time's first record stands in TrafficLog, for the traffic merge. Built once,
+    // right after TrafficLog is loaded; whoever puts another log there builds it again.
     TrafficBreakIndex TrafficBreaks;
     QDateTime RunStartTime;
     RunOptions Options;

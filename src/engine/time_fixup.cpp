@@ -87,8 +87,22 @@ void MarkBad(std::string& line) {
     line.insert(0, "BAD");
 }
 
+// Changes line i of a log through a scratch copy, so that a log of fixed-width records and a
+// list of strings are edited alike.
+template <typename Edit>
+void EditLine(RecordList& log, std::size_t i, std::string& scratch, Edit edit) {
+    scratch.assign(log[i]);
+    edit(scratch);
+    log.set(i, scratch);
+}
+template <typename Edit>
+void EditLine(std::vector<std::string>& log, std::size_t i, std::string& /*scratch*/, Edit edit) {
+    edit(log[i]);
+}
+
 // Calls onHeld(position) for every cart whose time had to be held at 23:59:59.
-void Retime(std::vector<std::string>& outputLog, std::size_t position,
+template <typename Log>
+void Retime(Log& outputLog, std::size_t position, std::string& scratch,
             const std::function<void(std::size_t)>& onHeld) {
     if (position >= outputLog.size()) {
         return;
@@ -103,7 +117,7 @@ void Retime(std::vector<std::string>& outputLog, std::size_t position,
         if (t > kLastSecond && onHeld) {
             onHeld(i);
         }
-        WriteHhnnss(outputLog[i], t);
+        EditLine(outputLog, i, scratch, [t](std::string& line) { WriteHhnnss(line, t); });
     }
 }
 
@@ -132,8 +146,8 @@ class PassMeter {
 
 class TimeFixer {
   public:
-    TimeFixer(RunState& state, const QString& reportPath)
-        : state_(state), log_(state.OutputLog), report_(reportPath) {}
+    TimeFixer(RunState& state, const ErrorReport& report)
+        : state_(state), log_(state.OutputLog), report_(report) {}
 
     bool run() {
         MergeDisplay& display = state_.display();
@@ -162,15 +176,15 @@ class TimeFixer {
         Anchor anchor;
         PassMeter meter(state_.display(), log_.size());
         for (std::size_t i = 0; i < log_.size(); ++i) {
-            std::string& line = log_[i];
+            const std::string_view line = log_[i];
             const char type = TypeOf(line);
             if (type == 'C') {
                 running = advance(running, 1, i);
-                WriteHhnnss(line, running);
+                edit(i, [running](std::string& l) { WriteHhnnss(l, running); });
             } else if (type == 'D' || type == 'P') {
                 const std::optional<int> t = ReadHhMm(line);
                 if (!t) {
-                    rejectUnreadable(line);
+                    rejectUnreadable(i);
                 } else {
                     if (*t <= running) {
                         placeBefore(*t, running, directiveTime, anchor);
@@ -182,19 +196,19 @@ class TimeFixer {
                 const std::optional<int> t = ReadHhMm(line);
                 if (!t) {
                     // Unreadable like a directive's: the note is dropped and reported.
-                    rejectUnreadable(line);
+                    rejectUnreadable(i);
                 } else if (*t > running) {
                     running = *t;
-                    WriteHhnn(line, running);
+                    edit(i, [running](std::string& l) { WriteHhnn(l, running); });
                     anchor = {type, i};
                 } else if ((running + kMinute) / kHour > running / kHour) {
                     report("\r\nLog note at " + LongTime(*t) + " will cross hours.");
-                    report(" Contents: " + line);
-                    MarkBad(line);
+                    report(" Contents: " + std::string(line));
+                    edit(i, MarkBad);
                     problems_ = true;
                 } else {
                     running += kMinute;
-                    WriteHhnn(line, running);
+                    edit(i, [running](std::string& l) { WriteHhnn(l, running); });
                     anchor = {type, i};
                 }
             }
@@ -213,33 +227,34 @@ class TimeFixer {
             state_.CriticalError = true;
             problems_ = true;
         } else if (anchor.type == 'L') {
-            std::string& note = log_[anchor.position];
+            const std::size_t at = anchor.position;
             if (t - directiveTime > kMinute) {
                 const int moved = t - kMinute;
-                report("\r\nLog Note originally at " + LineHhMm(note) + " was moved to " +
+                report("\r\nLog Note originally at " + LineHhMm(log_[at]) + " was moved to " +
                        LongTime(moved) + " because \r\n the original " +
                        "time was later than a directive or program title.");
-                WriteHhnn(note, moved);
+                edit(at, [moved](std::string& l) { WriteHhnn(l, moved); });
                 problems_ = true;
             } else {
-                report("\r\nLog note at " + LineHhMm(note) +
+                report("\r\nLog note at " + LineHhMm(log_[at]) +
                        " cannot be placed on the log.\r\n There was no time slot available "
                        "between previous directive at \r\n " +
                        LongTime(directiveTime) + " and the current directive at " + LongTime(t));
-                report(" Contents: " + note);
-                MarkBad(note);
+                report(" Contents: " + std::string(log_[at]));
+                edit(at, MarkBad);
                 problems_ = true;
                 state_.CriticalError = true;
             }
         }
     }
 
-    void rejectUnreadable(std::string& line) {
+    void rejectUnreadable(std::size_t i) {
+        const std::string line(log_[i]);
         ShowMessageBox(state_.display(), "Error on record: " + line + "\r\nCheck the error file.",
                        MessageKind::Warning);
         report("\r\nThere is a bad time value for the following record:\r\n" + line +
                "\r\nThis should be corrected. The record was skipped.\r\n");
-        MarkBad(line);
+        edit(i, MarkBad);
         state_.CriticalError = true;
         problems_ = true;
     }
@@ -251,7 +266,7 @@ class TimeFixer {
         Anchor anchor;
         PassMeter meter(state_.display(), log_.size());
         for (std::size_t i = 0; i < log_.size(); ++i) {
-            std::string& line = log_[i];
+            const std::string_view line = log_[i];
             const char type = IsMarkedBad(line) ? '\0' : TypeOf(line);
             if (type == 'C') {
                 const std::optional<int> t = ReadHhMmSs(line);
@@ -259,7 +274,7 @@ class TimeFixer {
                     running = *t;
                 } else {
                     running = advance(running, 1, i);
-                    WriteHhnnss(line, running);
+                    edit(i, [running](std::string& l) { WriteHhnnss(l, running); });
                 }
             } else if (type == 'D' || type == 'L' || type == 'P') {
                 const std::optional<int> t = ReadHhMm(line);
@@ -268,8 +283,10 @@ class TimeFixer {
                     anchorTime = running = *t;
                     anchor = {type, i};
                 } else if (t && anchor.type == 'L') {
-                    WriteHhnn(log_[anchor.position], previousAnchorTime + kMinute);
-                    Retime(log_, anchor.position, [this](std::size_t p) { reportHeld(p); });
+                    const int noteTime = previousAnchorTime + kMinute;
+                    edit(anchor.position, [noteTime](std::string& l) { WriteHhnn(l, noteTime); });
+                    Retime(log_, anchor.position, scratch_,
+                           [this](std::size_t p) { reportHeld(p); });
                     running = *t;
                     previousAnchorTime = anchorTime;
                     anchorTime = *t;
@@ -303,7 +320,7 @@ class TimeFixer {
         if (heldCount_++ > 0) {
             return;
         }
-        std::string line = log_[position];
+        std::string line(log_[position]);
         WriteHhnnss(line, kLastSecond);
         report("\r\nA record's time would pass midnight; it was held at " + LongTime(kLastSecond) +
                ".");
@@ -321,9 +338,15 @@ class TimeFixer {
 
     void report(const std::string& text) { AppendReportLine(report_, text); }
 
+    template <typename Edit>
+    void edit(std::size_t i, Edit change) {
+        EditLine(log_, i, scratch_, change);
+    }
+
     RunState& state_;
-    std::vector<std::string>& log_;
-    const QString& report_;
+    RecordList& log_;
+    std::string scratch_;  // the line being changed
+    ErrorReport report_;
     bool problems_ = false;
     std::vector<bool> held_;
     std::size_t heldCount_ = 0;
@@ -331,12 +354,18 @@ class TimeFixer {
 
 }  // namespace
 
-bool FixUpTimes(RunState& state, const QString& reportPath) {
-    return TimeFixer(state, reportPath).run();
+bool FixUpTimes(RunState& state, const ErrorReport& report) {
+    return TimeFixer(state, report).run();
+}
+
+void RetimeFollowingCarts(RecordList& outputLog, std::size_t position) {
+    std::string scratch;
+    Retime(outputLog, position, scratch, nullptr);
 }
 
 void RetimeFollowingCarts(std::vector<std::string>& outputLog, std::size_t position) {
-    Retime(outputLog, position, nullptr);
+    std::string scratch;
+    Retime(outputLog, position, scratch, nullptr);
 }
 
 }  // namespace tx

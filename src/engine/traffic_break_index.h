@@ -1,34 +1,39 @@
 #pragma once
-// The traffic merge's index of TrafficLog: for every time field (lower case) the index of the
-// first record that carries it, so that a merge point finds its break without scanning the log.
+// The traffic merge's index of a traffic log: for every time field (ASCII letters lower-cased)
+// the index of the first record that carries it, so that a merge point finds its break without
+// scanning the log.
 //
-// The traffic merge rewrites cart bodies inside TrafficLog but never a type or a time field, so
-// the index stays valid while the same log is loaded. It remembers which log it was built for
-// (buffer, record count and a fingerprint of sampled types and times, plus the header record) and
-// is rebuilt when that no longer matches; code that loads a new log into TrafficLog may also
-// call clear() to drop it at once.
+// The run builds it once, right after it loads the traffic log, and owns it with the log. The
+// traffic merge rewrites cart bodies inside the log but never a record type or time field, so
+// the index stays exact while that log is loaded; whoever puts another log in its place builds
+// the index again.
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 namespace tx {
 
-struct TrafficBreakIndex {
-    const void* data = nullptr;
-    std::size_t size = 0;
-    std::uint64_t fingerprint = 0;
-    bool built = false;
-    // Lower-cased time field packed into 32 bits -> first record index.
-    std::unordered_map<std::uint32_t, std::size_t> firstByTime;
+class DcsLogArray;
 
-    void clear() {
-        data = nullptr;
-        size = 0;
-        fingerprint = 0;
-        built = false;
-        firstByTime.clear();
-    }
+class TrafficBreakIndex {
+  public:
+    // Indexes every record of log, replacing what the index held.
+    void build(const DcsLogArray& log);
+    void clear() { entries_.clear(); }
+
+    // The first record whose time field equals time ignoring case; nothing for a time that no
+    // record carries (or that is not four characters long).
+    std::optional<std::size_t> find(std::string_view time) const;
+
+  private:
+    struct Entry {
+        std::uint32_t time;  // the lower-cased time field packed into 32 bits
+        std::size_t first;
+    };
+    std::vector<Entry> entries_;  // ordered by time, one per distinct time
 };
 
 }  // namespace tx

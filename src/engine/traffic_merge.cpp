@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cart_macros.h"
+#include "dcs_log.h"
 #include "error_report.h"
 #include "text_rules.h"
 
@@ -21,70 +22,9 @@ constexpr std::size_t kCartRestPos = 8;
 // Body positions 27-30 of a directive: "CBSI" marks a directive the merge never copies.
 constexpr std::size_t kCbsiPos = 27, kCbsiWidth = 4;
 
-char LowerChar(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
-}
-
-// A four-character time field, lower-cased, as one number.
-std::uint32_t TimeKey(std::string_view time) {
-    std::uint32_t key = 0;
-    for (char c : time) {
-        key = (key << 8) | static_cast<unsigned char>(LowerChar(c));
-    }
-    return key;
-}
-
-// Identifies the log an index was built for without reading all of it: the record types and
-// time fields of up to 257 evenly spaced records (the first and last among them) and, when the
-// log opens with a header record, that record (headers carry the log's date; the merge never
-// rewrites them).
-std::uint64_t Fingerprint(const DcsLogArray& log) {
-    std::uint64_t h = 1469598103934665603ULL;
-    auto mix = [&h](const char* p, std::size_t n) {
-        for (std::size_t k = 0; k < n; ++k) {
-            h = (h ^ static_cast<unsigned char>(p[k])) * 1099511628211ULL;
-        }
-    };
-    const std::size_t n = log.size();
-    if (n == 0) {
-        return h;
-    }
-    const std::size_t samples = std::min<std::size_t>(n, 257);
-    for (std::size_t k = 0; k < samples; ++k) {
-        const std::size_t i = samples == 1 ? 0 : k * (n - 1) / (samples - 1);
-        mix(log.element(i).data(), 5);  // type and time
-    }
-    if (log.recordType(0) == 'I') {
-        mix(log.element(0).data(), kTerminatorOffset);
-    }
-    return h;
-}
-
 // Index of the first TrafficLog record whose time field equals mergeTime, ignoring case.
-std::optional<std::size_t> FindBreak(RunState& state, std::string_view mergeTime) {
-    const DcsLogArray& log = state.TrafficLog;
-    TrafficBreakIndex& index = state.TrafficBreaks;
-    if (mergeTime.size() != 4 || log.empty()) {
-        return std::nullopt;
-    }
-    const std::uint64_t fingerprint = Fingerprint(log);
-    if (!index.built || index.data != log.bytes().data() || index.size != log.size() ||
-        index.fingerprint != fingerprint) {
-        index.clear();
-        index.firstByTime.reserve(std::min<std::size_t>(log.size(), 1u << 16));
-        for (std::size_t i = 0; i < log.size(); ++i) {
-            index.firstByTime.try_emplace(TimeKey(log.timeField(i)), i);
-        }
-        index.data = log.bytes().data();
-        index.size = log.size();
-        index.fingerprint = fingerprint;
-        index.built = true;
-    }
-    const auto it = index.firstByTime.find(TimeKey(mergeTime));
-    if (it == index.firstByTime.end()) {
-        return std::nullopt;
-    }
-    return it->second;
+std::optional<std::size_t> FindBreak(const RunState& state, std::string_view mergeTime) {
+    return state.TrafficBreaks.find(mergeTime);
 }
 
 // Appends text cut or blank-padded to exactly width characters.
@@ -107,12 +47,12 @@ bool AskToContinue(RunState& state, const std::string& problem) {
 
 }  // namespace
 
-void ReportInvalidHour(RunState& state, const QString& reportPath, std::string_view hour) {
+void ReportInvalidHour(RunState& state, const ErrorReport& report, std::string_view hour) {
     std::string text = "Music log hour \"";
     text.append(hour);
     text.append("\" is not a number. Merge stopped.");
     state.CriticalError = true;
-    AppendReportLine(reportPath, text);
+    AppendReportLine(report, text);
     ShowMessageBox(state.display(), text, MessageKind::Error);
 }
 
@@ -175,7 +115,7 @@ bool PassLogNoteRecord(RunState& state, std::size_t index, bool voiceTrackHour) 
     return true;
 }
 
-bool MergeTrafficBreak(RunState& state, const QString& reportPath, std::string_view mergeTime,
+bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_view mergeTime,
                        std::string_view voiceTrackCode, bool voiceTrackHour) {
     const std::string hhmm =
         std::string(Field(mergeTime, 1, 2)) + ":" + std::string(Field(mergeTime, 3, 2));
@@ -190,9 +130,9 @@ bool MergeTrafficBreak(RunState& state, const QString& reportPath, std::string_v
             std::string(Field(state.LastMergeTime, 1, 2)) + ":" +
             std::string(Field(state.LastMergeTime, 3, 2)) + ".\r\n" + "You may have a missing RTM.";
         const bool goOn = AskToContinue(state, problem);
-        AppendReportLine(reportPath, "\r\n" + problem);
+        AppendReportLine(report, "\r\n" + problem);
         if (!goOn) {
-            AppendReportLine(reportPath, kCanceled);
+            AppendReportLine(report, kCanceled);
             return false;
         }
         return true;  // this merge point is skipped
@@ -204,9 +144,9 @@ bool MergeTrafficBreak(RunState& state, const QString& reportPath, std::string_v
         state.CriticalError = true;
         const std::string problem = "Missing source traffic log merge point at " + hhmm;
         const bool goOn = AskToContinue(state, problem);
-        AppendReportLine(reportPath, "\r\n" + problem);
+        AppendReportLine(report, "\r\n" + problem);
         if (!goOn) {
-            AppendReportLine(reportPath, kCanceled);
+            AppendReportLine(report, kCanceled);
             return false;
         }
         return true;
@@ -233,7 +173,7 @@ bool MergeTrafficBreak(RunState& state, const QString& reportPath, std::string_v
                 const CartConversion result =
                     ConvertCartRecord(state, i, voiceTrackHour, mergeTime, voiceTrackCode);
                 if (result == CartConversion::InvalidHour) {
-                    ReportInvalidHour(state, reportPath, Field(mergeTime, 1, 2));
+                    ReportInvalidHour(state, report, Field(mergeTime, 1, 2));
                     return false;
                 }
                 if (result == CartConversion::BadLength) {
@@ -244,7 +184,7 @@ bool MergeTrafficBreak(RunState& state, const QString& reportPath, std::string_v
                     text.append(" ");
                     text.append(FieldFrom(log.body(i), kCartRestPos));
                     NulsToBlanks(text);
-                    AppendReportLine(reportPath, text);
+                    AppendReportLine(report, text);
                 }
                 break;
             }
@@ -270,22 +210,67 @@ bool MergeTrafficBreak(RunState& state, const QString& reportPath, std::string_v
         const std::string problem =
             "Traffic log merge point at " + hhmm + " does not have an RTM (return to music)";
         const bool goOn = AskToContinue(state, problem);
-        AppendReportLine(reportPath, problem);
+        AppendReportLine(report, problem);
         if (!goOn) {
-            AppendReportLine(reportPath, kCanceled);
+            AppendReportLine(report, kCanceled);
             return false;
         }
     }
 
     // 5. Extended reporting.
     if (station.SkipOpenAvails && skippedOpenAvails > 0 && state.Options.MoreInfo) {
-        AppendReportLine(reportPath, "Skipped " + std::to_string(skippedOpenAvails) +
-                                         " open avails on source traffic log at " + hhmm + ".");
+        AppendReportLine(report, "Skipped " + std::to_string(skippedOpenAvails) +
+                                     " open avails on source traffic log at " + hhmm + ".");
     }
 
     // 6. The next merge point must not lie before the end of this break.
     state.LastMergeTime = std::string(state.TrafficLog.timeField(lastExamined));
     return true;
+}
+
+namespace {
+
+char LowerChar(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+}
+
+// A four-character time field, lower-cased, as one number.
+std::uint32_t TimeKey(std::string_view time) {
+    std::uint32_t key = 0;
+    for (char c : time) {
+        key = (key << 8) | static_cast<unsigned char>(LowerChar(c));
+    }
+    return key;
+}
+
+}  // namespace
+
+void TrafficBreakIndex::build(const DcsLogArray& log) {
+    entries_.clear();
+    entries_.reserve(log.size());
+    for (std::size_t i = 0; i < log.size(); ++i) {
+        entries_.push_back({TimeKey(log.timeField(i)), i});
+    }
+    // Ordered by time, records of one time in log order; then the first of each time stays.
+    std::stable_sort(entries_.begin(), entries_.end(),
+                     [](const Entry& a, const Entry& b) { return a.time < b.time; });
+    entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                               [](const Entry& a, const Entry& b) { return a.time == b.time; }),
+                   entries_.end());
+    entries_.shrink_to_fit();
+}
+
+std::optional<std::size_t> TrafficBreakIndex::find(std::string_view time) const {
+    if (time.size() != 4) {
+        return std::nullopt;
+    }
+    const std::uint32_t key = TimeKey(time);
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), key,
+                                     [](const Entry& e, std::uint32_t k) { return e.time < k; });
+    if (it == entries_.end() || it->time != key) {
+        return std::nullopt;
+    }
+    return it->first;
 }
 
 }  // namespace tx

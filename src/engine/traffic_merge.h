@@ -5,18 +5,19 @@
 #include <cstddef>
 #include <string_view>
 
+#include "error_report.h"
 #include "run_state.h"
 
 namespace tx {
 
 // Returns true when the run may go on, false when the operator cancelled the merge (or the
 // merge time's hour is not a number, which is reported and stops the run).
-bool MergeTrafficBreak(RunState& state, const QString& reportPath, std::string_view mergeTime,
+bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_view mergeTime,
                        std::string_view voiceTrackCode, bool voiceTrackHour);
 
 // Reports a music log hour that is not a number: a report line, an error box and
 // CriticalError. The caller then stops the run.
-void ReportInvalidHour(RunState& state, const QString& reportPath, std::string_view hour);
+void ReportInvalidHour(RunState& state, const ErrorReport& report, std::string_view hour);
 
 // The steps of one break, for MergeTrafficBreak and its tests. Each works on the TrafficLog
 // record at index.

@@ -7,16 +7,17 @@
 #include <cstdint>
 #include <string>
 
+#include "error_report.h"
 #include "run_state.h"
 
 namespace tx {
 
 // True when every traffic cart (not "****") reached OutputLog.
-bool VerifyTraffic(RunState& state, const QString& reportPath);
+bool VerifyTraffic(RunState& state, const ErrorReport& report);
 
 // Brings carts' descriptions and lengths up to date from the inventory; reports missing and
 // out-of-date carts.
-void ValidateInventory(RunState& state, const QString& reportPath);
+void ValidateInventory(RunState& state, const ErrorReport& report);
 
 bool CartDateValid(std::int32_t startDate, std::int32_t endDate, QDate mergeDate);
 
@@ -24,9 +25,10 @@ bool CartDateValid(std::int32_t startDate, std::int32_t endDate, QDate mergeDate
 std::string FormatCartLength(std::int32_t hundredths);
 
 // Puts OutputLog's times in sequence. Returns true when it found (and reported) a problem.
-bool FixUpTimes(RunState& state, const QString& reportPath);
+bool FixUpTimes(RunState& state, const ErrorReport& report);
 
 // Renumbers the carts after position from that line's "hhmm" time: +1, +2, ... seconds.
+void RetimeFollowingCarts(RecordList& outputLog, std::size_t position);
 void RetimeFollowingCarts(std::vector<std::string>& outputLog, std::size_t position);
 
 }  // namespace tx

@@ -26,6 +26,29 @@ TEST(ErrorReport, CreateTruncatesAndAppendWritesCrLfLines) {
     EXPECT_EQ(SeparatorLine(), std::string(65, '-'));
 }
 
+TEST(ErrorReport, RunHandleWritesEachLineThroughToTheOneOpenFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Error01.txt"));
+    ScriptedDisplay display;
+    ASSERT_TRUE(CreateErrorReport(display, path));
+    const ErrorReport report(path);
+    const ErrorReport sameRun = report;  // a step of the run holding its own copy
+
+    // A reader following the report sees every line as soon as it is appended.
+    report.append("one");
+    EXPECT_EQ(ReadBytes(path), "one\r\n");
+    sameRun.append("two");
+    EXPECT_EQ(ReadBytes(path), "one\r\ntwo\r\n");
+
+    // The file stays open: lines follow it when it is renamed meanwhile.
+    const QString moved = dir.filePath(QStringLiteral("moved.txt"));
+    ASSERT_TRUE(QFile::rename(path, moved));
+    AppendReportLine(report, "three");
+    EXPECT_EQ(ReadBytes(moved), "one\r\ntwo\r\nthree\r\n");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(report.path(), path);
+}
+
 TEST(ErrorReport, CreationFailureWarnsWithTheUpperCasePath) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("missing/Error01.txt"));

@@ -180,7 +180,7 @@ TEST_F(InventoryValidationTest, UpdatesFoundCartsAndReportsMissingAndOutOfDateOn
             updated(log[9], "Spot one from inventory", "0100"),
         };
         EXPECT_EQ(state.OutputLog, expected);
-        for (const std::string& line : state.OutputLog) {
+        for (const std::string_view line : state.OutputLog) {
             EXPECT_EQ(line.size(), kRecordWidth) << line;
         }
         EXPECT_EQ(Report(), "Invalid Date: CD34 " + log[2].substr(12, 54) + "\r\n" +

@@ -166,15 +166,15 @@ class ReaderContract : public ::testing::TestWithParam<Dialect> {
     // Cart numbers (columns 9-12) of the C records, in order.
     std::vector<std::string> carts() const {
         std::vector<std::string> out;
-        for (const std::string& line : f.state.OutputLog) {
+        for (const std::string_view line : f.state.OutputLog) {
             if (!line.empty() && line[0] == 'C') {
-                out.push_back(line.substr(8, 4));
+                out.emplace_back(line.substr(8, 4));
             }
         }
         return out;
     }
     bool hasNote(const std::string& text) const {
-        for (const std::string& line : f.state.OutputLog) {
+        for (const std::string_view line : f.state.OutputLog) {
             if (!line.empty() && line[0] == 'L' && line.find(text) != std::string::npos) {
                 return true;
             }
@@ -259,7 +259,7 @@ TEST_P(ReaderContract, EveryRecordIsPaddedTo67) {
     load({d.hour(0, ""), d.cart(0, "AAAA"), d.note(0, "N")});
     EXPECT_TRUE(read());
     ASSERT_FALSE(f.state.OutputLog.empty());
-    for (const std::string& line : f.state.OutputLog) {
+    for (const std::string_view line : f.state.OutputLog) {
         EXPECT_GE(line.size(), 67u) << line;
     }
 }
@@ -296,7 +296,7 @@ TEST_P(ReaderContract, GarbageInputNeverCrashes) {
         f.state.OutputLog.clear();
         load(lines);
         read();
-        for (const std::string& line : f.state.OutputLog) {
+        for (const std::string_view line : f.state.OutputLog) {
             EXPECT_GE(line.size(), 67u);
         }
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,35 @@ TEST_F(SettingsFile, EveryReadGoesToTheFile) {
     TIniEditor other(TFileLocation::PathInFileName, path());
     other.WriteStr("General", "Ver", "3");
     EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "3");
+}
+
+TEST_F(SettingsFile, ChangesToAnOldFileAreSeenToo) {
+    // A file last changed long ago is held without reading it again while its times and
+    // identity stay; any change on disk must still be seen.
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const auto age = [&](const QString& file) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    };
+    put("[General]\r\nVer=1\r\n");
+    age(path());
+    EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "1");
+    put("[General]\r\nVer=2\r\n");  // rewritten in place, same size
+    EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "2");
+
+    // Another file of the same size and time put in its place.
+    age(path());
+    EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "2");
+    const QString other = dir.filePath(QStringLiteral("other.ini"));
+    ASSERT_TRUE(WriteBytes(other, "[General]\r\nVer=3\r\n"));
+    age(other);
+    // Replaced in one step, as editors save: the new file exists before the old one goes.
+    std::filesystem::rename(other.toStdString(), path().toStdString());
+    EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "3");
+
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(ini.ReadStr("General", "Ver", "gone"), "gone");
 }
 
 TEST_F(SettingsFile, WritesChangeOnlyTheirLine) {

@@ -202,7 +202,7 @@ TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
     EXPECT_EQ(state.OutputLog[59], C("2359:59"));
     EXPECT_EQ(state.OutputLog[60], C("2359:59"));
     EXPECT_EQ(state.OutputLog[61], C("2359:59"));
-    for (const std::string& line : state.OutputLog) {
+    for (const std::string_view line : state.OutputLog) {
         EXPECT_EQ(line.size(), kRecordWidth);
     }
     // The first held record in full, the others counted.

@@ -49,6 +49,7 @@ class TrafficMergeTest : public ::testing::Test {
         for (const std::string& r : records) {
             state.TrafficLog.appendRecord(r);
         }
+        state.TrafficBreaks.build(state.TrafficLog);
     }
 
     bool Merge(const std::string& time, const std::string& code = "07", bool voiceTrack = false) {

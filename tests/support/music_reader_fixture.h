@@ -65,6 +65,7 @@ class ReaderFixture {
         for (std::string_view r : records) {
             state.TrafficLog.appendRecord(Record(r));
         }
+        state.TrafficBreaks.build(state.TrafficLog);
     }
     void setLines(std::vector<std::string> lines) { state.MusicLogLines = std::move(lines); }
     void setElements(std::initializer_list<std::string_view> records) {
@@ -79,7 +80,7 @@ class ReaderFixture {
     // The output lines as the writer writes them: first 67 characters, blank-padded to 67.
     std::vector<std::string> written() const {
         std::vector<std::string> out;
-        for (const std::string& line : state.OutputLog) {
+        for (const std::string_view line : state.OutputLog) {
             out.push_back(Record(std::string_view(line).substr(0, 67)));
         }
         return out;

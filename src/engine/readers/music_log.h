@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../error_report.h"
 #include "../run_state.h"
 
 namespace tx {
@@ -18,18 +19,18 @@ bool LoadMusicLog(RunState& state, const QString& path);
 bool LoadMusicLogLines(RunState& state, const QString& path);
 
 // Byte-level forms, for fuzzing and tests.
-std::vector<std::string> SplitMusicLog(std::string_view data);
-std::vector<std::string> SplitMusicLogLines(std::string_view data);
+LineList SplitMusicLog(std::string_view data);
+LineList SplitMusicLogLines(std::string_view data);
 
 // Each reader appends its records (and, through the traffic merge, the traffic breaks) to
 // OutputLog. False ends the run.
-bool ReadSelectorLog(RunState& state, const QString& reportPath);
-bool ReadMusicMasterLog(RunState& state, const QString& reportPath);
-bool ReadPowerGoldLog(RunState& state, const QString& reportPath);
-bool ReadMusicProLog(RunState& state, const QString& reportPath);
-bool ReadResults98Log(RunState& state, const QString& reportPath);
+bool ReadSelectorLog(RunState& state, const ErrorReport& report);
+bool ReadMusicMasterLog(RunState& state, const ErrorReport& report);
+bool ReadPowerGoldLog(RunState& state, const ErrorReport& report);
+bool ReadMusicProLog(RunState& state, const ErrorReport& report);
+bool ReadResults98Log(RunState& state, const ErrorReport& report);
 
 // Runs the reader of the station's music system; true when no reader exists for it.
-bool RunMusicReader(RunState& state, const QString& reportPath);
+bool RunMusicReader(RunState& state, const ErrorReport& report);
 
 }  // namespace tx

@@ -46,21 +46,28 @@ bool ReadWholeFile(const QString& path, std::string& data) {
 
 }  // namespace
 
-std::vector<std::string> SplitMusicLog(std::string_view data) {
-    if (data.empty()) {
-        return {};
+namespace {
+
+// The splitters work in place: each moves the text of every line to the front of the buffer,
+// back to back, records where each line ends and returns the bytes used.
+
+// Whole-file rules: CR LF, CR or LF end a line; a NUL ends the text.
+std::size_t SplitWholeInPlace(std::string& buffer, std::vector<std::size_t>& ends) {
+    std::size_t size = buffer.size();
+    if (const void* nul = std::memchr(buffer.data(), '\0', size)) {
+        size = static_cast<std::size_t>(static_cast<const char*>(nul) - buffer.data());
     }
-    // A NUL ends the text.
-    if (const void* nul = std::memchr(data.data(), '\0', data.size())) {
-        data = data.substr(0, static_cast<const char*>(nul) - data.data());
+    if (size == 0) {
+        return 0;
     }
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
+    char* const base = buffer.data();
+    ends.reserve(static_cast<std::size_t>(std::count(base, base + size, '\n')) + 1);
     // memchr for both line-end characters; the next LF is remembered so that a file of CR
     // line ends is not scanned again for each line.
-    const char* p = data.data();
-    const char* const end = p + data.size();
+    const char* p = base;
+    const char* const end = base + size;
     const char* lf = nullptr;
+    char* out = base;
     while (p < end) {
         if (lf == nullptr || lf < p) {
             const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
@@ -68,7 +75,12 @@ std::vector<std::string> SplitMusicLog(std::string_view data) {
         }
         const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(lf - p));
         const char* stop = cr != nullptr ? static_cast<const char*>(cr) : lf;
-        lines.emplace_back(p, static_cast<std::size_t>(stop - p));
+        const std::size_t length = static_cast<std::size_t>(stop - p);
+        if (out != p) {
+            std::memmove(out, p, length);
+        }
+        out += length;
+        ends.push_back(static_cast<std::size_t>(out - base));
         if (stop == end) {
             break;
         }
@@ -77,49 +89,60 @@ std::vector<std::string> SplitMusicLog(std::string_view data) {
             ++p;  // CR LF is one line end
         }
     }
-    return lines;
+    return static_cast<std::size_t>(out - base);
 }
 
-std::vector<std::string> SplitMusicLogLines(std::string_view data) {
-    if (data.empty()) {
-        return {};
+// Line-by-line rules: LF ends a line, every CR is dropped, a Ctrl-Z ends the text.
+std::size_t SplitLinesInPlace(std::string& buffer, std::vector<std::size_t>& ends) {
+    std::size_t size = buffer.size();
+    if (const void* eof = std::memchr(buffer.data(), kCtrlZ, size)) {
+        size = static_cast<std::size_t>(static_cast<const char*>(eof) - buffer.data());
     }
-    // A Ctrl-Z ends the text; NUL is an ordinary character.
-    if (const void* eof = std::memchr(data.data(), kCtrlZ, data.size())) {
-        data = data.substr(0, static_cast<const char*>(eof) - data.data());
+    if (size == 0) {
+        return 0;
     }
-    std::vector<std::string> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(data.begin(), data.end(), '\n')) + 1);
-    std::size_t start = 0;
-    while (start < data.size()) {
-        std::size_t end = data.find('\n', start);
-        const bool last = end == std::string_view::npos;
-        if (last) {
-            end = data.size();
-        }
-        const std::string_view piece = data.substr(start, end - start);
+    char* const base = buffer.data();
+    ends.reserve(static_cast<std::size_t>(std::count(base, base + size, '\n')) + 1);
+    const char* p = base;
+    const char* const end = base + size;
+    char* out = base;
+    while (p < end) {
+        const void* found = std::memchr(p, '\n', static_cast<std::size_t>(end - p));
+        const char* stop = found != nullptr ? static_cast<const char*>(found) : end;
+        const std::size_t length = static_cast<std::size_t>(stop - p);
         // Every CR is dropped: one before the LF belongs to the line end, any other one is
         // removed and the line goes on.
-        std::string& line = lines.emplace_back();
-        if (piece.find('\r') == std::string_view::npos) {
-            line.assign(piece);
+        if (std::memchr(p, '\r', length) == nullptr) {
+            if (out != p) {
+                std::memmove(out, p, length);
+            }
+            out += length;
         } else {
-            line.reserve(piece.size());
-            std::copy_if(piece.begin(), piece.end(), std::back_inserter(line),
-                         [](char c) { return c != '\r'; });
+            out = std::remove_copy(p, stop, out, '\r');
         }
-        if (last) {
+        ends.push_back(static_cast<std::size_t>(out - base));
+        if (found == nullptr) {
             break;
         }
-        start = end + 1;
+        p = stop + 1;
     }
-    return lines;
+    return static_cast<std::size_t>(out - base);
+}
+
+}  // namespace
+
+LineList SplitMusicLog(std::string_view data) {
+    return LineList::adopt(std::string(data), SplitWholeInPlace);
+}
+
+LineList SplitMusicLogLines(std::string_view data) {
+    return LineList::adopt(std::string(data), SplitLinesInPlace);
 }
 
 bool LoadMusicLog(RunState& state, const QString& path) {
     state.MusicLogLoaded = false;
     try {
-        std::vector<std::string>().swap(state.MusicLogLines);
+        LineList().swap(state.MusicLogLines);
     } catch (const std::bad_alloc&) {
         ShowMessageBox(state.display(), "Unable to create the music log list.",
                        MessageKind::Warning);
@@ -131,7 +154,7 @@ bool LoadMusicLog(RunState& state, const QString& path) {
             ShowMessageBox(state.display(), "Unable to load the music log.", MessageKind::Warning);
             return false;
         }
-        state.MusicLogLines = SplitMusicLog(data);
+        state.MusicLogLines = LineList::adopt(std::move(data), SplitWholeInPlace);
     } catch (const std::bad_alloc&) {
         state.MusicLogLines.clear();
         ShowMessageBox(state.display(), "Unable to load the music log.", MessageKind::Warning);
@@ -148,7 +171,7 @@ bool LoadMusicLog(RunState& state, const QString& path) {
 bool LoadMusicLogLines(RunState& state, const QString& path) {
     state.MusicLogLoaded = false;
     try {
-        std::vector<std::string>().swap(state.MusicLogLines);
+        LineList().swap(state.MusicLogLines);
     } catch (const std::bad_alloc&) {
         ShowMessageBox(state.display(), "Unable to create the music log string list.",
                        MessageKind::Warning);
@@ -164,11 +187,12 @@ bool LoadMusicLogLines(RunState& state, const QString& path) {
     try {
         std::string data;
         const bool read = ReadWholeFile(path, data);
+        const bool cutShort = !data.empty() && data.back() != '\n';
         // The lines read before a failure stay, as they would when reading line by line;
         // the last one is left out because the failure may have cut it short.
-        state.MusicLogLines = SplitMusicLogLines(data);
+        state.MusicLogLines = LineList::adopt(std::move(data), SplitLinesInPlace);
         if (!read) {
-            if (!data.empty() && data.back() != '\n' && !state.MusicLogLines.empty()) {
+            if (cutShort && !state.MusicLogLines.empty()) {
                 state.MusicLogLines.pop_back();
             }
             return fail();

@@ -77,13 +77,12 @@ bool ReadEventLine(ReaderContext& context, std::string_view line, KeywordWindow&
 
 }  // namespace
 
-bool ReadMusicMasterLog(RunState& state, const QString& reportPath) {
-    ReaderContext context(state, reportPath);
+bool ReadMusicMasterLog(RunState& state, const ErrorReport& report) {
+    ReaderContext context(state, report);
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     const int system = state.Station.MusicSystem;
-    for (const std::string& text : state.MusicLogLines) {
-        const std::string_view line = text;
+    for (const std::string_view line : state.MusicLogLines) {
         if (line.empty()) {
             continue;
         }

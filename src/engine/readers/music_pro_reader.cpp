@@ -63,12 +63,11 @@ void CountHour(ReaderContext& context, std::string_view line, long long& hourCou
 
 }  // namespace
 
-bool ReadMusicProLog(RunState& state, const QString& reportPath) {
-    ReaderContext context(state, reportPath);
+bool ReadMusicProLog(RunState& state, const ErrorReport& report) {
+    ReaderContext context(state, report);
     context.reserveOutput(state.MusicLogLines.size());
     long long hourCounter = -1;
-    for (const std::string& text : state.MusicLogLines) {
-        const std::string_view line = text;
+    for (const std::string_view line : state.MusicLogLines) {
         if (line.empty()) {
             continue;
         }

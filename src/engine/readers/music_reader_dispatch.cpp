@@ -2,20 +2,20 @@
 
 namespace tx {
 
-bool RunMusicReader(RunState& state, const QString& reportPath) {
+bool RunMusicReader(RunState& state, const ErrorReport& report) {
     switch (state.Station.MusicSystem) {
         case Selector:
         case Music1:
-            return ReadSelectorLog(state, reportPath);
+            return ReadSelectorLog(state, report);
         case MusicMasterType1:
         case MusicMasterType2:
-            return ReadMusicMasterLog(state, reportPath);
+            return ReadMusicMasterLog(state, report);
         case PowerGold:
-            return ReadPowerGoldLog(state, reportPath);
+            return ReadPowerGoldLog(state, report);
         case MusicPro:
-            return ReadMusicProLog(state, reportPath);
+            return ReadMusicProLog(state, report);
         case Results98:
-            return ReadResults98Log(state, reportPath);
+            return ReadResults98Log(state, report);
         default:
             return true;  // an unknown music system runs no reader
     }

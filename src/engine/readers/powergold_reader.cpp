@@ -49,12 +49,11 @@ bool ReadMusicLine(ReaderContext& context, std::string_view line) {
 
 }  // namespace
 
-bool ReadPowerGoldLog(RunState& state, const QString& reportPath) {
-    ReaderContext context(state, reportPath);
+bool ReadPowerGoldLog(RunState& state, const ErrorReport& report) {
+    ReaderContext context(state, report);
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
-    for (const std::string& text : state.MusicLogLines) {
-        const std::string_view line = text;
+    for (const std::string_view line : state.MusicLogLines) {
         if (line.empty()) {
             // Skipped, as every other reader does; read literally it would become a C record
             // with every field blank.

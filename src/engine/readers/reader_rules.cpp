@@ -71,8 +71,8 @@ std::size_t KeywordWindow::findEither(std::string_view first, std::string_view s
 
 // --- ReaderContext ---------------------------------------------------------------------------
 
-ReaderContext::ReaderContext(RunState& runState, const QString& path)
-    : run(runState), reportPath(path) {}
+ReaderContext::ReaderContext(RunState& runState, const ErrorReport& path)
+    : run(runState), report(path) {}
 
 std::string ReaderContext::hourColumns() const {
     std::string hour;
@@ -87,7 +87,7 @@ std::optional<std::string> ReaderContext::expandCart(std::string_view cart) {
     std::optional<std::string> expanded =
         ExpandCartMacros(cart, state.CurrentHour, state.VoiceTrackCode, run.MergeDate);
     if (!expanded) {
-        ReportInvalidHour(run, reportPath, state.CurrentHour);
+        ReportInvalidHour(run, report, state.CurrentHour);
         return std::nullopt;
     }
     if (expanded->size() > 4) {
@@ -103,7 +103,7 @@ bool ReaderContext::mergePoint(std::string_view minute) {
     state.MergeTime.clear();
     AppendFitted(state.MergeTime, state.CurrentHour, 2);
     AppendFitted(state.MergeTime, minute, 2);
-    return MergeTrafficBreak(run, reportPath, state.MergeTime, state.VoiceTrackCode,
+    return MergeTrafficBreak(run, report, state.MergeTime, state.VoiceTrackCode,
                              state.VoiceTrackHour);
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "../error_report.h"
 #include "../run_state.h"
 
 namespace tx {
@@ -51,14 +52,14 @@ class KeywordWindow {
     std::string upper_;
 };
 
-// One reader call over the run state: the reader state, the report path that goes to the
-// traffic merge, and the merge meter.
+// One reader call over the run state: the reader state, the run's report (for the traffic
+// merge and the reader's own lines), and the merge meter.
 class ReaderContext {
   public:
-    ReaderContext(RunState& run, const QString& reportPath);
+    ReaderContext(RunState& run, const ErrorReport& report);
 
     RunState& run;
-    const QString& reportPath;
+    ErrorReport report;  // a handle: shares the run's open report
     ReaderState state;
 
     // The first two characters of CurrentHour, blank-padded to two columns.

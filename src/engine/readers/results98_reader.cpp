@@ -85,8 +85,8 @@ bool AppendGuarded(ReaderContext& context, Results98Command command, std::string
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {
     }
-    AppendReportLine(context.reportPath, Results98FailureLine(command, context.state.CurrentHour,
-                                                              BodyField(body, kMinute), body));
+    AppendReportLine(context.report, Results98FailureLine(command, context.state.CurrentHour,
+                                                          BodyField(body, kMinute), body));
     return false;
 }
 
@@ -147,8 +147,8 @@ bool ReadCommand(ReaderContext& context, std::string_view body) {
 
 }  // namespace
 
-bool ReadResults98Log(RunState& state, const QString& reportPath) {
-    ReaderContext context(state, reportPath);
+bool ReadResults98Log(RunState& state, const ErrorReport& report) {
+    ReaderContext context(state, report);
     context.reserveOutput(state.MusicLogArray.size());
     const DcsLogArray& log = state.MusicLogArray;
     for (std::size_t i = 0; i < log.size(); ++i) {
@@ -164,7 +164,7 @@ bool ReadResults98Log(RunState& state, const QString& reportPath) {
         context.state.CurrentHour.assign(hour);
         const std::optional<long long> hourNumber = ValidNumber(hour);
         if (!hourNumber) {
-            ReportInvalidHour(state, reportPath, hour);
+            ReportInvalidHour(state, report, hour);
             return false;
         }
         context.setMeter(HourPercent(*hourNumber));

@@ -69,12 +69,11 @@ bool ReadCartEvent(ReaderContext& context, std::string_view line, bool twoTextFi
 
 }  // namespace
 
-bool ReadSelectorLog(RunState& state, const QString& reportPath) {
-    ReaderContext context(state, reportPath);
+bool ReadSelectorLog(RunState& state, const ErrorReport& report) {
+    ReaderContext context(state, report);
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
-    for (const std::string& text : state.MusicLogLines) {
-        const std::string_view line = text;
+    for (const std::string_view line : state.MusicLogLines) {
         if (IsBlank(line)) {
             continue;
         }

@@ -1,0 +1,96 @@
+#pragma once
+// A list of text lines kept in one contiguous buffer: the lines' bytes back to back and the end
+// offset of each line. A day's music log of a million lines is then two allocations instead of
+// a million, and reading it walks memory in order.
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tx {
+
+class LineList {
+  public:
+    class const_iterator {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        const_iterator(const LineList* list, std::size_t index) : list_(list), index_(index) {}
+        std::string_view operator*() const { return (*list_)[index_]; }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++index_;
+            return before;
+        }
+        difference_type operator-(const const_iterator& other) const {
+            return static_cast<difference_type>(index_) -
+                   static_cast<difference_type>(other.index_);
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+      private:
+        const LineList* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = std::string_view;
+    using size_type = std::size_t;
+
+    LineList() = default;
+    LineList(std::initializer_list<std::string_view> lines);
+    LineList(const std::vector<std::string>& lines);  // NOLINT: lists of strings convert
+
+    std::size_t size() const { return ends_.size(); }
+    bool empty() const { return ends_.empty(); }
+    std::string_view operator[](std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return std::string_view(bytes_.data() + begin, ends_[i] - begin);
+    }
+    std::string_view front() const { return (*this)[0]; }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    void clear();
+    void swap(LineList& other) noexcept {
+        bytes_.swap(other.bytes_);
+        ends_.swap(other.ends_);
+    }
+    void push_back(std::string_view line);
+    void pop_back();
+
+    // Takes data over as the buffer and splits it in place: split(data, view, ends) must move
+    // the text of every line to the front of data, back to back, and give each line's end offset.
+    // The loaders use it so that a file is held once, as read.
+    template <typename Splitter>
+    static LineList adopt(std::string&& data, Splitter split) {
+        LineList list;
+        list.bytes_ = std::move(data);
+        const std::size_t used = split(list.bytes_, list.ends_);
+        list.bytes_.resize(used);
+        return list;
+    }
+
+    friend bool operator==(const LineList& a, const LineList& b) {
+        return a.ends_ == b.ends_ && a.bytes_ == b.bytes_;
+    }
+    friend bool operator==(const LineList& a, const std::vector<std::string>& b);
+
+  private:
+    std::string bytes_;
+    std::vector<std::size_t> ends_;  // one past the last byte of each line
+};
+
+}  // namespace tx

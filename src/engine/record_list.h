@@ -1,0 +1,101 @@
+#pragma once
+// The output log being built: one fixed-width slot per record, all in one array. A record of
+// the finished log is 67 characters (70 once it is marked "BAD"), so each slot holds up to 70
+// characters and its length; the rare longer text is kept whole beside the array and the slot
+// points to it. A day of a million records is then one allocation instead of a million, and
+// every text reads back exactly as it was stored.
+
+#include <cstddef>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tx {
+
+class RecordList {
+  public:
+    static constexpr std::size_t kSlotChars = 70;
+
+    class const_iterator {
+      public:
+        using iterator_category = std::random_access_iterator_tag;
+        using value_type = std::string_view;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = std::string_view;
+
+        const_iterator() = default;
+        const_iterator(const RecordList* list, std::size_t index) : list_(list), index_(index) {}
+        std::string_view operator*() const { return (*list_)[index_]; }
+        const_iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        const_iterator operator++(int) {
+            const_iterator before = *this;
+            ++index_;
+            return before;
+        }
+        difference_type operator-(const const_iterator& other) const {
+            return static_cast<difference_type>(index_) -
+                   static_cast<difference_type>(other.index_);
+        }
+        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
+
+      private:
+        const RecordList* list_ = nullptr;
+        std::size_t index_ = 0;
+    };
+    using iterator = const_iterator;
+    using value_type = std::string_view;
+    using size_type = std::size_t;
+
+    RecordList() = default;
+    RecordList(std::initializer_list<std::string_view> records);
+    RecordList(const std::vector<std::string>& records);  // NOLINT: lists of strings convert
+
+    std::size_t size() const { return slots_.size(); }
+    bool empty() const { return slots_.empty(); }
+    std::size_t capacity() const { return slots_.capacity(); }
+    void reserve(std::size_t n) { slots_.reserve(n); }
+    void shrink_to_fit();
+    void clear();
+
+    std::string_view operator[](std::size_t i) const {
+        const Slot& slot = slots_[i];
+        if (slot.length == kLongText) {
+            return long_[slot.longIndex()];
+        }
+        return {slot.text, slot.length};
+    }
+    std::string_view front() const { return (*this)[0]; }
+    std::string_view back() const { return (*this)[size() - 1]; }
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    void push_back(std::string_view record);
+    // Replaces record i; text may be a view of that record.
+    void set(std::size_t i, std::string_view text);
+
+    friend bool operator==(const RecordList& a, const RecordList& b);
+    friend bool operator==(const RecordList& a, const std::vector<std::string>& b);
+
+  private:
+    static constexpr unsigned char kLongText = 0xFF;  // the text is in long_
+    struct Slot {
+        unsigned char length = 0;
+        char text[kSlotChars];
+        std::size_t longIndex() const;
+        void setLongIndex(std::size_t index);
+    };
+    static_assert(kSlotChars < kLongText);
+
+    void store(Slot& slot, std::string_view text);
+
+    std::vector<Slot> slots_;
+    std::vector<std::string> long_;
+};
+
+}  // namespace tx
