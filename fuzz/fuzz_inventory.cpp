@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!records.empty()) {
         keys.emplace_back(records.back().cartKey());
     }
+    const CartFinder finder(inventory);
     for (const std::string& key : keys) {
         const long found = FindCart(inventory, key);
+        TX_FUZZ_CHECK(finder.find(key) == found);
         TX_FUZZ_CHECK(found >= -1 && found < static_cast<long>(records.size()));
         if (found >= 0) {
             TX_FUZZ_CHECK(SameKey(records[static_cast<std::size_t>(found)].cartKey(), key));

@@ -20,10 +20,6 @@ constexpr std::string_view kVersionText = "5.7.1";
 // Bytes 0-65 of an element: what a record keeps of its first 66 characters.
 constexpr std::size_t kKeptChars = kTerminatorOffset;
 
-void NulsToBlanks(char* p, std::size_t n) {
-    std::replace(p, p + n, kNul, ' ');
-}
-
 // Fills an element from up to 66 characters of record text (blank-padded, NULs as blanks),
 // the body terminator and the two trailing bytes (missing ones stay NUL).
 void FillElement(char* element, std::string_view text, std::string_view trailer) {
@@ -219,7 +215,7 @@ void AppendOutputRecord(std::string& out, std::string_view line) {
     out.append(line.data(), n);
     // A NUL taken over from a music log read line by line would reach the automation system;
     // it is written as a blank, as NULs read from a log are.
-    std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\0', ' ');
+    NulsToBlanks(out.data() + start, n);
     out.append(kRecordWidth - n, ' ');
     out.append("\r\n", 2);
 }

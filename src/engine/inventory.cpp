@@ -87,6 +87,70 @@ int CompareOrdinal(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
 }
 
+// A text's first four characters lower-cased and its length, as one number whose order is the
+// lower-cased texts' ordinal order whenever one of the two compared is a cart key (at most four
+// characters, no NUL). Characters past the end count as 0, below every character of a key; a
+// tie on the characters leaves the longer text greater, as an ordinal comparison does.
+std::uint64_t PackedKey(std::string_view text) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < kCartKeyWidth; ++i) {
+        key = (key << 8) | (i < text.size() ? LowerByte(text[i]) : 0u);
+    }
+    return (key << 8) | std::min<std::size_t>(text.size(), 0xFF);
+}
+
+int CompareNumbers(std::uint64_t a, std::uint64_t b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+// The search both lookups share, over count sorted keys; compare(i) orders the cart sought
+// against key i. Any record of the cart may be the one found; which one is part of the
+// result (its title and dates are used), so both lookups walk the keys in the same way.
+template <typename Compare>
+long SearchSortedKeys(std::size_t count, Compare compare) {
+    const std::size_t last = count - 1;
+    const int toLast = compare(last);
+    if (toLast > 0) {
+        return -1;
+    }
+    if (toLast == 0) {
+        return static_cast<long>(last);
+    }
+    const int toFirst = compare(0);
+    if (toFirst == 0) {
+        return 0;
+    }
+    if (toFirst < 0) {
+        return -1;
+    }
+
+    std::size_t lo = 0;
+    std::size_t hi = last;
+    for (;;) {
+        const std::size_t mid = (lo + hi) / 2;
+        if (mid == lo) {
+            if (hi == lo) {
+                return -1;
+            }
+            for (std::size_t i = lo; i <= hi; ++i) {
+                if (compare(i) == 0) {
+                    return static_cast<long>(i);
+                }
+            }
+            return -1;
+        }
+        const int c = compare(mid);
+        if (c < 0) {
+            hi = mid;
+        } else {
+            lo = mid;
+        }
+        if (c == 0) {
+            return static_cast<long>(mid);
+        }
+    }
+}
+
 }  // namespace
 
 std::string_view InventoryRecord::cartField() const {
@@ -171,49 +235,24 @@ long FindCart(const InventoryArray& inventory, std::string_view cart) {
     for (char& c : key) {
         c = static_cast<char>(LowerByte(c));
     }
-    auto cmp = [&](std::size_t i) { return CompareOrdinal(key, KeyOf(recs[i]).view()); };
+    return SearchSortedKeys(
+        recs.size(), [&](std::size_t i) { return CompareOrdinal(key, KeyOf(recs[i]).view()); });
+}
 
-    const std::size_t last = recs.size() - 1;
-    const int toLast = cmp(last);
-    if (toLast > 0) {
+CartFinder::CartFinder(const InventoryArray& sortedInventory) {
+    keys_.reserve(sortedInventory.records.size());
+    for (const InventoryRecord& record : sortedInventory.records) {
+        keys_.push_back(PackedKey(record.cartKey()));
+    }
+}
+
+long CartFinder::find(std::string_view cart) const {
+    if (cart == "****" || keys_.empty()) {
         return -1;
     }
-    if (toLast == 0) {
-        return static_cast<long>(last);
-    }
-    const int toFirst = cmp(0);
-    if (toFirst == 0) {
-        return 0;
-    }
-    if (toFirst < 0) {
-        return -1;
-    }
-
-    std::size_t lo = 0;
-    std::size_t hi = last;
-    for (;;) {
-        const std::size_t mid = (lo + hi) / 2;
-        if (mid == lo) {
-            if (hi == lo) {
-                return -1;
-            }
-            for (std::size_t i = lo; i <= hi; ++i) {
-                if (cmp(i) == 0) {
-                    return static_cast<long>(i);
-                }
-            }
-            return -1;
-        }
-        const int c = cmp(mid);
-        if (c < 0) {
-            hi = mid;
-        } else {
-            lo = mid;
-        }
-        if (c == 0) {
-            return static_cast<long>(mid);
-        }
-    }
+    const std::uint64_t key = PackedKey(cart);
+    return SearchSortedKeys(keys_.size(),
+                            [&](std::size_t i) { return CompareNumbers(key, keys_[i]); });
 }
 
 long InventoryDayNumber(std::int32_t seconds, bool isStartDate) {

@@ -45,6 +45,19 @@ void SortInventory(InventoryArray& inventory);
 // Index of the cart in a sorted inventory, or -1. "****" is never found.
 long FindCart(const InventoryArray& inventory, std::string_view cart);
 
+// FindCart for many lookups in one sorted inventory: each record's lower-case cart key is
+// packed into one number once, so a lookup compares numbers instead of texts. Finds exactly the
+// record FindCart finds. Built from the inventory as it stands; build it again after the
+// inventory changes.
+class CartFinder {
+  public:
+    explicit CartFinder(const InventoryArray& sortedInventory);
+    long find(std::string_view cart) const;
+
+  private:
+    std::vector<std::uint64_t> keys_;  // one per record, in the inventory's order
+};
+
 // Day number (day 0 = 1899-12-30) of an inventory date field. Start dates that are a
 // multiple of 100 are rounded to the nearest day (halves to even); others truncate.
 long InventoryDayNumber(std::int32_t seconds, bool isStartDate);

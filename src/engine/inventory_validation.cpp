@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <unordered_map>
 
 #include "error_report.h"
 #include "text_rules.h"
@@ -27,11 +26,14 @@ long MergeDayNumber(QDate date) {
     return date.isValid() ? static_cast<long>(QDate(1899, 12, 30).daysTo(date)) : 0;
 }
 
+bool CartDateValidOn(std::int32_t startDate, std::int32_t endDate, long day) {
+    return InventoryDayNumber(startDate, true) <= day && day <= InventoryDayNumber(endDate, false);
+}
+
 }  // namespace
 
 bool CartDateValid(std::int32_t startDate, std::int32_t endDate, QDate mergeDate) {
-    const long day = MergeDayNumber(mergeDate);
-    return InventoryDayNumber(startDate, true) <= day && day <= InventoryDayNumber(endDate, false);
+    return CartDateValidOn(startDate, endDate, MergeDayNumber(mergeDate));
 }
 
 std::string FormatCartLength(std::int32_t hundredths) {
@@ -63,34 +65,22 @@ void ValidateInventory(RunState& state, const ErrorReport& report) {
     SortInventory(inventory);
     // An inventory that failed to load (or was never loaded) finds no cart.
     const bool canFind = inventory.loaded && !inventory.records.empty();
+    const CartFinder finder(inventory);
+    const long mergeDay = MergeDayNumber(state.MergeDate);
 
     bool problem = false;
     RecordList& lines = state.OutputLog;
     const std::size_t count = lines.size();
     int shown = -1;
     std::string updated;  // reused for every rewritten line
-    // A day's log repeats the same carts many times; each distinct cart number is looked up
-    // once.
-    std::unordered_map<std::string, long> lookups;
-    std::string cartKey;
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view line = lines[i];
         const std::string_view cart = Field(line, kCartCol, kCartWidth);
         if (!line.empty() && UpperChar(line[0]) == 'C' && cart != "****") {
-            long found = -1;
-            if (canFind) {
-                cartKey.assign(cart);
-                const auto known = lookups.find(cartKey);
-                if (known != lookups.end()) {
-                    found = known->second;
-                } else {
-                    found = FindCart(inventory, cart);
-                    lookups.emplace(cartKey, found);
-                }
-            }
+            const long found = canFind ? finder.find(cart) : -1;
             if (found >= 0) {
                 const InventoryRecord& record = inventory.records[static_cast<std::size_t>(found)];
-                if (!CartDateValid(record.startDate(), record.endDate(), state.MergeDate)) {
+                if (!CartDateValidOn(record.startDate(), record.endDate(), mergeDay)) {
                     AppendReportLine(report,
                                      "Invalid Date: " + Upper(cart) + " " +
                                          std::string(Field(line, kDescCol, kReportTextWidth)));

@@ -2,22 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace tx {
-
-std::string_view Field(std::string_view line, std::size_t p, std::size_t n) {
-    if (p == 0 || p > line.size()) {
-        return {};
-    }
-    return line.substr(p - 1, n);
-}
-
-std::string_view FieldFrom(std::string_view line, std::size_t p) {
-    if (p == 0 || p > line.size()) {
-        return {};
-    }
-    return line.substr(p - 1);
-}
 
 std::string PadRight(std::string_view text, std::size_t n) {
     std::string out(text);
@@ -55,10 +42,6 @@ std::string_view Trim(std::string_view text) {
 
 bool IsBlank(std::string_view text) {
     return Trim(text).empty();
-}
-
-char UpperChar(char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 std::string Upper(std::string_view text) {
@@ -115,7 +98,22 @@ std::size_t FindKeyword(std::string_view line, std::string_view keyword) {
 }
 
 void NulsToBlanks(std::string& text) {
-    std::replace(text.begin(), text.end(), '\0', ' ');
+    NulsToBlanks(text.data(), text.size());
+}
+
+void NulsToBlanks(char* text, std::size_t n) {
+    // Most texts hold no NUL at all, which memchr finds out much faster than a byte-by-byte
+    // replace would.
+    char* const end = text + n;
+    while (text != end) {
+        char* const nul =
+            static_cast<char*>(std::memchr(text, '\0', static_cast<std::size_t>(end - text)));
+        if (nul == nullptr) {
+            return;
+        }
+        *nul = ' ';
+        text = nul + 1;
+    }
 }
 
 }  // namespace tx

@@ -10,10 +10,20 @@ namespace tx {
 
 // n characters at 1-based position p of line: fewer when the line ends earlier, empty when it
 // ends before p.
-std::string_view Field(std::string_view line, std::size_t p, std::size_t n);
+inline std::string_view Field(std::string_view line, std::size_t p, std::size_t n) {
+    if (p == 0 || p > line.size()) {
+        return {};
+    }
+    return line.substr(p - 1, n);
+}
 
 // Everything from 1-based position p to the end of line (empty when past the end).
-std::string_view FieldFrom(std::string_view line, std::size_t p);
+inline std::string_view FieldFrom(std::string_view line, std::size_t p) {
+    if (p == 0 || p > line.size()) {
+        return {};
+    }
+    return line.substr(p - 1);
+}
 
 // Blanks appended (PadRight) or put in front (PadLeft) until text has n characters; a longer
 // text stays whole.
@@ -30,7 +40,9 @@ bool IsBlank(std::string_view text);
 // a-z become A-Z (ASCII only), or the reverse; nothing else changes.
 std::string Upper(std::string_view text);
 std::string Lower(std::string_view text);
-char UpperChar(char c);
+inline char UpperChar(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 bool EqualsNoCase(std::string_view a, std::string_view b);
 
 // "Valid number": optional leading blanks, an optional sign, then one or more digits and
@@ -44,5 +56,6 @@ std::size_t FindKeyword(std::string_view line, std::string_view keyword);
 
 // Every NUL byte turned into a blank.
 void NulsToBlanks(std::string& text);
+void NulsToBlanks(char* text, std::size_t n);
 
 }  // namespace tx

@@ -11,6 +11,7 @@
 #include "text_rules.h"
 
 using namespace tx;
+using namespace std::string_view_literals;
 using tx::test::WriteBytes;
 
 namespace {
@@ -222,6 +223,39 @@ TEST(InventoryFind, EveryKeyOfEverySizeIsFound) {
         for (int i = 0; i < size; ++i) {
             ASSERT_EQ(FindCart(inv, cartOf(10 + 2 * i)), i) << "size " << size;
             ASSERT_EQ(FindCart(inv, cartOf(11 + 2 * i)), -1) << "size " << size;  // between keys
+        }
+    }
+}
+
+TEST(InventoryFind, CartFinderFindsWhatFindCartFinds) {
+    // Several records per key (the record found decides the title and dates used), keys of
+    // every length up to nine characters, letters in both cases and bytes above 127; carts
+    // sought with NULs, more than four characters and case changes.
+    const std::vector<std::string> carts = {
+        "A",    "a",    "AB",   "ab1",  "AB1",  "AB10",  "ab10",   "AB10X",    "AB10XYZ12", "AB11",
+        "AB2",  "Z",    "zz",   "ZZZZ", "zzzz", "\351A", "\351a1", "~~~~",     "0000",      "0000",
+        "0000", "0001", "****", "!",    "9",    "9999",  "99999",  "AB10\377", "b",         "B"};
+    std::vector<std::string> records;
+    for (std::size_t i = 0; i < carts.size(); ++i) {
+        records.push_back(FileRecord(carts[i], "T" + std::to_string(i % 7)));
+    }
+    std::vector<std::string> sought = carts;
+    for (const std::string_view more :
+         {""sv, "a\0"sv, "AB\0"sv, "\0"sv, "AB10XY"sv, "aB10"sv, "ZZZ"sv, "zzzzz"sv, "0"sv,
+          "00000"sv, "1"sv, "****"sv, "***"sv, "Ab1\0"sv, "\xe9"sv, "\xff\xff\xff\xff"sv}) {
+        sought.emplace_back(more);
+    }
+    // Every prefix of the inventory, so that the search narrows in every possible way.
+    for (std::size_t size = 0; size <= records.size(); ++size) {
+        InventoryArray inv;
+        if (size > 0) {
+            inv = Parsed(std::vector<std::string>(records.begin(), records.begin() + size));
+        }
+        SortInventory(inv);
+        const CartFinder finder(inv);
+        for (const std::string& cart : sought) {
+            ASSERT_EQ(finder.find(cart), FindCart(inv, cart))
+                << "size " << size << ", cart \"" << cart << "\"";
         }
     }
 }
