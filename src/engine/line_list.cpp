@@ -20,13 +20,13 @@ void LineList::clear() {
 }
 
 void LineList::push_back(std::string_view line) {
-    bytes_.append(line);
-    ends_.push_back(bytes_.size());
+    bytes_.append(line.data(), static_cast<qsizetype>(line.size()));
+    ends_.push_back(static_cast<std::size_t>(bytes_.size()));
 }
 
 void LineList::pop_back() {
     ends_.pop_back();
-    bytes_.resize(ends_.empty() ? 0 : ends_.back());
+    bytes_.truncate(ends_.empty() ? 0 : static_cast<qsizetype>(ends_.back()));
 }
 
 bool operator==(const LineList& a, const std::vector<std::string>& b) {

@@ -3,6 +3,7 @@
 // offset of each line. A day's music log of a million lines is then two allocations instead of
 // a million, and reading it walks memory in order.
 
+#include <QByteArray>
 #include <cstddef>
 #include <initializer_list>
 #include <iterator>
@@ -56,7 +57,7 @@ class LineList {
     bool empty() const { return ends_.empty(); }
     std::string_view operator[](std::size_t i) const {
         const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-        return std::string_view(bytes_.data() + begin, ends_[i] - begin);
+        return std::string_view(bytes_.constData() + begin, ends_[i] - begin);
     }
     std::string_view front() const { return (*this)[0]; }
     std::string_view back() const { return (*this)[size() - 1]; }
@@ -71,15 +72,17 @@ class LineList {
     void push_back(std::string_view line);
     void pop_back();
 
-    // Takes data over as the buffer and splits it in place: split(data, view, ends) must move
-    // the text of every line to the front of data, back to back, and give each line's end offset.
-    // The loaders use it so that a file is held once, as read.
+    // Takes data over as the buffer and splits it in place: split(bytes, size, ends) must move
+    // the text of every line to the front of the bytes, back to back, give each line's end
+    // offset and return the bytes used. The loaders use it so that a file is held once, as read
+    // (a QByteArray grows without clearing its new bytes, which the read overwrites anyway).
     template <typename Splitter>
-    static LineList adopt(std::string&& data, Splitter split) {
+    static LineList adopt(QByteArray&& data, Splitter split) {
         LineList list;
         list.bytes_ = std::move(data);
-        const std::size_t used = split(list.bytes_, list.ends_);
-        list.bytes_.resize(used);
+        const std::size_t used =
+            split(list.bytes_.data(), static_cast<std::size_t>(list.bytes_.size()), list.ends_);
+        list.bytes_.truncate(static_cast<qsizetype>(used));
         return list;
     }
 
@@ -89,7 +92,7 @@ class LineList {
     friend bool operator==(const LineList& a, const std::vector<std::string>& b);
 
   private:
-    std::string bytes_;
+    QByteArray bytes_;
     std::vector<std::size_t> ends_;  // one past the last byte of each line
 };
 

@@ -19,29 +19,42 @@ constexpr char kCtrlZ = '\x1A';
 
 // Reads the whole file into data. False when it cannot be opened or a read fails; data then
 // holds what was read before the failure.
-bool ReadWholeFile(const QString& path, std::string& data) {
+bool ReadMusicFile(const QString& path, QByteArray& data) {
     data.clear();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    // Read straight into the buffer; one byte more than the size so that the read that finds
-    // the end needs no growth. A file that grows meanwhile is read to its new end.
-    constexpr std::size_t kChunk = 1 << 20;
+    // Read straight into the buffer (its new bytes are not cleared first); one byte more than
+    // the size so that the read that finds the end needs no growth. A file that grows meanwhile
+    // is read to its new end.
+    constexpr qint64 kChunk = 1 << 20;
     const qint64 size = file.size();
-    data.resize(size > 0 ? static_cast<std::size_t>(size) + 1 : kChunk);
-    std::size_t used = 0;
+    data.resize(size > 0 ? size + 1 : kChunk);
+    qint64 used = 0;
     for (;;) {
         if (used == data.size()) {
             data.resize(used + kChunk);
         }
-        const qint64 n = file.read(data.data() + used, static_cast<qint64>(data.size() - used));
+        const qint64 n = file.read(data.data() + used, data.size() - used);
         if (n <= 0) {
-            data.resize(used);
+            data.truncate(used);
             return n == 0;
         }
-        used += static_cast<std::size_t>(n);
+        used += n;
     }
+}
+
+// Lines in size bytes: the LFs, and one more for a last line without one (a loose upper
+// bound for the whole-file rules, whose lone CRs also end lines: those are rare).
+std::size_t CountLines(const char* p, std::size_t size) {
+    std::size_t lines = 1;
+    const char* const end = p + size;
+    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        ++lines;
+        p = static_cast<const char*>(lf) + 1;
+    }
+    return lines;
 }
 
 }  // namespace
@@ -52,16 +65,14 @@ namespace {
 // back to back, records where each line ends and returns the bytes used.
 
 // Whole-file rules: CR LF, CR or LF end a line; a NUL ends the text.
-std::size_t SplitWholeInPlace(std::string& buffer, std::vector<std::size_t>& ends) {
-    std::size_t size = buffer.size();
-    if (const void* nul = std::memchr(buffer.data(), '\0', size)) {
-        size = static_cast<std::size_t>(static_cast<const char*>(nul) - buffer.data());
+std::size_t SplitWholeInPlace(char* const base, std::size_t size, std::vector<std::size_t>& ends) {
+    if (const void* nul = std::memchr(base, '\0', size)) {
+        size = static_cast<std::size_t>(static_cast<const char*>(nul) - base);
     }
     if (size == 0) {
         return 0;
     }
-    char* const base = buffer.data();
-    ends.reserve(static_cast<std::size_t>(std::count(base, base + size, '\n')) + 1);
+    ends.reserve(CountLines(base, size));
     // memchr for both line-end characters; the next LF is remembered so that a file of CR
     // line ends is not scanned again for each line.
     const char* p = base;
@@ -93,16 +104,14 @@ std::size_t SplitWholeInPlace(std::string& buffer, std::vector<std::size_t>& end
 }
 
 // Line-by-line rules: LF ends a line, every CR is dropped, a Ctrl-Z ends the text.
-std::size_t SplitLinesInPlace(std::string& buffer, std::vector<std::size_t>& ends) {
-    std::size_t size = buffer.size();
-    if (const void* eof = std::memchr(buffer.data(), kCtrlZ, size)) {
-        size = static_cast<std::size_t>(static_cast<const char*>(eof) - buffer.data());
+std::size_t SplitLinesInPlace(char* const base, std::size_t size, std::vector<std::size_t>& ends) {
+    if (const void* eof = std::memchr(base, kCtrlZ, size)) {
+        size = static_cast<std::size_t>(static_cast<const char*>(eof) - base);
     }
     if (size == 0) {
         return 0;
     }
-    char* const base = buffer.data();
-    ends.reserve(static_cast<std::size_t>(std::count(base, base + size, '\n')) + 1);
+    ends.reserve(CountLines(base, size));
     const char* p = base;
     const char* const end = base + size;
     char* out = base;
@@ -132,11 +141,13 @@ std::size_t SplitLinesInPlace(std::string& buffer, std::vector<std::size_t>& end
 }  // namespace
 
 LineList SplitMusicLog(std::string_view data) {
-    return LineList::adopt(std::string(data), SplitWholeInPlace);
+    return LineList::adopt(QByteArray(data.data(), static_cast<qsizetype>(data.size())),
+                           SplitWholeInPlace);
 }
 
 LineList SplitMusicLogLines(std::string_view data) {
-    return LineList::adopt(std::string(data), SplitLinesInPlace);
+    return LineList::adopt(QByteArray(data.data(), static_cast<qsizetype>(data.size())),
+                           SplitLinesInPlace);
 }
 
 bool LoadMusicLog(RunState& state, const QString& path) {
@@ -149,8 +160,8 @@ bool LoadMusicLog(RunState& state, const QString& path) {
         return false;
     }
     try {
-        std::string data;
-        if (!ReadWholeFile(path, data)) {
+        QByteArray data;
+        if (!ReadMusicFile(path, data)) {
             ShowMessageBox(state.display(), "Unable to load the music log.", MessageKind::Warning);
             return false;
         }
@@ -185,9 +196,9 @@ bool LoadMusicLogLines(RunState& state, const QString& path) {
         return false;
     };
     try {
-        std::string data;
-        const bool read = ReadWholeFile(path, data);
-        const bool cutShort = !data.empty() && data.back() != '\n';
+        QByteArray data;
+        const bool read = ReadMusicFile(path, data);
+        const bool cutShort = !data.isEmpty() && data.back() != '\n';
         // The lines read before a failure stay, as they would when reading line by line;
         // the last one is left out because the failure may have cut it short.
         state.MusicLogLines = LineList::adopt(std::move(data), SplitLinesInPlace);
