@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "huge_pages.h"
+
 namespace tx {
 
 std::size_t RecordList::Slot::longIndex() const {
@@ -26,6 +28,11 @@ RecordList::RecordList(const std::vector<std::string>& records) {
     for (const std::string& record : records) {
         push_back(record);
     }
+}
+
+void RecordList::reserve(std::size_t n) {
+    slots_.reserve(n);
+    AdviseHugePages(slots_.data(), slots_.capacity() * sizeof(Slot));
 }
 
 void RecordList::shrink_to_fit() {

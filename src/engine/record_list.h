@@ -59,7 +59,7 @@ class RecordList {
     std::size_t size() const { return slots_.size(); }
     bool empty() const { return slots_.empty(); }
     std::size_t capacity() const { return slots_.capacity(); }
-    void reserve(std::size_t n) { slots_.reserve(n); }
+    void reserve(std::size_t n);
     void shrink_to_fit();
     void clear();
 

@@ -9,6 +9,7 @@
 
 #include "../ansi_text.h"
 #include "../error_report.h"
+#include "../huge_pages.h"
 #include "music_log.h"
 
 namespace tx {
@@ -31,6 +32,7 @@ bool ReadMusicFile(const QString& path, QByteArray& data) {
     constexpr qint64 kChunk = 1 << 20;
     const qint64 size = file.size();
     data.resize(size > 0 ? size + 1 : kChunk);
+    AdviseHugePages(data.data(), static_cast<std::size_t>(data.size()));
     qint64 used = 0;
     for (;;) {
         if (used == data.size()) {
@@ -57,6 +59,12 @@ std::size_t CountLines(const char* p, std::size_t size) {
     return lines;
 }
 
+// Room for the end offsets of the given number of lines.
+void ReserveEnds(std::vector<std::size_t>& ends, std::size_t lines) {
+    ends.reserve(lines);
+    AdviseHugePages(ends.data(), ends.capacity() * sizeof(std::size_t));
+}
+
 }  // namespace
 
 namespace {
@@ -72,7 +80,7 @@ std::size_t SplitWholeInPlace(char* const base, std::size_t size, std::vector<st
     if (size == 0) {
         return 0;
     }
-    ends.reserve(CountLines(base, size));
+    ReserveEnds(ends, CountLines(base, size));
     // memchr for both line-end characters; the next LF is remembered so that a file of CR
     // line ends is not scanned again for each line.
     const char* p = base;
@@ -111,7 +119,7 @@ std::size_t SplitLinesInPlace(char* const base, std::size_t size, std::vector<st
     if (size == 0) {
         return 0;
     }
-    ends.reserve(CountLines(base, size));
+    ReserveEnds(ends, CountLines(base, size));
     const char* p = base;
     const char* const end = base + size;
     char* out = base;
