@@ -61,16 +61,38 @@ void RecordList::store(Slot& slot, std::string_view text) {
     slot.setLongIndex(long_.size() - 1);
 }
 
+RecordList::Slot* RecordList::appendInPlace() {
+    return slots_.size() < slots_.capacity() ? &slots_.emplace_back() : nullptr;
+}
+
 void RecordList::push_back(std::string_view record) {
-    if (record.size() > kSlotChars) {
-        // The text may live in this list: copy it before the list grows.
-        const std::string copy(record);
-        store(slots_.emplace_back(), copy);
+    if (record.size() <= kSlotChars) {
+        if (Slot* slot = appendInPlace()) {
+            store(*slot, record);
+            return;
+        }
+    }
+    // The text may live in this list: copy it before the list grows.
+    const std::string copy(record);
+    store(slots_.emplace_back(), copy);
+}
+
+void RecordList::push_back_padded(std::string_view record, std::size_t width) {
+    if (record.size() >= width) {
+        push_back(record);
         return;
     }
-    Slot slot{};
-    store(slot, record);
-    slots_.push_back(slot);
+    if (width <= kSlotChars) {
+        if (Slot* slot = appendInPlace()) {
+            std::memcpy(slot->text, record.data(), record.size());
+            std::memset(slot->text + record.size(), ' ', width - record.size());
+            slot->length = static_cast<unsigned char>(width);
+            return;
+        }
+    }
+    std::string padded(record);
+    padded.append(width - record.size(), ' ');
+    push_back(padded);
 }
 
 void RecordList::set(std::size_t i, std::string_view text) {
@@ -82,6 +104,25 @@ void RecordList::set(std::size_t i, std::string_view text) {
         return;
     }
     store(slot, text);
+}
+
+void RecordList::overwrite(std::size_t i, std::size_t pos, std::string_view text) {
+    Slot& slot = slots_[i];
+    const std::size_t end = pos + text.size();
+    if (slot.length != kLongText && end <= kSlotChars) {
+        if (slot.length < end) {
+            std::memset(slot.text + slot.length, ' ', end - slot.length);
+            slot.length = static_cast<unsigned char>(end);
+        }
+        std::memcpy(slot.text + pos, text.data(), text.size());
+        return;
+    }
+    std::string changed((*this)[i]);
+    if (changed.size() < end) {
+        changed.resize(end, ' ');
+    }
+    changed.replace(pos, text.size(), text);
+    set(i, changed);
 }
 
 bool operator==(const RecordList& a, const RecordList& b) {

@@ -76,8 +76,13 @@ class RecordList {
     const_iterator end() const { return {this, size()}; }
 
     void push_back(std::string_view record);
+    // Appends record blank-padded to width characters (a longer record stays whole).
+    void push_back_padded(std::string_view record, std::size_t width);
     // Replaces record i; text may be a view of that record.
     void set(std::size_t i, std::string_view text);
+    // Writes text over record i from position pos on, after blank-padding a shorter record to
+    // pos + text.size() characters. text must not be a view of this list.
+    void overwrite(std::size_t i, std::size_t pos, std::string_view text);
 
     friend bool operator==(const RecordList& a, const RecordList& b);
     friend bool operator==(const RecordList& a, const std::vector<std::string>& b);
@@ -85,6 +90,9 @@ class RecordList {
   private:
     static constexpr unsigned char kLongText = 0xFF;  // the text is in long_
     struct Slot {
+        // The text is left uninitialised: a new slot's text is written at once, and only its
+        // first length characters are ever read.
+        Slot() {}  // NOLINT(modernize-use-equals-default): "= default" would clear the text
         unsigned char length = 0;
         char text[kSlotChars];
         std::size_t longIndex() const;
@@ -93,6 +101,9 @@ class RecordList {
     static_assert(kSlotChars < kLongText);
 
     void store(Slot& slot, std::string_view text);
+    // A new slot at the end, when the list has room for it without growing (no text given to
+    // it can then be moved away); nullptr otherwise.
+    Slot* appendInPlace();
 
     std::vector<Slot> slots_;
     std::vector<std::string> long_;

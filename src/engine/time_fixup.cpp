@@ -48,26 +48,41 @@ void PutTwoDigits(char* p, int v) {
     p[1] = static_cast<char>('0' + v % 10);
 }
 
-// Columns 2-5 as "hhnn".
-void WriteHhnn(std::string& line, int t) {
-    t = std::min(t, kLastSecond);
-    if (line.size() < 5) {
-        line.resize(5, ' ');
+// A time as columns 2-5 ("hhnn") or 2-8 ("hhnn:ss") of a record hold it; a time past the last
+// second of the day is held at 23:59:59.
+class TimeColumns {
+  public:
+    TimeColumns(int t, bool withSeconds) {
+        t = std::min(t, kLastSecond);
+        PutTwoDigits(&text_[0], t / kHour);
+        PutTwoDigits(&text_[2], t / kMinute % 60);
+        size_ = 4;
+        if (withSeconds) {
+            text_[4] = ':';
+            PutTwoDigits(&text_[5], t % 60);
+            size_ = 7;
+        }
     }
-    PutTwoDigits(&line[1], t / kHour);
-    PutTwoDigits(&line[3], t / kMinute % 60);
-}
+    std::string_view text() const { return {text_, size_}; }
 
-// Columns 2-8 as "hhnn:ss".
-void WriteHhnnss(std::string& line, int t) {
-    t = std::min(t, kLastSecond);
-    if (line.size() < 8) {
-        line.resize(8, ' ');
+  private:
+    char text_[7];
+    std::size_t size_;
+};
+
+// Writes the time over its columns of line i, blank-padding a shorter line first.
+void WriteTime(std::string& line, const TimeColumns& time) {
+    const std::string_view text = time.text();
+    if (line.size() < 1 + text.size()) {
+        line.resize(1 + text.size(), ' ');
     }
-    PutTwoDigits(&line[1], t / kHour);
-    PutTwoDigits(&line[3], t / kMinute % 60);
-    line[5] = ':';
-    PutTwoDigits(&line[6], t % 60);
+    line.replace(1, text.size(), text);
+}
+void WriteTime(std::vector<std::string>& log, std::size_t i, const TimeColumns& time) {
+    WriteTime(log[i], time);
+}
+void WriteTime(RecordList& log, std::size_t i, const TimeColumns& time) {
+    log.overwrite(i, 1, time.text());
 }
 
 std::string LongTime(int t) {
@@ -87,23 +102,9 @@ void MarkBad(std::string& line) {
     line.insert(0, "BAD");
 }
 
-// Changes line i of a log through a scratch copy, so that a log of fixed-width records and a
-// list of strings are edited alike.
-template <typename Edit>
-void EditLine(RecordList& log, std::size_t i, std::string& scratch, Edit edit) {
-    scratch.assign(log[i]);
-    edit(scratch);
-    log.set(i, scratch);
-}
-template <typename Edit>
-void EditLine(std::vector<std::string>& log, std::size_t i, std::string& /*scratch*/, Edit edit) {
-    edit(log[i]);
-}
-
 // Calls onHeld(position) for every cart whose time had to be held at 23:59:59.
 template <typename Log>
-void Retime(Log& outputLog, std::size_t position, std::string& scratch,
-            const std::function<void(std::size_t)>& onHeld) {
+void Retime(Log& outputLog, std::size_t position, const std::function<void(std::size_t)>& onHeld) {
     if (position >= outputLog.size()) {
         return;
     }
@@ -117,7 +118,7 @@ void Retime(Log& outputLog, std::size_t position, std::string& scratch,
         if (t > kLastSecond && onHeld) {
             onHeld(i);
         }
-        EditLine(outputLog, i, scratch, [t](std::string& line) { WriteHhnnss(line, t); });
+        WriteTime(outputLog, i, TimeColumns(t, true));
     }
 }
 
@@ -180,7 +181,7 @@ class TimeFixer {
             const char type = TypeOf(line);
             if (type == 'C') {
                 running = advance(running, 1, i);
-                edit(i, [running](std::string& l) { WriteHhnnss(l, running); });
+                WriteTime(log_, i, TimeColumns(running, true));
             } else if (type == 'D' || type == 'P') {
                 const std::optional<int> t = ReadHhMm(line);
                 if (!t) {
@@ -199,16 +200,16 @@ class TimeFixer {
                     rejectUnreadable(i);
                 } else if (*t > running) {
                     running = *t;
-                    edit(i, [running](std::string& l) { WriteHhnn(l, running); });
+                    WriteTime(log_, i, TimeColumns(running, false));
                     anchor = {type, i};
                 } else if ((running + kMinute) / kHour > running / kHour) {
                     report("\r\nLog note at " + LongTime(*t) + " will cross hours.");
                     report(" Contents: " + std::string(line));
-                    edit(i, MarkBad);
+                    markBad(i);
                     problems_ = true;
                 } else {
                     running += kMinute;
-                    edit(i, [running](std::string& l) { WriteHhnn(l, running); });
+                    WriteTime(log_, i, TimeColumns(running, false));
                     anchor = {type, i};
                 }
             }
@@ -233,7 +234,7 @@ class TimeFixer {
                 report("\r\nLog Note originally at " + LineHhMm(log_[at]) + " was moved to " +
                        LongTime(moved) + " because \r\n the original " +
                        "time was later than a directive or program title.");
-                edit(at, [moved](std::string& l) { WriteHhnn(l, moved); });
+                WriteTime(log_, at, TimeColumns(moved, false));
                 problems_ = true;
             } else {
                 report("\r\nLog note at " + LineHhMm(log_[at]) +
@@ -241,7 +242,7 @@ class TimeFixer {
                        "between previous directive at \r\n " +
                        LongTime(directiveTime) + " and the current directive at " + LongTime(t));
                 report(" Contents: " + std::string(log_[at]));
-                edit(at, MarkBad);
+                markBad(at);
                 problems_ = true;
                 state_.CriticalError = true;
             }
@@ -254,7 +255,7 @@ class TimeFixer {
                        MessageKind::Warning);
         report("\r\nThere is a bad time value for the following record:\r\n" + line +
                "\r\nThis should be corrected. The record was skipped.\r\n");
-        edit(i, MarkBad);
+        markBad(i);
         state_.CriticalError = true;
         problems_ = true;
     }
@@ -274,7 +275,7 @@ class TimeFixer {
                     running = *t;
                 } else {
                     running = advance(running, 1, i);
-                    edit(i, [running](std::string& l) { WriteHhnnss(l, running); });
+                    WriteTime(log_, i, TimeColumns(running, true));
                 }
             } else if (type == 'D' || type == 'L' || type == 'P') {
                 const std::optional<int> t = ReadHhMm(line);
@@ -284,9 +285,8 @@ class TimeFixer {
                     anchor = {type, i};
                 } else if (t && anchor.type == 'L') {
                     const int noteTime = previousAnchorTime + kMinute;
-                    edit(anchor.position, [noteTime](std::string& l) { WriteHhnn(l, noteTime); });
-                    Retime(log_, anchor.position, scratch_,
-                           [this](std::size_t p) { reportHeld(p); });
+                    WriteTime(log_, anchor.position, TimeColumns(noteTime, false));
+                    Retime(log_, anchor.position, [this](std::size_t p) { reportHeld(p); });
                     running = *t;
                     previousAnchorTime = anchorTime;
                     anchorTime = *t;
@@ -321,7 +321,7 @@ class TimeFixer {
             return;
         }
         std::string line(log_[position]);
-        WriteHhnnss(line, kLastSecond);
+        WriteTime(line, TimeColumns(kLastSecond, true));
         report("\r\nA record's time would pass midnight; it was held at " + LongTime(kLastSecond) +
                ".");
         report(" Contents: " + line);
@@ -338,9 +338,11 @@ class TimeFixer {
 
     void report(const std::string& text) { AppendReportLine(report_, text); }
 
-    template <typename Edit>
-    void edit(std::size_t i, Edit change) {
-        EditLine(log_, i, scratch_, change);
+    // Marks line i as rejected ("BAD" in front), through a scratch copy of the line.
+    void markBad(std::size_t i) {
+        scratch_.assign(log_[i]);
+        MarkBad(scratch_);
+        log_.set(i, scratch_);
     }
 
     RunState& state_;
@@ -359,13 +361,11 @@ bool FixUpTimes(RunState& state, const ErrorReport& report) {
 }
 
 void RetimeFollowingCarts(RecordList& outputLog, std::size_t position) {
-    std::string scratch;
-    Retime(outputLog, position, scratch, nullptr);
+    Retime(outputLog, position, nullptr);
 }
 
 void RetimeFollowingCarts(std::vector<std::string>& outputLog, std::size_t position) {
-    std::string scratch;
-    Retime(outputLog, position, scratch, nullptr);
+    Retime(outputLog, position, nullptr);
 }
 
 }  // namespace tx

@@ -59,6 +59,44 @@ TEST(RecordList, SetReplacesARecordAcrossTheSlotLimitAndFromItsOwnText) {
     EXPECT_TRUE(list.empty());
 }
 
+TEST(RecordList, PaddedAppendsAndOverwritesKeepEveryColumn) {
+    RecordList list;
+    list.reserve(4);  // the appends below fill the room, then grow the list
+    list.push_back_padded("C1000", 8);
+    list.push_back_padded("L12", 70);                 // up to the slot limit
+    list.push_back_padded("D1200", 71);               // past it
+    list.push_back_padded(std::string(80, 'x'), 67);  // longer than the width: whole
+    list.push_back_padded(list[0], 10);               // from its own text, while growing
+    list.push_back_padded(list[4], 10);               // from its own text, with room
+    EXPECT_EQ(list, (std::vector<std::string>{"C1000   ", "L12" + std::string(67, ' '),
+                                              "D1200" + std::string(66, ' '), std::string(80, 'x'),
+                                              "C1000     ", "C1000     "}));
+
+    struct Case {
+        const char* name;
+        std::string before;
+        std::size_t pos;
+        std::string text;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"inside", "C0000:00AB12", 1, "1234:56", "C1234:56AB12"},
+        {"padded first", "L", 1, "0700", "L0700"},
+        {"empty record", "", 1, "0700", " 0700"},
+        {"up to the slot limit", std::string(60, 'a'), 66, "bcde",
+         std::string(60, 'a') + "      bcde"},
+        {"past the slot limit", std::string(60, 'a'), 68, "bcde",
+         std::string(60, 'a') + "        bcde"},
+        {"long record", std::string(90, 'a'), 1, "1234", "a1234" + std::string(85, 'a')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordList records = {"first", c.before, "last"};
+        records.overwrite(1, c.pos, c.text);
+        EXPECT_EQ(records, (std::vector<std::string>{"first", c.after, "last"}));
+    }
+}
+
 TEST(LineList, BuildsLikeAListOfStrings) {
     LineList lines = {"one", "", "three"};
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "", "three"}));

@@ -63,7 +63,7 @@ bool ReadEventLine(ReaderContext& context, std::string_view line, KeywordWindow&
         if (!record) {
             return false;
         }
-        context.append(std::move(*record));
+        context.append(*record);
     } else if (const std::size_t f = window.find("FUNCTION")) {
         context.append(BuildFunction(context.hourColumns(), line, f, KeywordLayout::Searched));
     } else if (const std::size_t d = window.find("DIRECTIVE")) {

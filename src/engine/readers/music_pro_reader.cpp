@@ -39,7 +39,7 @@ bool ReadCartLine(ReaderContext& context, std::string_view line) {
     std::string typeAndTime(Take(line, kTypeAndTime));
     typeAndTime.resize(kTypeAndTime.width, ' ');
     record.replace(0, kTypeAndTime.width, typeAndTime);
-    context.append(std::move(record));
+    context.append(record);
     return true;
 }
 
@@ -88,7 +88,7 @@ bool ReadMusicProLog(RunState& state, const ErrorReport& report) {
                 if (!record) {
                     return false;
                 }
-                context.append(std::move(*record));
+                context.append(*record);
                 break;
             }
             case 'D':

@@ -79,7 +79,7 @@ bool ReadPowerGoldLog(RunState& state, const ErrorReport& report) {
             if (!record) {
                 return false;
             }
-            context.append(std::move(*record));
+            context.append(*record);
         } else if (window.findEither("TRAFFIC_MERGE", "TRAFFIC MERGE") != 0) {
             if (!context.mergePoint(Take(line, kMergeMinute))) {
                 return false;

@@ -118,11 +118,8 @@ void ReaderContext::reserveOutput(std::size_t inputCount) {
     }
 }
 
-void ReaderContext::append(std::string record) {
-    if (record.size() < kRecordWidth) {
-        record.append(kRecordWidth - record.size(), ' ');
-    }
-    run.OutputLog.push_back(std::move(record));
+void ReaderContext::append(std::string_view record) {
+    run.OutputLog.push_back_padded(record, kRecordWidth);
 }
 
 void ReaderContext::setMeter(long long percent) {

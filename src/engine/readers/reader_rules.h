@@ -84,7 +84,7 @@ class ReaderContext {
     void reserveOutput(std::size_t inputCount);
 
     // Pads the record to 67 characters and appends it to OutputLog.
-    void append(std::string record);
+    void append(std::string_view record);
 
     // Sets the merge meter, clamped to 0-100, when the value changes.
     void setMeter(long long percent);

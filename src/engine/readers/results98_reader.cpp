@@ -80,7 +80,7 @@ bool AppendGuarded(ReaderContext& context, Results98Command command, std::string
         if (!record) {
             return false;  // an expansion failure, reported already
         }
-        context.append(std::move(*record));
+        context.append(*record);
         return true;
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {

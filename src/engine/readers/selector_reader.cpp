@@ -89,7 +89,7 @@ bool ReadSelectorLog(RunState& state, const ErrorReport& report) {
             if (!record) {
                 return false;
             }
-            context.append(std::move(*record));
+            context.append(*record);
         } else if (window.findEither("TRAFFIC_MERGE", "TRAFFIC MERGE") != 0) {
             // Wherever the keyword stands, the minute is columns 14-15.
             if (!context.mergePoint(Take(line, kMergeMinute))) {
