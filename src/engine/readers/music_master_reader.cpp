@@ -42,14 +42,15 @@ bool ReadCartLine(ReaderContext& context, std::string_view line, bool music) {
     length.append(Take(line, kLengthSeconds));
     if (music) {
         // The hyphen is written even when both text fields are blank.
-        std::string description(Take(line, kMusicTextB));
+        std::string& description = context.description;
+        description.assign(Take(line, kMusicTextB));
         description.push_back('-');
         description.append(Take(line, kMusicTextA));
-        context.append(BuildCartRecord(*cart, description, length, Take(line, kMusicTypeCode),
-                                       Take(line, kMusicRelay)));
+        context.appendCart(*cart, description, length, Take(line, kMusicTypeCode),
+                           Take(line, kMusicRelay));
     } else {
-        context.append(BuildCartRecord(*cart, Take(line, kOneTextDescription), length,
-                                       Take(line, kOneTextTypeCode), Take(line, kOneTextRelay)));
+        context.appendCart(*cart, Take(line, kOneTextDescription), length,
+                           Take(line, kOneTextTypeCode), Take(line, kOneTextRelay));
     }
     return true;
 }

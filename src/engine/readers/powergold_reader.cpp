@@ -32,7 +32,8 @@ bool ReadMusicLine(ReaderContext& context, std::string_view line) {
     if (!cart) {
         return false;
     }
-    std::string description;
+    std::string& description = context.description;
+    description.clear();
     if (!IsBlank(Take(line, kTextA))) {
         description.append(Take(line, kTextB));
         description.push_back('-');
@@ -42,8 +43,7 @@ bool ReadMusicLine(ReaderContext& context, std::string_view line) {
     }
     std::string length(Take(line, kLengthMinutes));
     length.append(Take(line, kLengthSeconds));
-    context.append(
-        BuildCartRecord(*cart, description, length, Take(line, kTypeCode), Take(line, kRelay)));
+    context.appendCart(*cart, description, length, Take(line, kTypeCode), Take(line, kRelay));
     return true;
 }
 

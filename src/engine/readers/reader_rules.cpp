@@ -122,6 +122,14 @@ void ReaderContext::append(std::string_view record) {
     run.OutputLog.push_back_padded(record, kRecordWidth);
 }
 
+void ReaderContext::appendCart(std::string_view cart, std::string_view descriptionText,
+                               std::string_view length, std::string_view typeCode,
+                               std::string_view relay) {
+    record_.clear();
+    AppendCartRecord(record_, cart, descriptionText, length, typeCode, relay);
+    append(record_);
+}
+
 void ReaderContext::setMeter(long long percent) {
     const int value = percent < 0 ? 0 : percent > 100 ? 100 : static_cast<int>(percent);
     if (value != lastMeter_) {
@@ -177,13 +185,18 @@ std::string BuildCartRecord(std::string_view cart, std::string_view description,
                             std::string_view relay) {
     std::string record;
     record.reserve(kRecordWidth);
+    AppendCartRecord(record, cart, description, length, typeCode, relay);
+    return record;
+}
+
+void AppendCartRecord(std::string& record, std::string_view cart, std::string_view description,
+                      std::string_view length, std::string_view typeCode, std::string_view relay) {
     record.append("C0000:00");
     AppendFittedUpper(record, cart, 4);
     AppendFitted(record, description, 26);
     AppendFitted(record, length, 5);
     AppendRightAligned(record, typeCode, 4);
     AppendRightAligned(record, relay, 6);
-    return record;
 }
 
 std::string BuildDcrNote(std::string_view hour, std::string_view cart,

@@ -85,6 +85,12 @@ class ReaderContext {
 
     // Pads the record to 67 characters and appends it to OutputLog.
     void append(std::string_view record);
+    // Appends BuildCartRecord's record, built in a buffer reused from line to line.
+    void appendCart(std::string_view cart, std::string_view description, std::string_view length,
+                    std::string_view typeCode, std::string_view relay);
+
+    // A buffer for a cart line's description, reused from line to line.
+    std::string description;
 
     // Sets the merge meter, clamped to 0-100, when the value changes.
     void setMeter(long long percent);
@@ -94,6 +100,7 @@ class ReaderContext {
 
   private:
     int lastMeter_ = -1;
+    std::string record_;  // the record appendCart builds
 };
 
 // Trunc(hour / 24 * 100) for a whole hour number.
@@ -111,6 +118,9 @@ void ApplyHourLine(ReaderContext& context, std::string_view line, std::string_vi
 std::string BuildCartRecord(std::string_view cart, std::string_view description,
                             std::string_view length, std::string_view typeCode,
                             std::string_view relay);
+// The same record, appended to record.
+void AppendCartRecord(std::string& record, std::string_view cart, std::string_view description,
+                      std::string_view length, std::string_view typeCode, std::string_view relay);
 
 // The note that stands for a DCR cart: "L" + hour + "00" + cart as it is + ".DCR " + the first
 // 15 characters of the description.

@@ -46,7 +46,8 @@ bool ReadCartEvent(ReaderContext& context, std::string_view line, bool twoTextFi
     if (!cart) {
         return false;
     }
-    std::string description;
+    std::string& description = context.description;
+    description.clear();
     if (twoTextFields) {
         if (!IsBlank(Take(line, kTextA))) {
             description.append(Take(line, kTextBLead));
@@ -62,8 +63,8 @@ bool ReadCartEvent(ReaderContext& context, std::string_view line, bool twoTextFi
             return true;
         }
     }
-    context.append(BuildCartRecord(*cart, description, CartLength(line), Take(line, kTypeCode),
-                                   Take(line, kRelay)));
+    context.appendCart(*cart, description, CartLength(line), Take(line, kTypeCode),
+                       Take(line, kRelay));
     return true;
 }
 
