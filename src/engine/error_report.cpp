@@ -3,14 +3,20 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 #include <mutex>
+#include <vector>
 
 #include "ansi_text.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
 #endif
 
 namespace tx {
@@ -56,12 +62,210 @@ bool CreateErrorReport(MergeDisplay& display, const QString& path) {
     return false;
 }
 
+namespace {
+
+// Lines gathered for one report, kept where the crash handler can reach them: a fixed buffer
+// whose size is published only after a line is complete, and the open file's descriptor.
+constexpr std::size_t kWaitingCapacity = std::size_t{64} * 1024;
+
+struct WaitingLines {
+    std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kWaitingCapacity);
+    std::atomic<std::size_t> size{0};
+    std::atomic<int> descriptor{-1};
+};
+
+#ifdef Q_OS_UNIX
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP};
+constexpr std::size_t kCrashSignalCount = std::size(kCrashSignals);
+struct sigaction earlierActions[kCrashSignalCount];
+
+// The reports open in this process (one per running merge, rarely more).
+std::atomic<WaitingLines*> openReports[16];
+
+void WriteWaitingLinesAndEnd(int signal, siginfo_t* info, void*) {
+    for (std::atomic<WaitingLines*>& slot : openReports) {
+        WaitingLines* waiting = slot.load(std::memory_order_acquire);
+        if (waiting == nullptr) {
+            continue;
+        }
+        const int descriptor = waiting->descriptor.load(std::memory_order_relaxed);
+        std::size_t left = waiting->size.load(std::memory_order_acquire);
+        const char* from = waiting->bytes.get();
+        while (descriptor >= 0 && left > 0) {
+            const ssize_t written = ::write(descriptor, from, left);
+            if (written <= 0) {
+                break;
+            }
+            from += written;
+            left -= static_cast<std::size_t>(written);
+        }
+    }
+    // Hand the signal on as if this handler had not been there: a fault happens again on
+    // return and reaches the earlier handler or the default action; a signal that was sent
+    // (a stop request, abort()) is sent again and arrives as soon as this handler returns.
+    for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
+        if (kCrashSignals[i] == signal) {
+            ::sigaction(signal, &earlierActions[i], nullptr);
+        }
+    }
+    if (info == nullptr || info->si_code <= 0) {
+        ::raise(signal);
+    }
+}
+
+void InstallCrashHandler() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
+            struct sigaction earlier {};
+            if (::sigaction(kCrashSignals[i], nullptr, &earlier) != 0 ||
+                (!(earlier.sa_flags & SA_SIGINFO) && earlier.sa_handler == SIG_IGN)) {
+                continue;  // an ignored signal (nohup) stays ignored
+            }
+            earlierActions[i] = earlier;
+            struct sigaction action {};
+            action.sa_sigaction = WriteWaitingLinesAndEnd;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART | SA_SIGINFO;
+            ::sigaction(kCrashSignals[i], &action, nullptr);
+        }
+    });
+}
+
+void Register(WaitingLines* waiting) {
+    InstallCrashHandler();
+    for (std::atomic<WaitingLines*>& slot : openReports) {
+        WaitingLines* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, waiting)) {
+            return;
+        }
+    }
+}
+
+void Unregister(WaitingLines* waiting) {
+    for (std::atomic<WaitingLines*>& slot : openReports) {
+        WaitingLines* expected = waiting;
+        if (slot.compare_exchange_strong(expected, nullptr)) {
+            return;
+        }
+    }
+}
+
+#else
+
+void Register(WaitingLines*) {}
+void Unregister(WaitingLines*) {}
+
+#endif
+
+}  // namespace
+
 struct ErrorReport::File {
-    explicit File(const QString& reportPath) : path(reportPath), file(reportPath) {}
+    explicit File(const QString& reportPath) : path(reportPath), file(reportPath) {
+        Register(&waiting);
+    }
+    ~File() {
+        write();
+        Unregister(&waiting);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Only an existing report is appended to; false (and the reason counted) when it cannot
+    // be opened.
+    bool open();
+    void add(std::string_view text);
+    // Writes the waiting lines; a line that does not reach the file is lost and counted.
+    void write();
+    void countLostLines(std::size_t fromByte, const QString& reason);
+
     QString path;
     QFile file;
-    std::string line;  // reused for each line with its CR LF
+    WaitingLines waiting;
+    std::vector<std::size_t> lineEnds;  // where each waiting line ends in waiting.bytes
+    std::string oversized;              // a line longer than the buffer, written on its own
 };
+
+bool ErrorReport::File::open() {
+    if (file.isOpen()) {
+        return true;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
+                   QIODevice::Unbuffered)) {
+        return false;
+    }
+    waiting.descriptor.store(file.handle(), std::memory_order_relaxed);
+    return true;
+}
+
+void ErrorReport::File::add(std::string_view text) {
+    if (waiting.descriptor.load(std::memory_order_relaxed) < 0) {
+        open();  // at once, so that the crash handler can write what waits; a failure is
+                 // counted when the lines are written
+    }
+    const std::size_t length = text.size() + kCrLf.size();
+    std::size_t size = waiting.size.load(std::memory_order_relaxed);
+    if (size + length > kWaitingCapacity) {
+        write();
+        size = 0;
+    }
+    if (length > kWaitingCapacity) {
+        oversized.assign(text);
+        oversized += kCrLf;
+        if (!open()) {
+            CountFailure(path, file.errorString());
+        } else if (file.write(oversized.data(), static_cast<qint64>(oversized.size())) !=
+                   static_cast<qint64>(oversized.size())) {
+            CountFailure(path, file.errorString());
+        }
+        oversized.clear();
+        return;
+    }
+    char* end = waiting.bytes.get() + size;
+    std::memcpy(end, text.data(), text.size());
+    std::memcpy(end + text.size(), kCrLf.data(), kCrLf.size());
+    waiting.size.store(size + length, std::memory_order_release);
+    lineEnds.push_back(size + length);
+}
+
+void ErrorReport::File::countLostLines(std::size_t fromByte, const QString& reason) {
+    for (const std::size_t end : lineEnds) {
+        if (end > fromByte) {
+            CountFailure(path, reason);
+        }
+    }
+}
+
+void ErrorReport::File::write() {
+    const std::size_t size = waiting.size.load(std::memory_order_relaxed);
+    if (size == 0) {
+        return;
+    }
+    if (!open()) {
+        countLostLines(0, file.errorString());
+    } else {
+        const qint64 written = file.write(waiting.bytes.get(), static_cast<qint64>(size));
+        if (written != static_cast<qint64>(size)) {
+            countLostLines(written > 0 ? static_cast<std::size_t>(written) : 0, file.errorString());
+        }
+#ifdef Q_OS_UNIX
+        // A report removed while the run holds it open takes the lines with it: they are
+        // lost, and the next ones find no report to append to, as if each had opened it
+        // afresh.
+        else {
+            struct stat st {};
+            if (::fstat(file.handle(), &st) == 0 && st.st_nlink == 0) {
+                countLostLines(0, QString::fromLocal8Bit(std::strerror(ENOENT)));
+                waiting.descriptor.store(-1, std::memory_order_relaxed);
+                file.close();
+            }
+        }
+#endif
+    }
+    waiting.size.store(0, std::memory_order_release);
+    lineEnds.clear();
+}
 
 ErrorReport::ErrorReport(const QString& path) : file_(std::make_shared<File>(path)) {}
 
@@ -71,34 +275,81 @@ const QString& ErrorReport::path() const {
 }
 
 void ErrorReport::append(std::string_view text) const {
-    if (!file_) {
-        return;
+    if (file_) {
+        file_->add(text);
     }
-    QFile& file = file_->file;
-    // Only an existing report is appended to; a lost line does not stop the run. Unbuffered:
-    // each line goes to the file in one write, at once.
-    if (!file.isOpen() && !file.open(QIODevice::WriteOnly | QIODevice::Append |
-                                     QIODevice::ExistingOnly | QIODevice::Unbuffered)) {
-        CountFailure(file_->path, file.errorString());
-        return;
+}
+
+void ErrorReport::flush() const {
+    if (file_) {
+        file_->write();
     }
-    std::string& line = file_->line;
-    line.assign(text);
-    line += kCrLf;
-    if (file.write(line.data(), static_cast<qint64>(line.size())) !=
-        static_cast<qint64>(line.size())) {
-        CountFailure(file_->path, file.errorString());
-        return;
-    }
-#ifdef Q_OS_UNIX
-    // A report removed while the run holds it open takes the line with it: that line is lost,
-    // and the next ones find no report to append to, as if each had opened it afresh.
-    struct stat st {};
-    if (::fstat(file.handle(), &st) == 0 && st.st_nlink == 0) {
-        CountFailure(file_->path, QString::fromLocal8Bit(std::strerror(ENOENT)));
-        file.close();
-    }
-#endif
+}
+
+MessageAnswer ReportFlushingDisplay::showMessage(MessageKind kind, std::string_view text,
+                                                 MessageButtons buttons) {
+    report_.flush();
+    return shown_.showMessage(kind, text, buttons);
+}
+
+void ReportFlushingDisplay::clearMemo() {
+    report_.flush();
+    shown_.clearMemo();
+}
+
+void ReportFlushingDisplay::addMemoLine(std::string_view text) {
+    report_.flush();
+    shown_.addMemoLine(text);
+}
+
+void ReportFlushingDisplay::clearChecks() {
+    report_.flush();
+    shown_.clearChecks();
+}
+
+void ReportFlushingDisplay::tickCheck(CheckItem item) {
+    report_.flush();
+    shown_.tickCheck(item);
+}
+
+void ReportFlushingDisplay::setMeter(Meter meter, int percent) {
+    report_.flush();
+    shown_.setMeter(meter, percent);
+}
+
+void ReportFlushingDisplay::setThirdMeterCaption(std::string_view caption) {
+    report_.flush();
+    shown_.setThirdMeterCaption(caption);
+}
+
+void ReportFlushingDisplay::showErrorPanel() {
+    report_.flush();
+    shown_.showErrorPanel();
+}
+
+void ReportFlushingDisplay::setLed(bool blinking) {
+    report_.flush();
+    shown_.setLed(blinking);
+}
+
+void ReportFlushingDisplay::showMergeView() {
+    report_.flush();
+    shown_.showMergeView();
+}
+
+void ReportFlushingDisplay::setMenuEnabled(MenuCommand command, bool enabled) {
+    report_.flush();
+    shown_.setMenuEnabled(command, enabled);
+}
+
+void ReportFlushingDisplay::setBusy(bool busy) {
+    report_.flush();
+    shown_.setBusy(busy);
+}
+
+void ReportFlushingDisplay::processEvents() {
+    report_.flush();
+    shown_.processEvents();
 }
 
 void AppendReportLine(const ErrorReport& report, std::string_view text) {

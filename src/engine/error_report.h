@@ -1,8 +1,12 @@
 #pragma once
 // The per-run error report, the operator's record of a merge. A run holds the report open from
-// start to end and writes each line straight through to the file with one unbuffered append,
-// so another program following the report sees every line as it is written, and a line that
-// was appended survives a crash of the program.
+// start to end. Lines are gathered and written to the file in one append whenever the run
+// shows anything to the operator (a message, a memo line, a tick, a meter step: see
+// ReportFlushingDisplay), when 64 KB are waiting and when the run lets go of the report. A
+// program following the report so sees every line within a meter step of its being written,
+// and a damaged day's tens of thousands of lines cost a few hundred writes instead of one
+// each. Lines still waiting when the program crashes or is told to stop (SIGSEGV, SIGBUS,
+// SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP) are written before it ends.
 
 #include <QDate>
 #include <QDateTime>
@@ -24,11 +28,11 @@ std::string SeparatorLine();
 // false.
 bool CreateErrorReport(MergeDisplay& display, const QString& path);
 
-// A handle on one report file. Copies share the open file, so a run opens the report once and
-// every step appends through the same handle. The file is opened on the first append and
-// closed when the last handle goes; only an existing report is appended to (CreateErrorReport
-// makes it). A handle made from a path on the spot (the implicit conversion) opens, appends
-// and closes for that one call.
+// A handle on one report file. Copies share the open file and its waiting lines, so a run
+// opens the report once and every step appends through the same handle. The file is opened on
+// the first write and closed when the last handle goes, after the waiting lines are written;
+// only an existing report is appended to (CreateErrorReport makes it). A handle made from a
+// path on the spot (the implicit conversion) opens, appends and closes for that one call.
 class ErrorReport {
   public:
     ErrorReport() = default;
@@ -38,10 +42,39 @@ class ErrorReport {
     // Appends text + CR LF. A failure does not stop the run: the line is lost and counted
     // (see ReportLineFailures).
     void append(std::string_view text) const;
+    // Writes the waiting lines to the file now.
+    void flush() const;
 
   private:
     struct File;
     std::shared_ptr<File> file_;
+};
+
+// A display that writes the report's waiting lines before the operator is shown anything, so
+// the report on disk is never behind what the window, the memo or the terminal says.
+class ReportFlushingDisplay : public MergeDisplay {
+  public:
+    ReportFlushingDisplay(MergeDisplay& shown, ErrorReport report)
+        : shown_(shown), report_(std::move(report)) {}
+
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override;
+    void clearMemo() override;
+    void addMemoLine(std::string_view text) override;
+    void clearChecks() override;
+    void tickCheck(CheckItem item) override;
+    void setMeter(Meter meter, int percent) override;
+    void setThirdMeterCaption(std::string_view caption) override;
+    void showErrorPanel() override;
+    void setLed(bool blinking) override;
+    void showMergeView() override;
+    void setMenuEnabled(MenuCommand command, bool enabled) override;
+    void setBusy(bool busy) override;
+    void processEvents() override;
+
+  private:
+    MergeDisplay& shown_;
+    ErrorReport report_;
 };
 
 // Appends text + CR LF to the report. A failure does not stop the run: the line is lost and

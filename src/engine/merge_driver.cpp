@@ -337,23 +337,43 @@ bool RunMerge(RunState& state, const QDateTime& startTime) {
 
 namespace {
 
+// Shows the run through a display that keeps the report written up to what the operator sees,
+// for as long as it lives.
+class ReportShownWith {
+  public:
+    ReportShownWith(RunState& state, const ErrorReport& report)
+        : state_(state), shown_(state.display()), flushing_(shown_, report) {
+        state_.Display = &flushing_;
+    }
+    ~ReportShownWith() { state_.Display = &shown_; }
+    ReportShownWith(const ReportShownWith&) = delete;
+    ReportShownWith& operator=(const ReportShownWith&) = delete;
+
+  private:
+    RunState& state_;
+    MergeDisplay& shown_;
+    ReportFlushingDisplay flushing_;
+};
+
 bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
-    MergeDisplay& display = state.display();
     const StationConfig& s = state.Station;
 
     state.OutputLog.clear();
     state.OutputLog.shrink_to_fit();
 
     const QString reportPath = state.ErrorReportPath();
-    if (!CreateErrorReport(display, reportPath)) {
+    if (!CreateErrorReport(state.display(), reportPath)) {
         const std::string text = "Unable to create the error file " + toAnsi(reportPath);
-        ShowMessageBox(display, text, MessageKind::Error);
+        ShowMessageBox(state.display(), text, MessageKind::Error);
         Memo(state, text + "\r\n");
         return false;
     }
 
-    // Held open for the whole run: every step appends through this one handle.
+    // Held open for the whole run: every step appends through this one handle, and its lines
+    // reach the file before anything is shown to the operator.
     const ErrorReport report(reportPath);
+    const ReportShownWith shownWithReport(state, report);
+    MergeDisplay& display = state.display();
 
     const std::string counts = RecordCountText(state);
     WriteReportHead(report, startTime, s.StationName, state.MergeDate, counts);

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include "error_report.h"
 #include "file_helpers.h"
@@ -26,27 +33,122 @@ TEST(ErrorReport, CreateTruncatesAndAppendWritesCrLfLines) {
     EXPECT_EQ(SeparatorLine(), std::string(65, '-'));
 }
 
-TEST(ErrorReport, RunHandleWritesEachLineThroughToTheOneOpenFile) {
+// Looks at the report file at the moment a message is shown.
+class PeekingDisplay : public ScriptedDisplay {
+  public:
+    std::function<void()> onMessage;
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override {
+        onMessage();
+        return ScriptedDisplay::showMessage(kind, text, buttons);
+    }
+};
+
+TEST(ErrorReport, RunHandleWritesItsLinesBeforeTheOperatorSeesAnything) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Error01.txt"));
-    ScriptedDisplay display;
-    ASSERT_TRUE(CreateErrorReport(display, path));
-    const ErrorReport report(path);
-    const ErrorReport sameRun = report;  // a step of the run holding its own copy
+    PeekingDisplay shown;
+    ASSERT_TRUE(CreateErrorReport(shown, path));
+    std::optional<ErrorReport> report(std::in_place, path);
+    const ErrorReport sameRun = *report;  // a step of the run holding its own copy
+    ReportFlushingDisplay display(shown, *report);
 
-    // A reader following the report sees every line as soon as it is appended.
-    report.append("one");
-    EXPECT_EQ(ReadBytes(path), "one\r\n");
+    // Lines wait until the run shows something: then the report already says it.
+    report->append("one");
     sameRun.append("two");
-    EXPECT_EQ(ReadBytes(path), "one\r\ntwo\r\n");
+    EXPECT_EQ(ReadBytes(path), "");
+    std::string seenAtMessage;
+    shown.onMessage = [&] { seenAtMessage = ReadBytes(path); };
+    ShowMessageBox(display, "Proceed ?", MessageKind::Confirmation, MessageButtons::YesNo);
+    EXPECT_EQ(seenAtMessage, "one\r\ntwo\r\n");
+
+    // Every kind of display call writes them: a meter step of a long loop as well.
+    const std::vector<std::function<void()>> calls = {
+        [&] { display.setMeter(Meter::Inventory, 5); },
+        [&] { display.tickCheck(MergeLogs); },
+        [&] { display.addMemoLine("memo"); },
+        [&] { display.processEvents(); },
+        [&] { display.setLed(true); },
+    };
+    std::string expected = "one\r\ntwo\r\n";
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const std::string line = "line " + std::to_string(i);
+        sameRun.append(line);
+        expected += line + "\r\n";
+        calls[i]();
+        EXPECT_EQ(ReadBytes(path), expected) << i;
+    }
 
     // The file stays open: lines follow it when it is renamed meanwhile.
     const QString moved = dir.filePath(QStringLiteral("moved.txt"));
     ASSERT_TRUE(QFile::rename(path, moved));
-    AppendReportLine(report, "three");
-    EXPECT_EQ(ReadBytes(moved), "one\r\ntwo\r\nthree\r\n");
+    AppendReportLine(*report, "three");
+    report->flush();
+    EXPECT_EQ(ReadBytes(moved), expected + "three\r\n");
     EXPECT_FALSE(QFileInfo::exists(path));
-    EXPECT_EQ(report.path(), path);
+    EXPECT_EQ(report->path(), path);
+}
+
+TEST(ErrorReport, WaitingLinesAreWrittenWhenTheBufferFillsAndWhenTheRunLetsGo) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Error01.txt"));
+    ScriptedDisplay shown;
+    ASSERT_TRUE(CreateErrorReport(shown, path));
+    std::string expected;
+    {
+        const ErrorReport report(path);
+        const std::string line(99, 'x');
+        while (ReadBytes(path).empty()) {  // 64 KB of waiting lines go out in one append
+            report.append(line);
+            expected += line + "\r\n";
+            ASSERT_LT(expected.size(), 70000u);
+        }
+        EXPECT_EQ(ReadBytes(path), expected.substr(0, expected.size() - 101));
+        const std::string huge(100000, 'h');  // longer than the buffer: written whole, in order
+        report.append(huge);
+        expected += huge + "\r\n";
+        EXPECT_EQ(ReadBytes(path), expected);
+        report.append("last");
+        expected += "last\r\n";
+    }
+    EXPECT_EQ(ReadBytes(path), expected);
+    EXPECT_EQ(ReportLineFailures(path).lines, 0);
+}
+
+// A program that crashes or is told to stop with lines still waiting writes them first.
+TEST(ErrorReportDeathTest, WaitingLinesSurviveACrashOrAStopRequest) {
+    struct Ending {
+        const char* name;
+        std::function<void()> end;
+        int signal;
+    };
+    const Ending endings[] = {
+        {"abort", [] { std::abort(); }, SIGABRT},
+        {"stop request", [] { std::raise(SIGTERM); }, SIGTERM},
+        {"bad memory access", [] { std::raise(SIGSEGV); }, SIGSEGV},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Error01.txt"));
+        ScriptedDisplay shown;
+        ASSERT_TRUE(CreateErrorReport(shown, path));
+        EXPECT_EXIT(
+            {
+                const ErrorReport report(path);
+                report.append("written before");
+                report.flush();
+                report.append("waiting when it ended");
+                ending.end();
+            },
+            [&](int status) {
+                // Killed by the signal; a sanitizer catching the fault ends it with a status.
+                return WIFSIGNALED(status) ? WTERMSIG(status) == ending.signal
+                                           : WIFEXITED(status) && WEXITSTATUS(status) != 0;
+            },
+            "");
+        EXPECT_EQ(ReadBytes(path), "written before\r\nwaiting when it ended\r\n");
+    }
 }
 
 TEST(ErrorReport, CreationFailureWarnsWithTheUpperCasePath) {

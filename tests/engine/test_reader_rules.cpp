@@ -128,6 +128,7 @@ TEST(CartRule, HourThatIsNotANumberIsReportedAndStops) {
     context.state.CurrentHour = "x7";
     EXPECT_EQ(context.expandCart("AB##"), std::nullopt);
     EXPECT_TRUE(f.state.CriticalError);
+    context.report.flush();
     EXPECT_NE(f.reportText().find("x7"), std::string::npos);
     ASSERT_EQ(f.display.messages.size(), 1u);
     EXPECT_EQ(f.display.messages[0].kind, MessageKind::Error);
