@@ -47,8 +47,10 @@ class StationLock {
     void lockThroughQLockFile();
 
     QString path_;
-    int ownFile_ = -1;                 // the lock file this run created itself, held open
-    std::unique_ptr<QLockFile> file_;  // or QLockFile's, when it made the lock or found it held
+#ifdef Q_OS_LINUX
+    int ownFile_ = -1;  // the lock file this run created itself, held open
+#endif
+    std::unique_ptr<QLockFile> file_;  // QLockFile's, when it made the lock or found it held
     Outcome outcome_ = Outcome::Unavailable;
     QLockFile::LockError error_ = QLockFile::NoError;
 };

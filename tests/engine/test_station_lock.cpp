@@ -30,7 +30,13 @@ QString ProgramName() {
 #ifdef Q_OS_LINUX
     return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
 #else
-    return QString();
+    QTemporaryDir dir;
+    QLockFile reference(dir.filePath(QStringLiteral("reference.lock")));
+    qint64 pid = 0;
+    QString app;
+    reference.tryLock(0);
+    QLockFile(reference.fileName()).getLockInfo(&pid, nullptr, &app);
+    return app;
 #endif
 }
 
