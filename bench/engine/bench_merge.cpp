@@ -9,6 +9,11 @@
 // every cart is missing from the inventory (a report line per cart); and the peak memory of the
 // ~1,000,000-line run against the size of its inputs and output.
 //
+// Extra columns: "+report" is the durable floor plus writing the day's error report as a merge
+// writes it (every merge writes one; a damaged day's is larger than its log), and, for whole
+// runs, "process" is that floor done by a program of its own, started like tx32merge, so that
+// the cost of starting a program on this platform is on both sides.
+//
 //   bench_merge [work-directory [scenario]]   (default: a temporary directory; scenario 0-4)
 //   TX32MERGE=path/to/tx32merge bench_merge   (another build of the program, to compare)
 
@@ -23,6 +28,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "merge_driver.h"
@@ -107,8 +113,10 @@ QByteArray ReadAll(const QString& path) {
 
 // Reads the day's inputs and writes a file of the output log's size: what any merge must do.
 // durable: the output is written as the merge writes its log, to a temporary file that is
-// flushed to disk and renamed over the old one; otherwise a plain overwrite.
-qint64 IoFloor(const SyntheticStation& station, int days, bool durable) {
+// flushed to disk and renamed over the old one; otherwise a plain overwrite. withReport: the
+// day's error report is written too, as a merge writes it (the previous one emptied, the new
+// text appended, not flushed), since every merge must write one.
+qint64 IoFloor(const SyntheticStation& station, int days, bool durable, bool withReport = false) {
     QElapsedTimer timer;
     timer.start();
     qint64 sink = 0;
@@ -125,6 +133,14 @@ qint64 IoFloor(const SyntheticStation& station, int days, bool durable) {
             station.root + QStringLiteral("output/") + stamp + QStringLiteral("S2.LOG");
         const qint64 size = QFileInfo(outputPath).size();
         const QByteArray bytes(size, 'x');
+        if (withReport) {
+            const qint64 reportSize =
+                QFileInfo(station.root + QStringLiteral("work/Error01.txt")).size();
+            QFile report(station.root + QStringLiteral("floor.report"));
+            if (report.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                report.write(QByteArray(reportSize, 'r'));
+            }
+        }
         if (durable) {
             QSaveFile out(station.root + QStringLiteral("floor.out"));
             if (out.open(QIODevice::WriteOnly)) {
@@ -176,6 +192,23 @@ qint64 RunMergeProgram(const SyntheticStation& station) {
     return timer.nsecsElapsed();
 }
 
+// The durable floor (with the report) as a program of its own, started like tx32merge: what
+// any merge program on this platform must do, its start included. This program run with
+// --floor-process ROOT; -1 when it failed.
+qint64 RunFloorProgram(const SyntheticStation& station) {
+    QProcess process;
+    process.setProgram(QCoreApplication::applicationFilePath());
+    process.setArguments({QStringLiteral("--floor-process"), station.root});
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        return -1;
+    }
+    return timer.nsecsElapsed();
+}
+
 // Largest resident set of any program run so far, in bytes; 0 when unknown.
 double PeakChildMemory() {
 #ifdef Q_OS_UNIX
@@ -222,8 +255,11 @@ bool RunProcessRow(const char* name, const SyntheticStation& station, int reps, 
     if (RunMergeProgram(station) < 0) {  // warm-up; also creates the output log
         return false;
     }
+    const double peak = PeakChildMemory();  // before any floor program has run
     std::vector<qint64> runs;
     std::vector<qint64> durables;
+    std::vector<qint64> withReports;
+    std::vector<qint64> processes;
     std::vector<double> runCpu;
     std::vector<double> durableCpu;
     for (int r = 0; r < reps; ++r) {
@@ -237,16 +273,28 @@ bool RunProcessRow(const char* name, const SyntheticStation& station, int reps, 
         cpu = CpuSeconds(false);
         durables.push_back(IoFloor(station, 1, true));
         durableCpu.push_back(CpuSeconds(false) - cpu);
+        withReports.push_back(IoFloor(station, 1, true, true));
+        const qint64 process = RunFloorProgram(station);
+        if (process < 0) {
+            std::fprintf(stderr, "the floor program failed\n");
+            return false;
+        }
+        processes.push_back(process);
     }
-    const double run = static_cast<double>(*std::min_element(runs.begin(), runs.end()));
-    const double durable = static_cast<double>(*std::min_element(durables.begin(), durables.end()));
-    std::printf("%-34s %11zu %10.2f %10.2f %8.2f   (%lld report lines)\n", name, station.musicLines,
-                run / 1e6, durable / 1e6, run / durable, ReportLines(station));
-    std::printf("  cpu seconds: run %.3f, durable floor %.3f\n",
-                *std::min_element(runCpu.begin(), runCpu.end()),
+    auto best = [](const std::vector<qint64>& v) {
+        return static_cast<double>(*std::min_element(v.begin(), v.end()));
+    };
+    const double run = best(runs);
+    const double durable = best(durables);
+    const double withReport = best(withReports);
+    const double process = best(processes);
+    std::printf("%-34s %11zu %10.2f %10.2f %8.2f %10.2f %8.2f %10.2f %8.2f\n", name,
+                station.musicLines, run / 1e6, durable / 1e6, run / durable, withReport / 1e6,
+                run / withReport, process / 1e6, run / process);
+    std::printf("  %lld report lines; cpu seconds: run %.3f, durable floor %.3f\n",
+                ReportLines(station), *std::min_element(runCpu.begin(), runCpu.end()),
                 *std::min_element(durableCpu.begin(), durableCpu.end()));
     if (showMemory) {
-        const double peak = PeakChildMemory();
         const double files = DayFilesBytes(station);
         std::printf("  peak memory %.1f MB = %.2f x inputs + output (%.1f MB)\n", peak / 1e6,
                     peak / files, files / 1e6);
@@ -257,6 +305,12 @@ bool RunProcessRow(const char* name, const SyntheticStation& station, int reps, 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--floor-process") == 0) {
+        // The floor program: no application object, only the work every merge must do.
+        SyntheticStation station;
+        station.root = QString::fromLocal8Bit(argv[2]);
+        return IoFloor(station, 1, true, true) > 0 ? 0 : 1;
+    }
     QCoreApplication app(argc, argv);
     QTemporaryDir temp;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
@@ -269,8 +323,9 @@ int main(int argc, char** argv) {
     };
     const int reps = only >= 0 ? 3 : 7;
 
-    std::printf("%-34s %11s %10s %10s %8s\n", "whole process (tx32merge)", "music lines", "run ms",
-                "durable", "ratio/d");
+    std::printf("%-34s %11s %10s %10s %8s %10s %8s %10s %8s\n", "whole process (tx32merge)",
+                "music lines", "run ms", "durable", "ratio/d", "+report", "ratio/r", "process",
+                "ratio/p");
     if (only < 0 || only == 3) {
         // The first program run: the peak memory of the programs run so far is this run's.
         // (It runs before the in-process rows, because a child starts as a copy of this
@@ -291,8 +346,8 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("\n");
-    std::printf("%-22s %11s %10s %10s %10s %8s %8s\n", "size", "music lines", "merge ms",
-                "floor ms", "durable", "ratio", "ratio/d");
+    std::printf("%-22s %11s %10s %10s %10s %8s %8s %10s %8s\n", "size", "music lines", "merge ms",
+                "floor ms", "durable", "ratio", "ratio/d", "+report", "ratio/r");
     for (int index = 0; index < 3; ++index) {
         const Scenario& s = scenarios[index];
         if (only >= 0 && index != only) {
@@ -309,10 +364,12 @@ int main(int argc, char** argv) {
         std::vector<qint64> merges;
         std::vector<qint64> floors;
         std::vector<qint64> durables;
+        std::vector<qint64> withReports;
         for (int r = 0; r < reps; ++r) {
             merges.push_back(MergeAll(station, s.days));
             floors.push_back(IoFloor(station, s.days, false));
             durables.push_back(IoFloor(station, s.days, true));
+            withReports.push_back(IoFloor(station, s.days, true, true));
         }
         auto best = [](const std::vector<qint64>& v) {
             return static_cast<double>(*std::min_element(v.begin(), v.end()));
@@ -320,8 +377,10 @@ int main(int argc, char** argv) {
         const double merge = best(merges);
         const double floor = best(floors);
         const double durable = best(durables);
-        std::printf("%-22s %11zu %10.2f %10.2f %10.2f %8.2f %8.2f\n", s.name, station.musicLines,
-                    merge / 1e6, floor / 1e6, durable / 1e6, merge / floor, merge / durable);
+        const double withReport = best(withReports);
+        std::printf("%-22s %11zu %10.2f %10.2f %10.2f %8.2f %8.2f %10.2f %8.2f\n", s.name,
+                    station.musicLines, merge / 1e6, floor / 1e6, durable / 1e6, merge / floor,
+                    merge / durable, withReport / 1e6, merge / withReport);
         if (index == 0) {
             PrintStepBreakdown(station);
         }

@@ -508,8 +508,12 @@ bool DeleteSection(std::string& data, const std::string& section) {
 
 const TIniEditor::Snapshot& TIniEditor::current() const {
     const QString path = fullPath();
-    const FileStamp stamp = StampOf(path);
     const bool samePath = snapshot_ != nullptr && snapshot_->path == path;
+    if (samePath && hold_.checked) {
+        return *snapshot_;
+    }
+    hold_.checked = hold_.depth > 0;
+    const FileStamp stamp = StampOf(path);
     if (samePath && !snapshot_->racy && snapshot_->stamp == stamp) {
         return *snapshot_;
     }
@@ -632,6 +636,7 @@ bool TIniEditor::WriteStr(const QString& section, const QString& key, const QStr
         lastWriteError_ = QStringLiteral("invalid section or key name");
         return false;
     }
+    hold_.checked = false;  // a change is made to the file as it is now, held reads or not
     const Snapshot& file = current();
     const QString path = file.path;
     if (!file.readable && file.stamp.exists) {

@@ -47,6 +47,24 @@ class TIniEditor {
     bool EraseSection(const QString& section);
     QString lastWriteError() const { return lastWriteError_; }
 
+    // Reads made while one of these lives see the file as the first of them found it: one look
+    // at the disk for a group of reads that belong together (a station's settings), and never
+    // part of an old and part of a new file. Writes still go through at once.
+    class HeldReads {
+      public:
+        explicit HeldReads(const TIniEditor& ini) : ini_(ini) { ++ini_.hold_.depth; }
+        ~HeldReads() {
+            if (--ini_.hold_.depth == 0) {
+                ini_.hold_.checked = false;
+            }
+        }
+        HeldReads(const HeldReads&) = delete;
+        HeldReads& operator=(const HeldReads&) = delete;
+
+      private:
+        const TIniEditor& ini_;
+    };
+
     // Directories standing in for the platform's: the program's own directory, and the user's
     // configuration directory ($XDG_CONFIG_HOME, default ~/.config). Both end in '/'.
     static QString applicationDirectory();
@@ -63,6 +81,15 @@ class TIniEditor {
     QString lastWriteError_;
     // Shared by copies of the editor; replaced, never changed, when the file changes.
     mutable std::shared_ptr<const Snapshot> snapshot_;
+    // The HeldReads of this editor (a copy starts without any).
+    struct ReadHold {
+        ReadHold() = default;
+        ReadHold(const ReadHold&) {}
+        ReadHold& operator=(const ReadHold&) { return *this; }
+        int depth = 0;
+        bool checked = false;  // the file was looked at since the first HeldReads
+    };
+    mutable ReadHold hold_;
 };
 
 }  // namespace tx

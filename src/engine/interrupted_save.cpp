@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,9 +35,11 @@ void RemoveInterruptedSaves(const QString& path, std::chrono::seconds minimumAge
     }
     const QDir directory = target.absoluteDir();
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    const QStringList candidates =
-        directory.entryList({name + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& candidate : candidates) {
+    // Names are matched here rather than by a name filter, which would build a pattern
+    // matcher for every merge.
+    QDirIterator entries(directory.path(), QDir::Files | QDir::Hidden);
+    while (entries.hasNext()) {
+        const QString candidate = entries.nextFileInfo().fileName();
         if (!IsLeftoverName(candidate, name)) {
             continue;
         }

@@ -45,6 +45,7 @@ QString ApplyDirectoryRule(const QString& stored) {
 }
 
 void ReadStationConfig(const TIniEditor& ini, int stationNumber, StationConfig& config) {
+    const TIniEditor::HeldReads reads(ini);
     const QString section = QStringLiteral("Station ") + TwoDigits(stationNumber);
     config.UseTRLog = ini.ReadBool(section, QStringLiteral("UseTRLog"), false);
     config.ChkInv = ini.ReadBool(section, QStringLiteral("ChkInv"), false);
@@ -67,6 +68,7 @@ void ReadStationConfig(const TIniEditor& ini, int stationNumber, StationConfig& 
 }
 
 QStringList BuildStationList(const TIniEditor& ini) {
+    const TIniEditor::HeldReads reads(ini);
     QStringList list;
     for (int n = 1; n <= kStationCount; ++n) {
         const QString calls = ini.ReadStr(QStringLiteral("Stations"),

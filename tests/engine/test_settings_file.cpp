@@ -73,6 +73,29 @@ TEST_F(SettingsFile, EveryReadGoesToTheFile) {
     EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "3");
 }
 
+TEST_F(SettingsFile, HeldReadsSeeOneVersionOfTheFile) {
+    put("[General]\r\nVer=1\r\nName=A\r\n");
+    {
+        const TIniEditor::HeldReads reads(ini);
+        EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "1");
+        put("[General]\r\nVer=2\r\nName=B\r\n");  // changed between two reads of a group
+        EXPECT_EQ(ini.ReadStr("General", "Name", ""), "A");
+        const TIniEditor copy = ini;  // a copy is not held
+        EXPECT_EQ(copy.ReadStr("General", "Name", ""), "B");
+        {
+            const TIniEditor::HeldReads inner(ini);
+            EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "1");
+        }
+        EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "1");
+        // A write changes the file as it is now, goes through and is seen.
+        EXPECT_TRUE(ini.WriteStr("General", "Ver", "3"));
+        EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "3");
+        EXPECT_EQ(ini.ReadStr("General", "Name", ""), "B");
+    }
+    put("[General]\r\nVer=4\r\n");
+    EXPECT_EQ(ini.ReadStr("General", "Ver", ""), "4");  // the next read looks at the disk again
+}
+
 TEST_F(SettingsFile, ChangesToAnOldFileAreSeenToo) {
     // A file last changed long ago is held without reading it again while its times and
     // identity stay; any change on disk must still be seen.
