@@ -86,6 +86,9 @@ bool WriteAll(int fd, const QByteArray& data) {
 // without flushing it to disk. On success fd holds the open file.
 QLockFile::LockError CreateLockFile(const QString& path, int* fd) {
     const QByteArray name = QFile::encodeName(path);
+    // The details are ready before the file exists: a run killed between making the file and
+    // writing them leaves an empty lock, which blocks the station for a while.
+    const QByteArray content = LockFileContent();
     int file = -1;
     do {
         file = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -105,7 +108,7 @@ QLockFile::LockError CreateLockFile(const QString& path, int* fd) {
     if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
         qWarning() << "setNativeLocks failed:" << qt_error_string(errno);
     }
-    if (!WriteAll(file, LockFileContent())) {
+    if (!WriteAll(file, content)) {
         ::close(file);
         if (::unlink(name.constData()) != 0) {
             qWarning("QLockFile: Could not remove our own lock file %s: %ls.", name.constData(),
