@@ -71,6 +71,9 @@ constexpr std::size_t kWaitingCapacity = std::size_t{64} * 1024;
 struct WaitingLines {
     std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kWaitingCapacity);
     std::atomic<std::size_t> size{0};
+    // Bytes at the front already written by the crash handler (it may run more than once as
+    // a signal is handed on).
+    std::atomic<std::size_t> writtenOnSignal{0};
     std::atomic<int> descriptor{-1};
 };
 
@@ -90,16 +93,16 @@ void WriteWaitingLinesAndEnd(int signal, siginfo_t* info, void*) {
             continue;
         }
         const int descriptor = waiting->descriptor.load(std::memory_order_relaxed);
-        std::size_t left = waiting->size.load(std::memory_order_acquire);
-        const char* from = waiting->bytes.get();
-        while (descriptor >= 0 && left > 0) {
-            const ssize_t written = ::write(descriptor, from, left);
+        const std::size_t size = waiting->size.load(std::memory_order_acquire);
+        std::size_t done = waiting->writtenOnSignal.load(std::memory_order_relaxed);
+        while (descriptor >= 0 && done < size) {
+            const ssize_t written = ::write(descriptor, waiting->bytes.get() + done, size - done);
             if (written <= 0) {
                 break;
             }
-            from += written;
-            left -= static_cast<std::size_t>(written);
+            done += static_cast<std::size_t>(written);
         }
+        waiting->writtenOnSignal.store(done, std::memory_order_relaxed);
     }
     // Hand the signal on as if this handler had not been there: a fault happens again on
     // return and reaches the earlier handler or the default action; a signal that was sent
@@ -239,15 +242,18 @@ void ErrorReport::File::countLostLines(std::size_t fromByte, const QString& reas
 
 void ErrorReport::File::write() {
     const std::size_t size = waiting.size.load(std::memory_order_relaxed);
-    if (size == 0) {
+    const std::size_t start = waiting.writtenOnSignal.load(std::memory_order_relaxed);
+    if (size == start) {
         return;
     }
     if (!open()) {
-        countLostLines(0, file.errorString());
+        countLostLines(start, file.errorString());
     } else {
-        const qint64 written = file.write(waiting.bytes.get(), static_cast<qint64>(size));
-        if (written != static_cast<qint64>(size)) {
-            countLostLines(written > 0 ? static_cast<std::size_t>(written) : 0, file.errorString());
+        const auto length = static_cast<qint64>(size - start);
+        const qint64 written = file.write(waiting.bytes.get() + start, length);
+        if (written != length) {
+            countLostLines(start + (written > 0 ? static_cast<std::size_t>(written) : 0),
+                           file.errorString());
         }
 #ifdef Q_OS_UNIX
         // A report removed while the run holds it open takes the lines with it: they are
@@ -264,6 +270,7 @@ void ErrorReport::File::write() {
 #endif
     }
     waiting.size.store(0, std::memory_order_release);
+    waiting.writtenOnSignal.store(0, std::memory_order_relaxed);
     lineEnds.clear();
 }
 
