@@ -111,6 +111,15 @@ QByteArray ReadAll(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Writes size bytes from one reused block, as the merge writes its log: a large output is not
+// held a second time in memory.
+void WriteInBlocks(QFileDevice& file, qint64 size) {
+    static const QByteArray block(qint64{1} << 20, 'x');
+    for (qint64 left = size; left > 0; left -= block.size()) {
+        file.write(block.constData(), std::min(left, static_cast<qint64>(block.size())));
+    }
+}
+
 // Reads the day's inputs and writes a file of the output log's size: what any merge must do.
 // durable: the output is written as the merge writes its log, to a temporary file that is
 // flushed to disk and renamed over the old one; otherwise a plain overwrite. withReport: the
@@ -132,25 +141,24 @@ qint64 IoFloor(const SyntheticStation& station, int days, bool durable, bool wit
         const QString outputPath =
             station.root + QStringLiteral("output/") + stamp + QStringLiteral("S2.LOG");
         const qint64 size = QFileInfo(outputPath).size();
-        const QByteArray bytes(size, 'x');
         if (withReport) {
             const qint64 reportSize =
                 QFileInfo(station.root + QStringLiteral("work/Error01.txt")).size();
             QFile report(station.root + QStringLiteral("floor.report"));
             if (report.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                report.write(QByteArray(reportSize, 'r'));
+                WriteInBlocks(report, reportSize);
             }
         }
         if (durable) {
             QSaveFile out(station.root + QStringLiteral("floor.out"));
             if (out.open(QIODevice::WriteOnly)) {
-                out.write(bytes);
+                WriteInBlocks(out, size);
                 out.commit();
             }
         } else {
             QFile out(station.root + QStringLiteral("floor.out"));
             if (out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-                out.write(bytes);
+                WriteInBlocks(out, size);
             }
         }
     }

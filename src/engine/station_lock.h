@@ -2,6 +2,13 @@
 // Keeps two merges of one station from running at once: a lock file beside the station's error
 // report, held for the whole merge. A lock left behind by a run that died (its process is gone,
 // or the lock is many hours old) is taken over.
+//
+// The lock file is QLockFile's: same content, same exclusive creation, same flock, so that runs
+// of earlier versions (which used QLockFile itself) and of this one exclude each other on a
+// shared work folder. On Linux this run creates and removes its own lock file without QLockFile,
+// which flushes the file to disk on every lock: a lock only means something while its process
+// lives, and that flush costs more than the rest of a day's merge. Finding and taking over
+// another run's lock is left to QLockFile, as before.
 
 #include <QLockFile>
 #include <QString>
@@ -36,8 +43,14 @@ class StationLock {
     static QString PathFor(const QString& reportPath);
 
   private:
+    // Locks through QLockFile, which also takes over a lock whose run died.
+    void lockThroughQLockFile();
+
     QString path_;
-    std::unique_ptr<QLockFile> file_;
+#ifdef Q_OS_LINUX
+    int ownFile_ = -1;  // the lock file this run created itself, held open
+#endif
+    std::unique_ptr<QLockFile> file_;  // QLockFile's, when it made the lock or found it held
     Outcome outcome_ = Outcome::Unavailable;
     QLockFile::LockError error_ = QLockFile::NoError;
 };

@@ -195,6 +195,24 @@ TEST_F(FaultTest, WorkFolderFullWritesTheLogAndWarnsThatTheReportIsIncomplete) {
     EXPECT_EQ(ReadBytes(outputLog()), reference);
 }
 
+// A read-only work folder: the lock file cannot be made either, and the memo says why.
+TEST_F(FaultTest, ReadOnlyWorkFolderNamesWhyTheLockFileCouldNotBeMade) {
+    ReadOnly readOnly(workDir());
+    ASSERT_TRUE(readOnly.ok()) << "cannot make the work folder read-only: " << readOnly.error();
+    PermissionsEnforced permissions;
+
+    const StationLock lock(reportPath());
+    EXPECT_EQ(lock.outcome(), StationLock::Outcome::Unavailable);
+    EXPECT_EQ(lock.unavailableReason(), "the folder cannot be written");
+
+    const CommandRun run = command();
+    EXPECT_TRUE(Contains(run.out,
+                         "could not be created (the folder cannot be written); this "
+                         "merge is not guarded against a second merge of the station."))
+        << run.out;
+    EXPECT_EQ(Entries(workDir()), QStringList{});
+}
+
 // The report removed during the run (by hand, or a lost drive): the same warning, with the
 // reason of the lost lines.
 TEST_F(FaultTest, ReportRemovedDuringTheRunIsToldOnce) {

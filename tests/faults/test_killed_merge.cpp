@@ -118,11 +118,16 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
         const std::string now = ReadBytes(log);
         EXPECT_TRUE(now == oldLog || now == newLog) << "output log of " << now.size() << " bytes";
         for (const QString& name : Entries(work)) {
-            // The report, the lock of the killed run, and the lock's own helper file (taken
-            // over or ignored by the next run: its lock dies with its process).
+            // The report, the lock of the killed run, and the lock's own helper files (taken
+            // over or ignored by the next run: their locks die with their process). A run
+            // killed while taking over a killed run's helper leaves a helper of that helper
+            // (".rmlock.rmlock", and so on), which the next run that finishes removes.
+            QString lockName = name;
+            while (lockName.endsWith(QStringLiteral(".rmlock"))) {
+                lockName.chop(7);
+            }
             EXPECT_TRUE(name == QStringLiteral("Error01.txt") ||
-                        name == QStringLiteral("Error01.txt.lock") ||
-                        name == QStringLiteral("Error01.txt.lock.rmlock"))
+                        lockName == QStringLiteral("Error01.txt.lock"))
                 << name.toStdString();
         }
     };

@@ -1,0 +1,186 @@
+// The station lock against QLockFile: runs of earlier versions lock a station through QLockFile,
+// and a run of this version must exclude them, and they it, on the same work folder.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSysInfo>
+#include <QTemporaryDir>
+#include <string>
+
+#include "file_helpers.h"
+#include "station_lock.h"
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace tx {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+// The name QLockFile records for this program.
+QString ProgramName() {
+#ifdef Q_OS_LINUX
+    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+#else
+    QTemporaryDir dir;
+    QLockFile reference(dir.filePath(QStringLiteral("reference.lock")));
+    qint64 pid = 0;
+    QString app;
+    reference.tryLock(0);
+    QLockFile(reference.fileName()).getLockInfo(&pid, nullptr, &app);
+    return app;
+#endif
+}
+
+qint64 OwnPid() {
+    return QCoreApplication::applicationPid();
+}
+
+class StationLockTest : public ::testing::Test {
+  protected:
+    QString report() const { return dir.filePath(QStringLiteral("Error01.txt")); }
+    QString lockPath() const { return StationLock::PathFor(report()); }
+    QStringList entries() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(StationLockTest, LockIsQLockFilesLock) {
+    ASSERT_TRUE(dir.isValid());
+    std::string expectedContent;
+    {
+        QLockFile reference(dir.filePath(QStringLiteral("reference.lock")));
+        ASSERT_TRUE(reference.tryLock(0));
+        expectedContent = ReadBytes(dir.filePath(QStringLiteral("reference.lock")));
+    }
+
+    QLockFile theirs(lockPath());
+    {
+        StationLock mine(report());
+        ASSERT_EQ(mine.outcome(), StationLock::Outcome::Locked);
+        EXPECT_EQ(mine.lockPath(), dir.filePath(QStringLiteral("Error01.txt.lock")));
+        EXPECT_EQ(ReadBytes(lockPath()), expectedContent);
+
+        EXPECT_FALSE(theirs.tryLock(0));
+        EXPECT_EQ(theirs.error(), QLockFile::LockFailedError);
+        qint64 pid = 0;
+        QString host;
+        QString app;
+        ASSERT_TRUE(theirs.getLockInfo(&pid, &host, &app));
+        EXPECT_EQ(pid, OwnPid());
+        EXPECT_EQ(app, ProgramName());
+        EXPECT_EQ(host, QSysInfo::machineHostName());
+        // QLockFile removes a lock it believes stale only when it can flock the file: held here.
+        EXPECT_FALSE(theirs.removeStaleLockFile());
+        EXPECT_TRUE(QFileInfo::exists(lockPath()));
+    }
+    EXPECT_FALSE(QFileInfo::exists(lockPath()));
+    EXPECT_TRUE(theirs.tryLock(0));
+}
+
+TEST_F(StationLockTest, LockHeldByQLockFileOrAnotherStationLockIsRefused) {
+    ASSERT_TRUE(dir.isValid());
+    const std::string holder = "process " + std::to_string(OwnPid()) + " (" +
+                               ProgramName().toStdString() + ") on " +
+                               QSysInfo::machineHostName().toStdString();
+    {
+        QLockFile theirs(lockPath());
+        ASSERT_TRUE(theirs.tryLock(0));
+        const std::string held = ReadBytes(lockPath());
+        StationLock mine(report());
+        EXPECT_EQ(mine.outcome(), StationLock::Outcome::HeldElsewhere);
+        EXPECT_EQ(mine.holder(), holder);
+        EXPECT_EQ(ReadBytes(lockPath()), held);
+    }
+    {
+        StationLock first(report());
+        ASSERT_EQ(first.outcome(), StationLock::Outcome::Locked);
+        StationLock second(report());
+        EXPECT_EQ(second.outcome(), StationLock::Outcome::HeldElsewhere);
+        EXPECT_EQ(second.holder(), holder);
+    }
+    StationLock again(report());
+    EXPECT_EQ(again.outcome(), StationLock::Outcome::Locked);
+}
+
+TEST_F(StationLockTest, MissingFolderIsUnavailable) {
+    const QString report = dir.filePath(QStringLiteral("gone/Error01.txt"));
+    StationLock lock(report);
+    EXPECT_EQ(lock.outcome(), StationLock::Outcome::Unavailable);
+    EXPECT_EQ(lock.unavailableReason(), "the folder may be full or unreachable");
+    EXPECT_FALSE(QFileInfo::exists(StationLock::PathFor(report)));
+}
+
+#ifdef Q_OS_LINUX
+// Lock files left by other runs, in QLockFile's format: which are taken over, which honoured.
+TEST_F(StationLockTest, StaleLocksAreTakenOver) {
+    ASSERT_TRUE(dir.isValid());
+    const std::string program = ProgramName().toStdString();
+    const std::string host = QSysInfo::machineHostName().toStdString();
+    const std::string machine = QSysInfo::machineUniqueId().toStdString();
+    const std::string boot = QSysInfo::bootUniqueId().toStdString();
+    const std::string ownPid = std::to_string(OwnPid());
+    // Above the kernel's largest process id: no process has it.
+    const std::string deadPid = "1073741823";
+    // A live process running another program.
+    const std::string otherProgramPid = std::to_string(::getppid());
+    const auto content = [](const std::string& pid, const std::string& app,
+                            const std::string& hostName, const std::string& machineId,
+                            const std::string& bootId) {
+        return pid + "\n" + app + "\n" + hostName + "\n" + machineId + "\n" + bootId + "\n";
+    };
+    struct Case {
+        const char* what;
+        std::string content;
+        int ageSeconds;
+        bool takenOver;
+    };
+    const Case cases[] = {
+        {"process gone", content(deadPid, program, host, machine, boot), 0, true},
+        {"process id reused by another program",
+         content(otherProgramPid, program, host, machine, boot), 0, true},
+        {"live holder", content(ownPid, program, host, machine, boot), 0, false},
+        {"live holder, no machine or boot id", content(ownPid, program, host, "", ""), 0, false},
+        {"machine rebooted since", content(ownPid, program, host, machine, "0-0-0-0"), 0, true},
+        {"other machine, recent", content(deadPid, program, "elsewhere", "m2", "b2"), 3600, false},
+        {"other machine, 13 hours old", content(deadPid, program, "elsewhere", "m2", "b2"),
+         13 * 3600, true},
+        {"empty, just made", "", 0, false},
+        {"empty, a minute old", "", 60, true},
+        {"unreadable details, a minute old", "x\n", 60, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteBytes(lockPath(), c.content));
+        if (c.ageSeconds > 0) {
+            QFile file(lockPath());
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-c.ageSeconds),
+                                         QFileDevice::FileModificationTime));
+        }
+        {
+            StationLock lock(report());
+            if (c.takenOver) {
+                EXPECT_EQ(lock.outcome(), StationLock::Outcome::Locked);
+                EXPECT_EQ(ReadBytes(lockPath()).rfind(ownPid + "\n" + program + "\n", 0), 0u);
+            } else {
+                EXPECT_EQ(lock.outcome(), StationLock::Outcome::HeldElsewhere);
+                EXPECT_EQ(ReadBytes(lockPath()), c.content);
+            }
+        }
+        EXPECT_EQ(entries(), c.takenOver ? QStringList{} : QStringList{"Error01.txt.lock"});
+        QFile::remove(lockPath());
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace tx
