@@ -11,7 +11,6 @@ namespace {
 constexpr std::size_t kCartCol = 9, kCartWidth = 4;
 constexpr std::size_t kDescCol = 13, kDescWidth = 26;
 constexpr std::size_t kLengthCol = 39, kLengthWidth = 5;
-constexpr std::size_t kRestCol = 44;
 constexpr std::size_t kReportTextWidth = 54;  // columns 13-66 in report lines
 
 // Appends text cut or blank-padded to exactly width characters.
@@ -19,6 +18,25 @@ void AppendFitted(std::string& out, std::string_view text, std::size_t width) {
     text = text.substr(0, width);
     out.append(text);
     out.append(width - text.size(), ' ');
+}
+
+// Puts columns (the new description and length) at 0-based position from of line i, keeping the
+// columns before and after them; a line shorter than a record is blank-padded to one.
+void ReplaceColumns(RecordList& lines, std::size_t i, std::size_t from, std::string_view columns,
+                    std::string& scratch) {
+    const std::string_view line = lines[i];
+    if (line.size() >= kRecordWidth) {
+        lines.overwrite(i, from, columns);  // in place: nothing moves
+        return;
+    }
+    scratch.clear();
+    AppendFitted(scratch, Field(line, 1, from), from);
+    scratch.append(columns);
+    scratch.append(FieldFrom(line, from + columns.size() + 1));
+    if (scratch.size() < kRecordWidth) {
+        scratch.append(kRecordWidth - scratch.size(), ' ');
+    }
+    lines.set(i, scratch);
 }
 
 long MergeDayNumber(QDate date) {
@@ -72,7 +90,8 @@ void ValidateInventory(RunState& state, const ErrorReport& report) {
     RecordList& lines = state.OutputLog;
     const std::size_t count = lines.size();
     int shown = -1;
-    std::string updated;  // reused for every rewritten line
+    std::string updated;  // the new columns of a line, reused for every line
+    std::string scratch;  // a whole rewritten line, when it is shorter than a record
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view line = lines[i];
         const std::string_view cart = Field(line, kCartCol, kCartWidth);
@@ -89,18 +108,12 @@ void ValidateInventory(RunState& state, const ErrorReport& report) {
                 // Every field keeps its columns: a length text longer than five characters
                 // (1000 minutes or more) is cut to five.
                 updated.clear();
-                if (state.Station.KeepLogDesc) {
-                    AppendFitted(updated, Field(line, 1, kLengthCol - 1), kLengthCol - 1);
-                } else {
-                    AppendFitted(updated, Field(line, 1, kDescCol - 1), kDescCol - 1);
+                if (!state.Station.KeepLogDesc) {
                     AppendFitted(updated, record.title(), kDescWidth);
                 }
                 AppendFitted(updated, FormatCartLength(record.length()), kLengthWidth);
-                updated.append(FieldFrom(line, kRestCol));
-                if (updated.size() < kRecordWidth) {
-                    updated.append(kRecordWidth - updated.size(), ' ');
-                }
-                lines.set(i, updated);
+                const std::size_t from = (state.Station.KeepLogDesc ? kLengthCol : kDescCol) - 1;
+                ReplaceColumns(lines, i, from, updated, scratch);
             } else {
                 AppendReportLine(report, PadRight("MISSING:", 14) + Upper(cart) + " " +
                                              std::string(Field(line, kDescCol, kReportTextWidth)));
