@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "batch_run.h"
+#include "captured_run.h"
 #include "command_line.h"
 #include "file_helpers.h"
 #include "ini_editor.h"
@@ -16,34 +17,12 @@ namespace {
 using test::ReadBytes;
 using test::SampleStation;
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Drain(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
-    return text;
-}
+using CommandRun = test::CapturedRun;
 
 CommandRun RunTx32Merge(const QStringList& args, const SampleStation& sample) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    CommandRun run;
     QStringList all = {QStringLiteral("--ini"), sample.iniPath()};
     all += args;
-    run.status = RunCommandLine(all, sample.root(), out, err, nullptr, false);
-    run.out = Drain(out);
-    run.err = Drain(err);
-    return run;
+    return test::RunCaptured(all, sample.root());
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {
@@ -264,8 +243,8 @@ TEST_F(BatchTest, ProgressLinesOnlyWhenAsked) {
     std::FILE* err = std::tmpfile();
     const BatchContext context{&ini, &display, sample.root(), {}, out, err, true};
     const int status = RunBatch(context, "WSEL,WPGD", {QDate(2011, 3, 7), QDate(2011, 3, 7)});
-    const std::string text = Drain(out);
-    Drain(err);
+    const std::string text = test::DrainTemporaryFile(out);
+    test::DrainTemporaryFile(err);
     EXPECT_EQ(status, 0);
     EXPECT_NE(text.find("Merging WSEL 2011-03-07 (1 of 2)\n"), std::string::npos) << text;
     EXPECT_NE(text.find("Merging WPGD 2011-03-07 (2 of 2)\n"), std::string::npos) << text;

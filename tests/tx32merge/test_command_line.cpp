@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstdio>
 
+#include "captured_run.h"
 #include "command_line.h"
 #include "file_helpers.h"
 #include "sample_station.h"
@@ -12,33 +13,10 @@ namespace {
 using test::ReadBytes;
 using test::SampleStation;
 
-// Runs the command with captured stdout and stderr.
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Drain(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
-    return text;
-}
+using CommandRun = test::CapturedRun;
 
 CommandRun RunTx32Merge(const QStringList& args, const QString& programDir) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    CommandRun run;
-    run.status = RunCommandLine(args, programDir, out, err, nullptr, false);
-    run.out = Drain(out);
-    run.err = Drain(err);
-    return run;
+    return test::RunCaptured(args, programDir);
 }
 
 class CommandLineTest : public ::testing::Test {

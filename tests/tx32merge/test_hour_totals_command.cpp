@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "captured_run.h"
 #include "command_line.h"
 #include "file_helpers.h"
 #include "log_records.h"
@@ -14,32 +15,10 @@ namespace {
 
 using namespace test;
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Drain(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
-    return text;
-}
+using CommandRun = test::CapturedRun;
 
 CommandRun HourTotals(const QStringList& args) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    CommandRun run;
-    run.status = RunCommandLine(args, QString(), out, err, nullptr, false);
-    run.out = Drain(out);
-    run.err = Drain(err);
-    return run;
+    return test::RunCaptured(args, QString());
 }
 
 std::vector<std::string> Lines(const std::string& text) {
