@@ -6,45 +6,17 @@
 #include <QByteArray>
 #include <cstddef>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text_list_iterator.h"
 
 namespace tx {
 
 class LineList {
   public:
-    class const_iterator {
-      public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        const_iterator(const LineList* list, std::size_t index) : list_(list), index_(index) {}
-        std::string_view operator*() const { return (*list_)[index_]; }
-        const_iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++index_;
-            return before;
-        }
-        difference_type operator-(const const_iterator& other) const {
-            return static_cast<difference_type>(index_) -
-                   static_cast<difference_type>(other.index_);
-        }
-        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
-
-      private:
-        const LineList* list_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using const_iterator = TextListIterator<LineList>;
     using iterator = const_iterator;
     using value_type = std::string_view;
     using size_type = std::size_t;

@@ -7,10 +7,11 @@
 
 #include <cstddef>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text_list_iterator.h"
 
 namespace tx {
 
@@ -18,36 +19,7 @@ class RecordList {
   public:
     static constexpr std::size_t kSlotChars = 70;
 
-    class const_iterator {
-      public:
-        using iterator_category = std::random_access_iterator_tag;
-        using value_type = std::string_view;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = std::string_view;
-
-        const_iterator() = default;
-        const_iterator(const RecordList* list, std::size_t index) : list_(list), index_(index) {}
-        std::string_view operator*() const { return (*list_)[index_]; }
-        const_iterator& operator++() {
-            ++index_;
-            return *this;
-        }
-        const_iterator operator++(int) {
-            const_iterator before = *this;
-            ++index_;
-            return before;
-        }
-        difference_type operator-(const const_iterator& other) const {
-            return static_cast<difference_type>(index_) -
-                   static_cast<difference_type>(other.index_);
-        }
-        bool operator==(const const_iterator& other) const { return index_ == other.index_; }
-
-      private:
-        const RecordList* list_ = nullptr;
-        std::size_t index_ = 0;
-    };
+    using const_iterator = TextListIterator<RecordList>;
     using iterator = const_iterator;
     using value_type = std::string_view;
     using size_type = std::size_t;
