@@ -11,6 +11,7 @@
 #include <ostream>
 #include <string>
 
+#include "captured_run.h"
 #include "command_line.h"
 #include "file_helpers.h"
 #include "sample_station.h"
@@ -65,33 +66,11 @@ class FaultDisplay : public ScriptedDisplay {
     }
 };
 
-struct CommandRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-inline std::string DrainFile(std::FILE* file) {
-    std::string text;
-    std::rewind(file);
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        text.append(buffer, n);
-    }
-    std::fclose(file);
-    return text;
-}
+using CommandRun = CapturedRun;
 
 // tx32merge's own code, run in this process (so faults set up for this thread apply).
 inline CommandRun RunInProcess(const QStringList& args, const QString& programDir) {
-    std::FILE* out = std::tmpfile();
-    std::FILE* err = std::tmpfile();
-    CommandRun run;
-    run.status = RunCommandLine(args, programDir, out, err, nullptr, false);
-    run.out = DrainFile(out);
-    run.err = DrainFile(err);
-    return run;
+    return RunCaptured(args, programDir);
 }
 
 // The tx32merge program as a process of its own.
