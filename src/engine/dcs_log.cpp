@@ -1,13 +1,12 @@
 #include "dcs_log.h"
 
 #include <QByteArray>
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "text_rules.h"
+#include "whole_file.h"
 
 namespace tx {
 
@@ -69,26 +68,11 @@ void DcsLogArray::setBody(std::size_t i, std::string_view newBody) {
 }
 
 LoadResult ReadWholeFile(const QString& path, QByteArray& data) {
+    if (ReadRegularFile(path, data) == WholeFileRead::Read) {
+        return LoadResult::Loaded;
+    }
     data.clear();
-    // Only a regular file (or a link to one) is read: a directory, FIFO or device is not a log.
-    if (!QFileInfo(path).isFile()) {
-        return LoadResult::CannotOpen;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return LoadResult::CannotOpen;
-    }
-    try {
-        data = file.readAll();
-    } catch (const std::bad_alloc&) {
-        data.clear();
-        return LoadResult::CannotOpen;
-    }
-    if (file.error() != QFileDevice::NoError) {
-        data.clear();
-        return LoadResult::CannotOpen;
-    }
-    return LoadResult::Loaded;
+    return LoadResult::CannotOpen;
 }
 
 bool ParseLogRecords(std::string_view data, DcsLogArray& log) {

@@ -72,15 +72,23 @@ std::string CannotOpenText(const QString& path) {
 // are shown by them; the DCS loaders show none, except for a file that cannot be opened.
 bool LoadMusicSource(RunState& state, const QString& path) {
     // Said the same way as for the other sources, naming the file.
-    if (QFile probe(path); !probe.open(QIODevice::ReadOnly)) {
+    InputFile file(path);
+    if (!file.isOpen()) {
         Warn(state, CannotOpenText(path));
         return false;
     }
     if (state.Station.MusicSystem == Results98) {
         state.MusicLogArrayLoaded = false;
-        const LoadResult result = state.Options.MLSpecial
-                                      ? LoadLogLines(path, state.MusicLogArray)
-                                      : LoadLogRecords(path, state.MusicLogArray);
+        state.MusicLogArray.clear();
+        QByteArray data;
+        LoadResult result = LoadResult::CannotOpen;
+        if (file.readAll(data) == WholeFileRead::Read) {
+            const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
+            const bool parsed = state.Options.MLSpecial
+                                    ? ParseLogLines(bytes, state.MusicLogArray)
+                                    : ParseLogRecords(bytes, state.MusicLogArray);
+            result = parsed ? LoadResult::Loaded : LoadResult::Failed;
+        }
         if (result == LoadResult::CannotOpen) {
             Warn(state, CannotOpenText(path));
         }
@@ -88,7 +96,7 @@ bool LoadMusicSource(RunState& state, const QString& path) {
         return state.MusicLogArrayLoaded;
     }
     state.MusicLogLoaded =
-        state.Options.MLSpecial ? LoadMusicLogLines(state, path) : LoadMusicLog(state, path);
+        state.Options.MLSpecial ? LoadMusicLogLines(state, path, file) : LoadMusicLog(state, file);
     return state.MusicLogLoaded;
 }
 

@@ -1,5 +1,5 @@
 // The two text music log loaders: their line-end, NUL and Ctrl-Z rules, their messages, and
-// files that cannot be read.
+// files that cannot be read; and the whole-file reader every loader reads through.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,12 @@
 #include "readers/music_log.h"
 #include "run_state.h"
 #include "scripted_display.h"
+#include "whole_file.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace tx {
 namespace {
@@ -73,6 +79,15 @@ class LoaderFiles : public ::testing::Test {
         return path;
     }
 
+    bool loadWhole(const QString& path) {
+        InputFile file(path);
+        return LoadMusicLog(state, file);
+    }
+    bool loadLines(const QString& path) {
+        InputFile file(path);
+        return LoadMusicLogLines(state, path, file);
+    }
+
     QTemporaryDir dir;
     ScriptedDisplay display;
     RunState state;
@@ -81,12 +96,12 @@ class LoaderFiles : public ::testing::Test {
 TEST_F(LoaderFiles, LoadReplacesThePreviousLog) {
     const QString path = write("030611.ASC", "one\r\ntwo\rthree\n");
     state.MusicLogLines = {"stale"};
-    ASSERT_TRUE(LoadMusicLog(state, path));
+    ASSERT_TRUE(loadWhole(path));
     EXPECT_EQ(state.MusicLogLines, (Lines{"one", "two", "three"}));
     EXPECT_TRUE(state.MusicLogLoaded);
 
     state.MusicLogLines = {"stale"};
-    ASSERT_TRUE(LoadMusicLogLines(state, path));
+    ASSERT_TRUE(loadLines(path));
     EXPECT_EQ(state.MusicLogLines, (Lines{"one", "twothree"}));
     EXPECT_TRUE(display.messages.empty());
 }
@@ -94,9 +109,9 @@ TEST_F(LoaderFiles, LoadReplacesThePreviousLog) {
 TEST_F(LoaderFiles, MissingFileWarnsWithEachLoadersText) {
     const QString path = QDir(dir.path()).filePath("missing.ASC");
     state.MusicLogLines = {"stale"};
-    EXPECT_FALSE(LoadMusicLog(state, path));
+    EXPECT_FALSE(loadWhole(path));
     EXPECT_TRUE(state.MusicLogLines.empty());
-    EXPECT_FALSE(LoadMusicLogLines(state, path));
+    EXPECT_FALSE(loadLines(path));
     EXPECT_FALSE(state.MusicLogLoaded);
 
     ASSERT_EQ(display.messages.size(), 2u);
@@ -110,8 +125,8 @@ TEST_F(LoaderFiles, PathThatCannotBeOpenedFailsCleanly) {
     // A directory exists but cannot be read as a file.
     const QString path = QDir(dir.path()).filePath("adir");
     ASSERT_TRUE(QDir().mkpath(path));
-    EXPECT_FALSE(LoadMusicLog(state, path));
-    EXPECT_FALSE(LoadMusicLogLines(state, path));
+    EXPECT_FALSE(loadWhole(path));
+    EXPECT_FALSE(loadLines(path));
     EXPECT_EQ(display.messages.size(), 2u);
 }
 
@@ -122,8 +137,8 @@ TEST_F(LoaderFiles, UnreadableFileFailsCleanly) {
     if (probe.open(QIODevice::ReadOnly)) {
         GTEST_SKIP() << "running with rights that read any file";
     }
-    EXPECT_FALSE(LoadMusicLog(state, path));
-    EXPECT_FALSE(LoadMusicLogLines(state, path));
+    EXPECT_FALSE(loadWhole(path));
+    EXPECT_FALSE(loadLines(path));
     ASSERT_EQ(display.messages.size(), 2u);
     EXPECT_EQ(display.messages[0].text, "Unable to load the music log.");
 }
@@ -132,10 +147,10 @@ TEST_F(LoaderFiles, LongSingleLineAndBinaryGarbageLoad) {
     std::string big(5 * 1024 * 1024, 'X');
     big[1000] = '\x1A';  // ends the text for the line loader only
     const QString path = write("big.ASC", big);
-    ASSERT_TRUE(LoadMusicLog(state, path));
+    ASSERT_TRUE(loadWhole(path));
     ASSERT_EQ(state.MusicLogLines.size(), 1u);
     EXPECT_EQ(state.MusicLogLines[0].size(), big.size());
-    ASSERT_TRUE(LoadMusicLogLines(state, path));
+    ASSERT_TRUE(loadLines(path));
     ASSERT_EQ(state.MusicLogLines.size(), 1u);
     EXPECT_EQ(state.MusicLogLines[0].size(), 1000u);
 
@@ -144,8 +159,61 @@ TEST_F(LoaderFiles, LongSingleLineAndBinaryGarbageLoad) {
         garbage.push_back(static_cast<char>((i * 7919 + 13) % 256));
     }
     const QString binary = write("binary.ASC", garbage);
-    EXPECT_TRUE(LoadMusicLog(state, binary));
-    EXPECT_TRUE(LoadMusicLogLines(state, binary));
+    EXPECT_TRUE(loadWhole(binary));
+    EXPECT_TRUE(loadLines(binary));
+}
+
+TEST_F(LoaderFiles, WholeFileReaderReadsRegularFilesOnly) {
+    const std::string text = "STARTHOUR 00\r\n\0binary\xff\r\n"s;
+    const QString plain = write("plain.ASC", text);
+    const QString empty = write("empty.ASC", "");
+    const QString folder = QDir(dir.path()).filePath("folder");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        const char* name;
+        QString path;
+        WholeFileRead result;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"regular file", plain, WholeFileRead::Read, text},
+        {"empty file", empty, WholeFileRead::Read, ""},
+        {"missing", QDir(dir.path()).filePath("missing.ASC"), WholeFileRead::CannotOpen, ""},
+        {"no name", QString(), WholeFileRead::CannotOpen, ""},
+        {"folder", folder, WholeFileRead::CannotOpen, ""},
+    };
+#ifdef Q_OS_UNIX
+    const QString link = QDir(dir.path()).filePath("link.ASC");
+    ASSERT_TRUE(QFile::link(plain, link));
+    cases.push_back({"link to a file", link, WholeFileRead::Read, text});
+    // A FIFO without a writer must be refused, not waited for.
+    const QString fifo = QDir(dir.path()).filePath("fifo.ASC");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    cases.push_back({"fifo", fifo, WholeFileRead::CannotOpen, ""});
+    cases.push_back({"device", QStringLiteral("/dev/zero"), WholeFileRead::CannotOpen, ""});
+#endif
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray data("left over");
+        EXPECT_EQ(ReadRegularFile(c.path, data, BufferUse::DaySized), c.result);
+        EXPECT_EQ(data.toStdString(), c.bytes);
+    }
+}
+
+TEST_F(LoaderFiles, WholeFileReaderFollowsAFileThatGrowsAfterItWasOpened) {
+    const std::string first(3000, 'a');
+    const std::string more(2 * 1024 * 1024, 'b');  // past the room made for the first size
+    const QString path = write("growing.ASC", first);
+    InputFile file(path);
+    ASSERT_TRUE(file.isOpen());
+    QFile appender(path);
+    ASSERT_TRUE(appender.open(QIODevice::Append));
+    ASSERT_EQ(appender.write(more.data(), static_cast<qint64>(more.size())),
+              static_cast<qint64>(more.size()));
+    appender.close();
+    QByteArray data;
+    ASSERT_EQ(file.readAll(data), WholeFileRead::Read);
+    EXPECT_EQ(data.toStdString(), first + more);
 }
 
 }  // namespace

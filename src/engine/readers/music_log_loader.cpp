@@ -1,7 +1,6 @@
 // The two loaders of text music logs. Both read the file whole in one pass and split it in
 // memory; they differ only in the line-end, NUL and Ctrl-Z rules.
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -10,6 +9,7 @@
 #include "../ansi_text.h"
 #include "../error_report.h"
 #include "../huge_pages.h"
+#include "../whole_file.h"
 #include "music_log.h"
 
 namespace tx {
@@ -17,35 +17,6 @@ namespace tx {
 namespace {
 
 constexpr char kCtrlZ = '\x1A';
-
-// Reads the whole file into data. False when it cannot be opened or a read fails; data then
-// holds what was read before the failure.
-bool ReadMusicFile(const QString& path, QByteArray& data) {
-    data.clear();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    // Read straight into the buffer (its new bytes are not cleared first); one byte more than
-    // the size so that the read that finds the end needs no growth. A file that grows meanwhile
-    // is read to its new end.
-    constexpr qint64 kChunk = 1 << 20;
-    const qint64 size = file.size();
-    data.resize(size > 0 ? size + 1 : kChunk);
-    AdviseHugePages(data.data(), static_cast<std::size_t>(data.size()));
-    qint64 used = 0;
-    for (;;) {
-        if (used == data.size()) {
-            data.resize(used + kChunk);
-        }
-        const qint64 n = file.read(data.data() + used, data.size() - used);
-        if (n <= 0) {
-            data.truncate(used);
-            return n == 0;
-        }
-        used += n;
-    }
-}
 
 // Lines in size bytes: the LFs, and one more for a last line without one (a loose upper
 // bound for the whole-file rules, whose lone CRs also end lines: those are rare).
@@ -158,7 +129,7 @@ LineList SplitMusicLogLines(std::string_view data) {
                            SplitLinesInPlace);
 }
 
-bool LoadMusicLog(RunState& state, const QString& path) {
+bool LoadMusicLog(RunState& state, InputFile& file) {
     state.MusicLogLoaded = false;
     try {
         LineList().swap(state.MusicLogLines);
@@ -169,7 +140,7 @@ bool LoadMusicLog(RunState& state, const QString& path) {
     }
     try {
         QByteArray data;
-        if (!ReadMusicFile(path, data)) {
+        if (file.readAll(data, BufferUse::DaySized) != WholeFileRead::Read) {
             ShowMessageBox(state.display(), "Unable to load the music log.", MessageKind::Warning);
             return false;
         }
@@ -187,7 +158,7 @@ bool LoadMusicLog(RunState& state, const QString& path) {
     return true;
 }
 
-bool LoadMusicLogLines(RunState& state, const QString& path) {
+bool LoadMusicLogLines(RunState& state, const QString& path, InputFile& file) {
     state.MusicLogLoaded = false;
     try {
         LineList().swap(state.MusicLogLines);
@@ -205,7 +176,7 @@ bool LoadMusicLogLines(RunState& state, const QString& path) {
     };
     try {
         QByteArray data;
-        const bool read = ReadMusicFile(path, data);
+        const bool read = file.readAll(data, BufferUse::DaySized) == WholeFileRead::Read;
         const bool cutShort = !data.isEmpty() && data.back() != '\n';
         // The lines read before a failure stay, as they would when reading line by line;
         // the last one is left out because the failure may have cut it short.
