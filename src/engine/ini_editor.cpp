@@ -88,6 +88,12 @@ std::string EncodeName(const QString& name) {
 }
 
 QString Decode(std::string_view bytes) {
+    // Settings are nearly always plain ASCII, which reads the same in every one of the
+    // encodings below.
+    if (std::all_of(bytes.begin(), bytes.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (utf8.hasError()) {

@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#endif
+
 namespace tx {
 
 namespace {
@@ -25,6 +29,33 @@ bool IsLeftoverName(const QString& candidate, const QString& name) {
     return true;
 }
 
+// Calls found(name) for each name in the folder, "." and ".." aside. An output folder holds a
+// file per day for years, so on Unix the names are listed without building a file information
+// object for each.
+template <typename Found>
+void ForEachName(const QDir& directory, Found found) {
+#ifdef Q_OS_UNIX
+    DIR* listing = ::opendir(QFile::encodeName(directory.path()).constData());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(listing)) {
+        const char* n = entry->d_name;
+        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
+            continue;
+        }
+        found(QFile::decodeName(n));
+    }
+    ::closedir(listing);
+#else
+    QDirIterator entries(directory.path(),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        found(entries.nextFileInfo().fileName());
+    }
+#endif
+}
+
 }  // namespace
 
 void RemoveInterruptedSaves(const QString& path, std::chrono::seconds minimumAge) {
@@ -34,21 +65,25 @@ void RemoveInterruptedSaves(const QString& path, std::chrono::seconds minimumAge
         return;
     }
     const QDir directory = target.absoluteDir();
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QDateTime now;
     // Names are matched here rather than by a name filter, which would build a pattern
-    // matcher for every merge.
-    QDirIterator entries(directory.path(), QDir::Files | QDir::Hidden);
-    while (entries.hasNext()) {
-        const QString candidate = entries.nextFileInfo().fileName();
+    // matcher for every merge; only a name that matches is looked at further.
+    ForEachName(directory, [&](const QString& candidate) {
         if (!IsLeftoverName(candidate, name)) {
-            continue;
+            return;
         }
         const QFileInfo leftover(directory.filePath(candidate));
+        if (!leftover.isFile()) {
+            return;
+        }
+        if (!now.isValid()) {
+            now = QDateTime::currentDateTimeUtc();
+        }
         if (leftover.lastModified().toUTC().secsTo(now) < minimumAge.count()) {
-            continue;
+            return;
         }
         QFile::remove(leftover.filePath());
-    }
+    });
 }
 
 }  // namespace tx

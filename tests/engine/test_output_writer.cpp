@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "error_report.h"
 #include "file_helpers.h"
+#include "interrupted_save.h"
 #include "output_writer.h"
 #include "scripted_display.h"
 
@@ -152,6 +155,43 @@ TEST_F(OutputWriterTest, ExistingPathThatCannotBeOpenedIsDeniedAccess) {
     EXPECT_EQ(display.messages.back().text, "Unable to open " + output.toStdString() +
                                                 ".\r\nTandemix was denied access to the file.");
     EXPECT_TRUE(QFileInfo(output).isDir());
+}
+
+TEST_F(OutputWriterTest, OnlyOldLeftoversOfThisLogAreRemoved) {
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    const auto make = [&](const char* name, const QDateTime& when) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        EXPECT_TRUE(WriteBytes(path, "x"));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+    };
+    struct Case {
+        const char* name;
+        bool young;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"030711S2.LOG.a1B2c3", false, true},  // left by a killed write
+        {"030711S2.LOG.Zz0099", false, true},
+        {"030711S2.LOG.a1B2c4", true, false},    // may be another write still under way
+        {"030711S2.LOG.a1B2c", false, false},    // five characters
+        {"030711S2.LOG.a1B2c3d", false, false},  // seven
+        {"030711S2.LOG.a1_2c3", false, false},   // not a letter or digit
+        {"030711S2.LOGXa1B2c3", false, false},   // no dot
+        {"030712S2.LOG.a1B2c3", false, false},   // another day's log
+        {".030711S2.LOG.a1B2c3", false, false},
+    };
+    for (const Case& c : cases) {
+        make(c.name, c.young ? QDateTime::currentDateTime() : old);
+    }
+    // A folder with a leftover's name is not a leftover.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("030711S2.LOG.folder")));
+    RemoveInterruptedSaves(output, std::chrono::minutes{1});
+    for (const Case& c : cases) {
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(c.name))), !c.removed) << c.name;
+    }
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("030711S2.LOG.folder"))).isDir());
 }
 
 }  // namespace
