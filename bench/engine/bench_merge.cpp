@@ -409,6 +409,22 @@ int main(int argc, char** argv) {
                     merge / floor, merge / durable, withReport / 1e6, merge / withReport,
                     blocks / 1e6, merge / blocks);
         if (index == 0) {
+            // The wall clock of a day mixes waiting for the disk (about the same for both)
+            // with work on the processor, where the merge and its floor differ. Processor
+            // time is counted in coarse ticks, so it is taken over many runs.
+            constexpr int kCpuRuns = 300;
+            const double before = CpuSeconds(false);
+            for (int r = 0; r < kCpuRuns; ++r) {
+                MergeAll(station, 1);
+            }
+            const double afterMerges = CpuSeconds(false);
+            for (int r = 0; r < kCpuRuns; ++r) {
+                IoFloor(station, 1, true);
+            }
+            const double after = CpuSeconds(false);
+            std::printf("  cpu ms per day: merge %.3f, durable floor %.3f\n",
+                        (afterMerges - before) * 1e3 / kCpuRuns,
+                        (after - afterMerges) * 1e3 / kCpuRuns);
             PrintStepBreakdown(station);
         }
     }
