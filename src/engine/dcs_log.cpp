@@ -151,28 +151,38 @@ bool ParseLogLines(std::string_view data, DcsLogArray& log) {
     return true;
 }
 
-LoadResult LoadLogRecords(const QString& path, DcsLogArray& log) {
+namespace {
+
+LoadResult LoadLog(InputFile& file, DcsLogArray& log,
+                   bool (*parse)(std::string_view, DcsLogArray&)) {
     log.clear();
     QByteArray data;
-    if (const LoadResult r = ReadWholeFile(path, data); r != LoadResult::Loaded) {
-        return r;
+    if (file.readAll(data) != WholeFileRead::Read) {
+        return LoadResult::CannotOpen;
     }
-    return ParseLogRecords(
-               std::string_view(data.constData(), static_cast<std::size_t>(data.size())), log)
+    return parse(std::string_view(data.constData(), static_cast<std::size_t>(data.size())), log)
                ? LoadResult::Loaded
                : LoadResult::Failed;
 }
 
+}  // namespace
+
+LoadResult LoadLogRecords(InputFile& file, DcsLogArray& log) {
+    return LoadLog(file, log, ParseLogRecords);
+}
+
+LoadResult LoadLogLines(InputFile& file, DcsLogArray& log) {
+    return LoadLog(file, log, ParseLogLines);
+}
+
+LoadResult LoadLogRecords(const QString& path, DcsLogArray& log) {
+    InputFile file(path);
+    return LoadLogRecords(file, log);
+}
+
 LoadResult LoadLogLines(const QString& path, DcsLogArray& log) {
-    log.clear();
-    QByteArray data;
-    if (const LoadResult r = ReadWholeFile(path, data); r != LoadResult::Loaded) {
-        return r;
-    }
-    return ParseLogLines(std::string_view(data.constData(), static_cast<std::size_t>(data.size())),
-                         log)
-               ? LoadResult::Loaded
-               : LoadResult::Failed;
+    InputFile file(path);
+    return LoadLogLines(file, log);
 }
 
 std::string HeaderRecord(const DcsLogArray* trafficLog) {

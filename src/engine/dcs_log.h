@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "whole_file.h"
+
 namespace tx {
 
 inline constexpr std::size_t kRecordWidth = 67;   // characters of a record, without CR LF
@@ -80,6 +82,10 @@ LoadResult LoadLogRecords(const QString& path, DcsLogArray& log);
 // limit keeps a file of empty lines from asking for 69 bytes of memory per byte read).
 inline constexpr std::size_t kMaxLogLines = 4u * 1024u * 1024u;
 LoadResult LoadLogLines(const QString& path, DcsLogArray& log);
+
+// The same two loaders, reading a file already opened.
+LoadResult LoadLogRecords(InputFile& file, DcsLogArray& log);
+LoadResult LoadLogLines(InputFile& file, DcsLogArray& log);
 
 // Reads a whole file for the loaders: Loaded, or CannotOpen (missing, not a regular file, no
 // permission, read error). data is empty unless Loaded.

@@ -79,16 +79,9 @@ bool LoadMusicSource(RunState& state, const QString& path) {
     }
     if (state.Station.MusicSystem == Results98) {
         state.MusicLogArrayLoaded = false;
-        state.MusicLogArray.clear();
-        QByteArray data;
-        LoadResult result = LoadResult::CannotOpen;
-        if (file.readAll(data) == WholeFileRead::Read) {
-            const std::string_view bytes(data.constData(), static_cast<std::size_t>(data.size()));
-            const bool parsed = state.Options.MLSpecial
-                                    ? ParseLogLines(bytes, state.MusicLogArray)
-                                    : ParseLogRecords(bytes, state.MusicLogArray);
-            result = parsed ? LoadResult::Loaded : LoadResult::Failed;
-        }
+        const LoadResult result = state.Options.MLSpecial
+                                      ? LoadLogLines(file, state.MusicLogArray)
+                                      : LoadLogRecords(file, state.MusicLogArray);
         if (result == LoadResult::CannotOpen) {
             Warn(state, CannotOpenText(path));
         }
