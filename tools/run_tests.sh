@@ -14,13 +14,24 @@ export QT_QPA_PLATFORM=offscreen
 
 bash tools/check_format.sh
 
+# Both halves run even when the first fails, so that one run of this script shows every failure;
+# the script fails at the end if either did.
+failed=()
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTX_WERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+if ! { cmake --build build -j "$jobs" && ctest --test-dir build --output-on-failure -j "$jobs"; }; then
+    failed+=("normal build")
+fi
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTX_SANITIZE=ON -DTX_BENCH=OFF
-cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-asan --output-on-failure -j "$jobs"
+if ! { cmake --build build-asan -j "$jobs" &&
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build-asan --output-on-failure -j "$jobs"; }; then
+    failed+=("sanitizer build")
+fi
 
+if ((${#failed[@]} > 0)); then
+    echo "Tests FAILED in: ${failed[*]} (the failures are listed above)." >&2
+    exit 1
+fi
 echo "All tests passed (normal and sanitizer builds)."

@@ -1,14 +1,15 @@
 #include "station_lock.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSysInfo>
 #include <chrono>
 
 #include "ansi_text.h"
+#include "interrupted_save.h"
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -82,39 +83,96 @@ bool WriteAll(int fd, const QByteArray& data) {
     return true;
 }
 
-// Creates the lock file as QLockFile does (exclusively, flocked, with the owner's details), but
-// without flushing it to disk. On success fd holds the open file.
-QLockFile::LockError CreateLockFile(const QString& path, int* fd) {
-    const QByteArray name = QFile::encodeName(path);
-    // The details are ready before the file exists: a run killed between making the file and
-    // writing them leaves an empty lock, which blocks the station for a while.
-    const QByteArray content = LockFileContent();
-    int file = -1;
+QLockFile::LockError ErrorOf(int error) {
+    switch (error) {
+        case EEXIST:
+            return QLockFile::LockFailedError;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return QLockFile::PermissionError;
+        default:
+            return QLockFile::UnknownError;
+    }
+}
+
+// Gives the open file fd, already complete, the name path; fails with EEXIST when the name is
+// taken. An unnamed file is named through its /proc link; a named one gets a second name.
+bool LinkInto(int fd, const QByteArray& temporaryName, const QByteArray& path) {
+    int result;
+    if (temporaryName.isEmpty()) {
+        const QByteArray link = "/proc/self/fd/" + QByteArray::number(fd);
+        result =
+            ::linkat(AT_FDCWD, link.constData(), AT_FDCWD, path.constData(), AT_SYMLINK_FOLLOW);
+    } else {
+        result = ::link(temporaryName.constData(), path.constData());
+    }
+    return result == 0;
+}
+
+// Opens a file for the lock's content in the lock's folder: one without a name where the file
+// system allows it (nothing is left if the run is killed while making the lock), otherwise
+// under a temporary name (path + "." + six characters), which temporaryName receives.
+int OpenUnnamedFile(const QByteArray& path, QByteArray& temporaryName) {
+    const qsizetype slash = path.lastIndexOf('/');
+    const QByteArray folder = slash < 0 ? QByteArrayLiteral(".") : path.left(slash + 1);
+    int file;
     do {
-        file = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        file = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
     } while (file < 0 && errno == EINTR);
-    if (file < 0) {
-        switch (errno) {
-            case EEXIST:
-                return QLockFile::LockFailedError;
-            case EACCES:
-            case EROFS:
-                return QLockFile::PermissionError;
-            default:
-                return QLockFile::UnknownError;
+    if (file >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+        return file;
+    }
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporaryName = path + '.';
+        for (int i = 0; i < 6; ++i) {
+            temporaryName += kLetters[QRandomGenerator::global()->bounded(62)];
+        }
+        do {
+            file = ::open(temporaryName.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        } while (file < 0 && errno == EINTR);
+        if (file >= 0 || errno != EEXIST) {
+            return file;
         }
     }
+    return -1;
+}
+
+// Creates the lock file as QLockFile does (exclusively, flocked, with the owner's details), but
+// without flushing it to disk. The file gets its name only once it is complete and flocked, so
+// no run, however it ends, leaves an empty lock file behind or shows one to another run. On
+// success fd holds the open file.
+QLockFile::LockError CreateLockFile(const QString& path, int* fd) {
+    const QByteArray name = QFile::encodeName(path);
+    QByteArray temporaryName;
+    const int file = OpenUnnamedFile(name, temporaryName);
+    if (file < 0) {
+        return ErrorOf(errno);
+    }
+    const auto giveUp = [&](int error) {
+        ::close(file);
+        if (!temporaryName.isEmpty()) {
+            ::unlink(temporaryName.constData());
+        }
+        return ErrorOf(error);
+    };
     // The flock keeps a QLockFile that believes the lock stale from removing it while held.
     if (::flock(file, LOCK_EX | LOCK_NB) != 0) {
         qWarning() << "setNativeLocks failed:" << qt_error_string(errno);
     }
-    if (!WriteAll(file, content)) {
-        ::close(file);
-        if (::unlink(name.constData()) != 0) {
-            qWarning("QLockFile: Could not remove our own lock file %s: %ls.", name.constData(),
-                     qUtf16Printable(qt_error_string()));
-        }
-        return QLockFile::UnknownError;  // folder full
+    if (!WriteAll(file, LockFileContent())) {
+        return giveUp(errno);  // folder full
+    }
+    if (!LinkInto(file, temporaryName, name)) {
+        return giveUp(errno);
+    }
+    if (!temporaryName.isEmpty()) {
+        ::unlink(temporaryName.constData());
+        // Where files are always named first, a run killed while making its lock may have
+        // left one under its temporary name.
+        RemoveInterruptedSaves(path, std::chrono::minutes{1});
     }
     *fd = file;
     return QLockFile::NoError;
@@ -159,13 +217,13 @@ void StationLock::lockThroughQLockFile() {
         return;
     }
     error_ = file_->error();
-    // A lock file without its owner's details belongs to a run killed as it was making it (a
-    // live run writes them at once): taken over after a short grace period.
+    // A lock file without its owner's details belongs to a run of an earlier version killed as
+    // it was making it, or to one making it now. A live one holds the file's flock, which
+    // removeStaleLockFile() needs: a dead one's lock is taken over at once.
     qint64 pid = 0;
     QString host;
     QString app;
     if (error_ == QLockFile::LockFailedError && !file_->getLockInfo(&pid, &host, &app) &&
-        QFileInfo(path_).lastModified().secsTo(QDateTime::currentDateTime()) >= 10 &&
         file_->removeStaleLockFile() && file_->tryLock(0)) {
         outcome_ = Outcome::Locked;
         error_ = QLockFile::NoError;

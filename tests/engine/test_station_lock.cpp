@@ -16,6 +16,7 @@
 #include "station_lock.h"
 
 #ifdef Q_OS_UNIX
+#include <sys/file.h>
 #include <unistd.h>
 #endif
 
@@ -142,6 +143,7 @@ TEST_F(StationLockTest, StaleLocksAreTakenOver) {
         std::string content;
         int ageSeconds;
         bool takenOver;
+        bool beingMade = false;  // its maker holds the file's flock, as a live one does
     };
     const Case cases[] = {
         {"process gone", content(deadPid, program, host, machine, boot), 0, true},
@@ -153,9 +155,11 @@ TEST_F(StationLockTest, StaleLocksAreTakenOver) {
         {"other machine, recent", content(deadPid, program, "elsewhere", "m2", "b2"), 3600, false},
         {"other machine, 13 hours old", content(deadPid, program, "elsewhere", "m2", "b2"),
          13 * 3600, true},
-        {"empty, just made", "", 0, false},
+        // A run of an earlier version killed while making its lock: nobody holds the flock.
+        {"empty, just made", "", 0, true},
         {"empty, a minute old", "", 60, true},
-        {"unreadable details, a minute old", "x\n", 60, true},
+        {"unreadable details, just made", "x\n", 0, true},
+        {"empty, being made", "", 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,6 +171,11 @@ TEST_F(StationLockTest, StaleLocksAreTakenOver) {
                                          QFileDevice::FileModificationTime));
         }
         {
+            QFile maker(lockPath());
+            if (c.beingMade) {
+                ASSERT_TRUE(maker.open(QIODevice::ReadOnly));
+                ASSERT_EQ(::flock(maker.handle(), LOCK_EX | LOCK_NB), 0);
+            }
             StationLock lock(report());
             if (c.takenOver) {
                 EXPECT_EQ(lock.outcome(), StationLock::Outcome::Locked);

@@ -3,6 +3,8 @@
 // place, a display that produces a fault at a chosen moment of the merge, and runs of the
 // command line in this process and as a separate one.
 
+#include <gtest/gtest.h>
+
 #include <QDir>
 #include <QProcess>
 #include <QStringList>
@@ -86,6 +88,36 @@ inline CommandRun RunProgram(const QStringList& args) {
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+
+// Whether two files' bytes are the same; when not, says only where they first differ (a log is
+// megabytes, often on one line).
+inline ::testing::AssertionResult SameBytes(std::string_view actual, std::string_view expected) {
+    if (actual == expected) {
+        return ::testing::AssertionSuccess();
+    }
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at]) {
+        ++at;
+    }
+    const auto excerpt = [at](std::string_view bytes) {
+        std::string text;
+        for (const char c : bytes.substr(at, 24)) {
+            if (c >= 0x20 && c < 0x7f) {
+                text += c;
+            } else {
+                static constexpr char kHex[] = "0123456789abcdef";
+                text += "\\x";
+                text += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+                text += kHex[static_cast<unsigned char>(c) & 0xf];
+            }
+        }
+        return at < bytes.size() ? '"' + text + '"' : std::string("the end");
+    };
+    return ::testing::AssertionFailure()
+           << actual.size() << " bytes where " << expected.size() << " were expected; first "
+           << "difference at byte " << at << ": " << excerpt(actual) << " instead of "
+           << excerpt(expected);
 }
 
 inline bool Contains(const std::string& text, std::string_view part) {

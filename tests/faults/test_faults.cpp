@@ -18,6 +18,8 @@
 #include "merge_driver.h"
 #include "station_lock.h"
 
+#include <sys/file.h>
+
 namespace tx {
 namespace {
 
@@ -29,6 +31,7 @@ using test::FaultDisplay;
 using test::PermissionsEnforced;
 using test::ReadBytes;
 using test::ReadOnly;
+using test::SameBytes;
 using test::SampleStation;
 using test::SmallDisk;
 using test::WriteBytes;
@@ -139,7 +142,7 @@ TEST_F(FaultTest, OutputFolderFullIsRefusedBeforeWriting) {
                              "finished log.\r\nNeeded "))
             << text;
         EXPECT_TRUE(Contains(text, "Output log: " + Upper(outputLog()) + " not written to file."));
-        EXPECT_EQ(ReadBytes(outputLog()), old);
+        EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
         const QStringList expected = withOldLog ? QStringList{kLogName, QStringLiteral("filler1")}
                                                 : QStringList{QStringLiteral("filler1")};
         EXPECT_EQ(Entries(outputDir()), expected);
@@ -165,7 +168,7 @@ TEST_F(FaultTest, OutputFolderFillingUpDuringTheWriteGivesTheSystemReason) {
     EXPECT_TRUE(Contains(text, "Unable to write output log record: No space left on device\r\n"))
         << text;
     EXPECT_TRUE(Contains(text, "Output log: " + Upper(outputLog()) + " not written to file."));
-    EXPECT_EQ(ReadBytes(outputLog()), old);
+    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
     EXPECT_EQ(Entries(outputDir()), (QStringList{kLogName, QStringLiteral("filler1")}));
 }
 
@@ -192,7 +195,7 @@ TEST_F(FaultTest, WorkFolderFullWritesTheLogAndWarnsThatTheReportIsIncomplete) {
     }
     EXPECT_EQ(warnings, 1u);
     EXPECT_EQ(report(), "");
-    EXPECT_EQ(ReadBytes(outputLog()), reference);
+    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), reference));
 }
 
 // A read-only work folder: the lock file cannot be made either, and the memo says why.
@@ -258,7 +261,7 @@ TEST_F(FaultTest, ReadOnlyOutputFolderKeepsTheEarlierLog) {
             << run.err;
         EXPECT_TRUE(
             Contains(report(), "Output log: " + Upper(outputLog()) + " not written to file."));
-        EXPECT_EQ(ReadBytes(outputLog()), old);
+        EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
         EXPECT_EQ(Entries(outputDir()), withOldLog ? QStringList{kLogName} : QStringList{});
     }
 }
@@ -324,7 +327,7 @@ TEST_F(FaultTest, SourceFileVanishingBeforeLoadingStopsTheMerge) {
         EXPECT_EQ(display.messages[0].text, c.message);
         EXPECT_EQ(display.busyDepth, 0);
         EXPECT_EQ(report(), "earlier report\r\n");
-        EXPECT_EQ(ReadBytes(outputLog()), old);
+        EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
 
         QFile::remove(c.file);
         ASSERT_TRUE(WriteBytes(c.file, content));
@@ -354,7 +357,7 @@ TEST_F(FaultTest, OutputFolderRemovedDuringTheRun) {
                                 " not written to file.\r\nCheck the error log for details."));
     EXPECT_TRUE(Contains(report(), text + "\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folder));
-    EXPECT_EQ(ReadBytes(moved + QLatin1Char('/') + kLogName), old);
+    EXPECT_TRUE(SameBytes(ReadBytes(moved + QLatin1Char('/') + kLogName), old));
 }
 
 // The merge only reads the settings: a read-only settings file changes nothing, and a settings
@@ -393,7 +396,7 @@ TEST_F(FaultTest, UnreadableSettingsFileIsNamedWithTheReason) {
                              station.iniPath().toStdString() +
                              " cannot be read: Permission denied.\n"))
         << run.err;
-    EXPECT_EQ(ReadBytes(outputLog()), old);
+    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
     EXPECT_EQ(report(), "earlier report\r\n");
 }
 
@@ -432,7 +435,7 @@ TEST_F(FaultTest, SecondMergeOfALockedStationIsRefused) {
         EXPECT_TRUE(Contains(display.messages.back().text,
                              "Station Manual Merge is already being merged by process "));
 
-        EXPECT_EQ(ReadBytes(outputLog()), old);
+        EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
         EXPECT_EQ(report(), "earlier report\r\n");
         EXPECT_TRUE(QFileInfo::exists(StationLock::PathFor(reportPath())));
     }
@@ -459,18 +462,19 @@ TEST_F(FaultTest, SecondMergeOfALockedStationIsRefused) {
     EXPECT_NE(ReadBytes(outputLog()), old);
     EXPECT_FALSE(QFileInfo::exists(StationLock::PathFor(reportPath())));
 
-    // An empty lock file: a run killed while making it. Honoured for a few seconds (a live run
-    // may be about to write its details), then taken over.
+    // An empty lock file: left by a run of an earlier version killed while making it, or being
+    // made by a live run right now. A live maker holds the file's flock from the start: while
+    // it does, the lock is honoured; a lock nobody holds is taken over at once.
     const QString lockPath = StationLock::PathFor(reportPath());
     ASSERT_TRUE(WriteBytes(lockPath, ""));
-    EXPECT_EQ(StationLock(reportPath()).outcome(), StationLock::Outcome::HeldElsewhere);
     {
-        QFile lockFile(lockPath);
-        ASSERT_TRUE(lockFile.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-60),
-                                         QFileDevice::FileModificationTime));
+        QFile maker(lockPath);
+        ASSERT_TRUE(maker.open(QIODevice::ReadOnly));
+        ASSERT_EQ(::flock(maker.handle(), LOCK_EX | LOCK_NB), 0);
+        EXPECT_EQ(StationLock(reportPath()).outcome(), StationLock::Outcome::HeldElsewhere);
     }
-    EXPECT_EQ(command().status, 0);
+    const CommandRun afterEmptyLock = command();
+    EXPECT_EQ(afterEmptyLock.status, 0) << afterEmptyLock.err;
     EXPECT_FALSE(QFileInfo::exists(lockPath));
 }
 

@@ -6,11 +6,15 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <cctype>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "fault_support.h"
@@ -22,6 +26,7 @@ namespace {
 
 using test::Entries;
 using test::ReadBytes;
+using test::SameBytes;
 using test::WriteBytes;
 
 const QDate kDay(2011, 3, 1);
@@ -44,43 +49,82 @@ KillOutcome Finish(QProcess& process) {
     return outcome;
 }
 
-// Starts a merge and kills it after delayMs.
-KillOutcome MergeKilledAfter(const bench::SyntheticStation& station, int delayMs) {
-    QProcess process;
-    process.start(QStringLiteral(TX32MERGE_PATH), MergeArguments(station));
-    EXPECT_TRUE(process.waitForStarted());
-    if (!process.waitForFinished(delayMs)) {
-        process.kill();
-    }
-    return Finish(process);
-}
-
-// Runs program with arguments and kills it as it enters its first call of the system call
-// syscall (strace's fault injection), so it dies at an exact step of replacing a file.
-KillOutcome KilledAtSystemCall(const QString& syscall, const QString& program,
-                               const QStringList& arguments) {
-    QProcess process;
-    process.start(
-        QStringLiteral("strace"),
-        QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
-                    QStringLiteral("/dev/null"), QStringLiteral("-e"),
-                    QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
-                    QStringLiteral("inject=%1:signal=SIGKILL:when=1").arg(syscall), program} +
-            arguments);
+// strace running program with arguments, with strace's own options in front.
+bool StartTraced(QProcess& process, const QStringList& straceOptions, const QString& program,
+                 const QStringList& arguments) {
+    process.start(QStringLiteral("strace"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("-qq")} + straceOptions +
+                      QStringList{program} + arguments);
     if (!process.waitForStarted()) {
         ADD_FAILURE() << "cannot kill a process at a chosen system call here: strace does not "
                          "start ("
                       << process.errorString().toStdString() << ")";
+        return false;
+    }
+    return true;
+}
+
+// Runs program with arguments and kills it as it enters the when-th call of the system call
+// syscall (strace's fault injection), so it dies at an exact step, the same in every run.
+KillOutcome KilledAtSystemCall(const QString& syscall, int when, const QString& program,
+                               const QStringList& arguments) {
+    QProcess process;
+    if (!StartTraced(process,
+                     {QStringLiteral("-o"), QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                      QStringLiteral("trace=") + syscall, QStringLiteral("-e"),
+                      QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(syscall).arg(when)},
+                     program, arguments)) {
         return {};
     }
     return Finish(process);
 }
+
+// How many times a run of program makes each system call (strace's summary).
+std::map<std::string, int> SystemCallCounts(const QString& program, const QStringList& arguments,
+                                            const QString& summaryPath) {
+    QProcess process;
+    std::map<std::string, int> counts;
+    if (!StartTraced(process, {QStringLiteral("-c"), QStringLiteral("-o"), summaryPath}, program,
+                     arguments)) {
+        return counts;
+    }
+    process.waitForFinished(120000);
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    // "% time  seconds  usecs/call  calls  [errors]  syscall" rows between two rules.
+    std::istringstream summary(ReadBytes(summaryPath));
+    for (std::string line; std::getline(summary, line);) {
+        std::istringstream row(line);
+        std::vector<std::string> fields;
+        for (std::string field; row >> field;) {
+            fields.push_back(field);
+        }
+        if (fields.size() >= 5 && std::isdigit(static_cast<unsigned char>(fields[0][0])) &&
+            fields.back() != "total") {
+            counts[fields.back()] = std::stoi(fields[3]);
+        }
+    }
+    return counts;
+}
+
+// The system calls that read, write, name, lock or map files, or list folders: a kill at any of
+// them interrupts one step of the merge's work on the disk.
+const char* const kFileSystemCalls[] = {
+    "openat", "read",       "pread64",  "write",     "pwrite64", "close",    "newfstatat",
+    "fstat",  "statx",      "flock",    "fcntl",     "linkat",   "link",     "fdatasync",
+    "fsync",  "rename",     "renameat", "renameat2", "unlink",   "unlinkat", "getdents64",
+    "mmap",   "munmap",     "madvise",  "ftruncate", "lseek",    "readlink", "readlinkat",
+    "access", "faccessat2", "statfs",   "fstatfs",   "fchmod",   "mkdir",    "rmdir"};
 
 // The system calls of a file replacement, in order: the new content flushed to the disk, the
 // temporary file given a name, and the rename over the old file.
 const QString kReplacementSteps[] = {QStringLiteral("fdatasync"), QStringLiteral("linkat"),
                                      QStringLiteral("rename")};
 
+// A merge killed at the first, the middle and the last call of each system call that works on
+// files: the output log is the old or the whole new one, no other file but a whole new log
+// under a temporary name is left (which the next run removes), and the next run takes over the
+// lock of the killed one. The kill points are counted calls, so every run of the test kills at
+// the same steps, however loaded the machine.
 TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -92,83 +136,81 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
     const QString output = station.root + QStringLiteral("output");
     const QString work = station.root + QStringLiteral("work");
     const QString log = output + QLatin1Char('/') + kLogName;
+    const QString program = QStringLiteral(TX32MERGE_PATH);
 
-    // The whole new log, from a run left alone, and how long such a run takes.
-    QElapsedTimer timer;
-    timer.start();
+    // The whole new log, from a run left alone.
     const test::CommandRun reference = test::RunProgram(MergeArguments(station));
-    const qint64 runMs = timer.elapsed();
     ASSERT_EQ(reference.status, 0) << reference.err;
     const std::string newLog = ReadBytes(log);
     ASSERT_GT(newLog.size(), 1000000u);
 
+    // Every run below starts as this one does: an old log in place, the report of an earlier
+    // run, nothing else.
     const std::string oldLog(69 * 1000, 'o');
-    int killedRuns = 0;
-    const auto checkFolders = [&](const char* moment) {
-        SCOPED_TRACE(moment);
-        // Besides the log, at most the whole new log under a temporary name (killed between
-        // naming it and the rename), which the next run removes.
-        for (const QString& name : Entries(output)) {
-            if (name != kLogName) {
-                EXPECT_TRUE(name.startsWith(kLogName + '.') && name.size() == kLogName.size() + 7)
+    ASSERT_TRUE(WriteBytes(log, oldLog));
+    const std::map<std::string, int> counts =
+        SystemCallCounts(program, MergeArguments(station), dir.filePath(QStringLiteral("calls")));
+    ASSERT_TRUE(SameBytes(ReadBytes(log), newLog));
+    ASSERT_GT(counts.count("openat") + counts.count("open"), 0u)
+        << "strace counted no system calls";
+
+    for (const char* const call : kFileSystemCalls) {
+        const auto found = counts.find(call);
+        if (found == counts.end()) {
+            continue;
+        }
+        const int count = found->second;
+        for (const int when : std::set<int>{1, (count + 1) / 2, count}) {
+            const std::string moment = "killed at call " + std::to_string(when) + " of " +
+                                       std::to_string(count) + " of " + call;
+            SCOPED_TRACE(moment);
+            ASSERT_TRUE(WriteBytes(log, oldLog));
+            EXPECT_TRUE(KilledAtSystemCall(QString::fromLatin1(call), when, program,
+                                           MergeArguments(station))
+                            .killed)
+                << "the merge was not killed";
+
+            const std::string now = ReadBytes(log);
+            EXPECT_TRUE(now == oldLog || now == newLog)
+                << "the output log is neither the old nor the new one: "
+                << SameBytes(now, newLog).message();
+            // Besides the log, at most the whole new log under a temporary name (killed between
+            // naming it and the rename), which the next run removes.
+            bool leftover = false;
+            for (const QString& name : Entries(output)) {
+                if (name != kLogName) {
+                    leftover = true;
+                    EXPECT_TRUE(name.startsWith(kLogName + '.') &&
+                                name.size() == kLogName.size() + 7)
+                        << name.toStdString();
+                    EXPECT_TRUE(SameBytes(ReadBytes(output + QLatin1Char('/') + name), newLog));
+                }
+            }
+            if ((std::string_view(call) == "rename" || std::string_view(call) == "renameat2") &&
+                when == count) {
+                EXPECT_TRUE(leftover) << "killed before its rename, the new log should be left "
+                                         "under its temporary name";
+            }
+            for (const QString& name : Entries(work)) {
+                // The report, and the lock of the killed run (never empty: it is named only
+                // once complete), which the next run takes over.
+                EXPECT_TRUE(name == QStringLiteral("Error01.txt") ||
+                            name == QStringLiteral("Error01.txt.lock"))
                     << name.toStdString();
-                EXPECT_EQ(ReadBytes(output + QLatin1Char('/') + name), newLog);
+                if (name == QStringLiteral("Error01.txt.lock")) {
+                    EXPECT_FALSE(ReadBytes(work + QStringLiteral("/Error01.txt.lock")).empty());
+                }
             }
-        }
-        const std::string now = ReadBytes(log);
-        EXPECT_TRUE(now == oldLog || now == newLog) << "output log of " << now.size() << " bytes";
-        for (const QString& name : Entries(work)) {
-            // The report, the lock of the killed run, and the lock's own helper files (taken
-            // over or ignored by the next run: their locks die with their process). A run
-            // killed while taking over a killed run's helper leaves a helper of that helper
-            // (".rmlock.rmlock", and so on), which the next run that finishes removes.
-            QString lockName = name;
-            while (lockName.endsWith(QStringLiteral(".rmlock"))) {
-                lockName.chop(7);
-            }
-            EXPECT_TRUE(name == QStringLiteral("Error01.txt") ||
-                        lockName == QStringLiteral("Error01.txt.lock"))
-                << name.toStdString();
-        }
-    };
 
-    for (const int percent : {2, 8, 15, 25, 35, 45, 55, 65}) {
-        ASSERT_TRUE(WriteBytes(log, oldLog));
-        killedRuns += MergeKilledAfter(station, static_cast<int>(runMs * percent / 100)).killed;
-        checkFolders(("killed at " + std::to_string(percent) + "% of a run").c_str());
-    }
-    EXPECT_GE(killedRuns, 5) << "the merge finished before most kills: cannot test kills "
-                                "during a run here";
-
-    // At each step of replacing the old log. Killed just before the rename, the complete new
-    // log is left under a temporary name, which the next run removes.
-    for (const QString& step : kReplacementSteps) {
-        ASSERT_TRUE(WriteBytes(log, oldLog));
-        EXPECT_TRUE(
-            KilledAtSystemCall(step, QStringLiteral(TX32MERGE_PATH), MergeArguments(station))
-                .killed)
-            << "the merge was not killed at " << step.toStdString();
-        const QStringList left = Entries(output);
-        const bool leftover = left.size() == 2 && left.at(1).startsWith(kLogName + '.');
-        if (step == QStringLiteral("rename")) {
-            EXPECT_TRUE(leftover) << "killed before its rename, the new log should be left under "
-                                     "its temporary name";
-        }
-        if (leftover) {
-            EXPECT_EQ(ReadBytes(output + QLatin1Char('/') + left.at(1)), newLog);
+            // The next run goes through, taking over the lock of the killed one and removing
+            // the leftover, and leaves the folders as a run left alone does.
             const test::CommandRun next = test::RunProgram(MergeArguments(station));
             EXPECT_EQ(next.status, 0) << next.err;
+            EXPECT_TRUE(SameBytes(ReadBytes(log), newLog));
             EXPECT_EQ(Entries(output), QStringList{kLogName});
+            EXPECT_EQ(Entries(work), QStringList{QStringLiteral("Error01.txt")});
         }
-        checkFolders(("killed at " + step).toStdString().c_str());
     }
-
-    // The next run goes through, taking over the lock of the killed one.
-    const test::CommandRun after = test::RunProgram(MergeArguments(station));
-    EXPECT_EQ(after.status, 0) << after.err;
-    EXPECT_EQ(ReadBytes(log), newLog);
-    EXPECT_EQ(Entries(output), QStringList{kLogName});
-    EXPECT_EQ(Entries(work), QStringList{QStringLiteral("Error01.txt")});
 }
 
 TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
@@ -212,7 +254,8 @@ TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
 
     for (const QString& step : kReplacementSteps) {
         ASSERT_TRUE(WriteBytes(path, versions[1]));
-        EXPECT_TRUE(KilledAtSystemCall(step, QStringLiteral(SETTINGS_WRITER_PATH), {path}).killed)
+        EXPECT_TRUE(
+            KilledAtSystemCall(step, 1, QStringLiteral(SETTINGS_WRITER_PATH), {path}).killed)
             << "the settings writer was not killed at " << step.toStdString();
         // A leftover of a write killed before its rename is removed by a later write once it
         // is old enough not to belong to a write still under way.
