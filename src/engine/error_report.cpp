@@ -1,7 +1,6 @@
 #include "error_report.h"
 
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <atomic>
 #include <cerrno>
@@ -25,33 +24,7 @@ std::string SeparatorLine() {
     return std::string(65, '-');
 }
 
-namespace {
-
-std::mutex failuresMutex;
-QHash<QString, ReportWriteFailures> failuresByPath;
-
-void ResetFailures(const QString& path) {
-    const std::lock_guard<std::mutex> guard(failuresMutex);
-    failuresByPath.remove(path);
-}
-
-void CountFailure(const QString& path, const QString& reason) {
-    const std::lock_guard<std::mutex> guard(failuresMutex);
-    ReportWriteFailures& failures = failuresByPath[path];
-    if (failures.lines++ == 0) {
-        failures.reason = toAnsi(reason);
-    }
-}
-
-}  // namespace
-
-ReportWriteFailures ReportLineFailures(const QString& path) {
-    const std::lock_guard<std::mutex> guard(failuresMutex);
-    return failuresByPath.value(path);
-}
-
 bool CreateErrorReport(MergeDisplay& display, const QString& path) {
-    ResetFailures(path);
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         return true;
@@ -104,20 +77,26 @@ void WriteWaitingLinesAndEnd(int signal, siginfo_t* info, void*) {
         }
         waiting->writtenOnSignal.store(done, std::memory_order_relaxed);
     }
-    // Hand the signal on as if this handler had not been there: a fault happens again on
-    // return and reaches the earlier handler or the default action; a signal that was sent
-    // (a stop request, abort()) is sent again and arrives as soon as this handler returns.
+    // Hand the signal on as if this handler had not been there: a fault of this thread's own
+    // (a bad memory access, an illegal instruction, a division by zero) happens again on
+    // return and reaches the earlier handler or the default action; every other signal (a
+    // stop request from a process or from the terminal's Ctrl+C, abort()) is sent again and
+    // arrives as soon as this handler returns.
     for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
         if (kCrashSignals[i] == signal) {
             ::sigaction(signal, &earlierActions[i], nullptr);
         }
     }
-    if (info == nullptr || info->si_code <= 0) {
+    const bool fault =
+        signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
+    if (!fault || info == nullptr || info->si_code <= 0) {
         ::raise(signal);
     }
 }
 
-void InstallCrashHandler() {
+}  // namespace
+
+void InstallReportCrashFlush() {
     static std::once_flag once;
     std::call_once(once, [] {
         for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
@@ -136,8 +115,9 @@ void InstallCrashHandler() {
     });
 }
 
+namespace {
+
 void Register(WaitingLines* waiting) {
-    InstallCrashHandler();
     for (std::atomic<WaitingLines*>& slot : openReports) {
         WaitingLines* expected = nullptr;
         if (slot.compare_exchange_strong(expected, waiting)) {
@@ -156,6 +136,12 @@ void Unregister(WaitingLines* waiting) {
 }
 
 #else
+
+}  // namespace
+
+void InstallReportCrashFlush() {}
+
+namespace {
 
 void Register(WaitingLines*) {}
 void Unregister(WaitingLines*) {}
@@ -182,8 +168,10 @@ struct ErrorReport::File {
     // Writes the waiting lines; a line that does not reach the file is lost and counted.
     void write();
     void countLostLines(std::size_t fromByte, const QString& reason);
+    void countFailure(const QString& reason);
 
     QString path;
+    ReportWriteFailures failures;
     QFile file;
     WaitingLines waiting;
     std::vector<std::size_t> lineEnds;  // where each waiting line ends in waiting.bytes
@@ -217,10 +205,10 @@ void ErrorReport::File::add(std::string_view text) {
         oversized.assign(text);
         oversized += kCrLf;
         if (!open()) {
-            CountFailure(path, file.errorString());
+            countFailure(file.errorString());
         } else if (file.write(oversized.data(), static_cast<qint64>(oversized.size())) !=
                    static_cast<qint64>(oversized.size())) {
-            CountFailure(path, file.errorString());
+            countFailure(file.errorString());
         }
         oversized.clear();
         return;
@@ -232,10 +220,16 @@ void ErrorReport::File::add(std::string_view text) {
     lineEnds.push_back(size + length);
 }
 
+void ErrorReport::File::countFailure(const QString& reason) {
+    if (failures.lines++ == 0) {
+        failures.reason = toAnsi(reason);
+    }
+}
+
 void ErrorReport::File::countLostLines(std::size_t fromByte, const QString& reason) {
     for (const std::size_t end : lineEnds) {
         if (end > fromByte) {
-            CountFailure(path, reason);
+            countFailure(reason);
         }
     }
 }
@@ -291,6 +285,10 @@ void ErrorReport::flush() const {
     if (file_) {
         file_->write();
     }
+}
+
+ReportWriteFailures ErrorReport::failures() const {
+    return file_ ? file_->failures : ReportWriteFailures{};
 }
 
 MessageAnswer ReportFlushingDisplay::showMessage(MessageKind kind, std::string_view text,

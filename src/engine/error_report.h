@@ -5,8 +5,8 @@
 // ReportFlushingDisplay), when 64 KB are waiting and when the run lets go of the report. A
 // program following the report so sees every line within a meter step of its being written,
 // and a damaged day's tens of thousands of lines cost a few hundred writes instead of one
-// each. Lines still waiting when the program crashes or is told to stop (SIGSEGV, SIGBUS,
-// SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP) are written before it ends.
+// each. A program that calls InstallReportCrashFlush() also gets the lines still waiting when
+// it crashes or is told to stop written before it ends.
 
 #include <QDate>
 #include <QDateTime>
@@ -28,6 +28,20 @@ std::string SeparatorLine();
 // false.
 bool CreateErrorReport(MergeDisplay& display, const QString& path);
 
+// Makes the lines waiting in every open report reach their files before the program ends on a
+// crash or a stop request (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP,
+// whether sent by a process or typed at the terminal), after which the signal takes its course
+// as before: the earlier handler or the default action. A signal ignored at the call (nohup)
+// stays ignored. Each program's main() calls it once, before its first merge; opening a report
+// changes nothing in the process's signal handling.
+void InstallReportCrashFlush();
+
+// The lines of a report that could not be written, and the system's reason for the first.
+struct ReportWriteFailures {
+    long long lines = 0;
+    std::string reason;
+};
+
 // A handle on one report file. Copies share the open file and its waiting lines, so a run
 // opens the report once and every step appends through the same handle. The file is opened on
 // the first write and closed when the last handle goes, after the waiting lines are written;
@@ -40,10 +54,13 @@ class ErrorReport {
 
     const QString& path() const;
     // Appends text + CR LF. A failure does not stop the run: the line is lost and counted
-    // (see ReportLineFailures).
+    // (see failures()).
     void append(std::string_view text) const;
     // Writes the waiting lines to the file now.
     void flush() const;
+    // The lines appended through this handle and its copies that could not be written so far
+    // (lines still waiting are not yet counted: flush() first).
+    ReportWriteFailures failures() const;
 
   private:
     struct File;
@@ -78,16 +95,8 @@ class ReportFlushingDisplay : public MergeDisplay {
 };
 
 // Appends text + CR LF to the report. A failure does not stop the run: the line is lost and
-// counted (see ReportLineFailures).
+// counted (see ErrorReport::failures()).
 void AppendReportLine(const ErrorReport& report, std::string_view text);
-
-// The lines of the report at path that could not be written since CreateErrorReport, and the
-// system's reason for the first of them.
-struct ReportWriteFailures {
-    long long lines = 0;
-    std::string reason;
-};
-ReportWriteFailures ReportLineFailures(const QString& path);
 
 // Shows a message of a kind. Confirmation boxes default to Yes, No and Cancel; the questions
 // of a merge pass YesNo.

@@ -135,13 +135,14 @@ void NoteUnlockedRun(RunState& state, const StationLock& lock) {
 }
 
 // Tells the operator once, at the end of the run, that report lines were lost.
-void WarnIfReportIncomplete(RunState& state, const QString& report) {
-    const ReportWriteFailures failures = ReportLineFailures(report);
+void WarnIfReportIncomplete(RunState& state, const ErrorReport& report) {
+    report.flush();
+    const ReportWriteFailures failures = report.failures();
     if (failures.lines == 0) {
         return;
     }
     const std::string text = "The error report " +
-                             toAnsi(QDir::toNativeSeparators(report).toUpper()) +
+                             toAnsi(QDir::toNativeSeparators(report.path()).toUpper()) +
                              " is incomplete: " + GroupedCount(failures.lines, false) +
                              (failures.lines == 1 ? " line" : " lines") +
                              " could not be written (" + failures.reason + ").";
@@ -149,13 +150,14 @@ void WarnIfReportIncomplete(RunState& state, const QString& report) {
     ShowMessageBox(state.display(), text, MessageKind::Warning);
 }
 
-bool MergeAndWrite(RunState& state, const QDateTime& startTime);
+bool MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report);
 
 // The merge proper for a caller that holds the station lock.
 bool RunLockedMerge(RunState& state, const QDateTime& startTime, const StationLock& lock) {
     NoteUnlockedRun(state, lock);
-    const bool written = MergeAndWrite(state, startTime);
-    WarnIfReportIncomplete(state, state.ErrorReportPath());
+    ErrorReport report;  // the run's report, once made
+    const bool written = MergeAndWrite(state, startTime, report);
+    WarnIfReportIncomplete(state, report);
     return written;
 }
 
@@ -356,7 +358,7 @@ class ReportShownWith {
     ReportFlushingDisplay flushing_;
 };
 
-bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
+bool MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report) {
     const StationConfig& s = state.Station;
 
     state.OutputLog.clear();
@@ -372,7 +374,7 @@ bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
 
     // Held open for the whole run: every step appends through this one handle, and its lines
     // reach the file before anything is shown to the operator.
-    const ErrorReport report(reportPath);
+    report = ErrorReport(reportPath);
     const ReportShownWith shownWithReport(state, report);
     MergeDisplay& display = state.display();
 

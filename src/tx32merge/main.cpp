@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "command_line.h"
+#include "error_report.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ QString WritableProgramDir() {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    tx::InstallReportCrashFlush();
     QCoreApplication::setApplicationName(QStringLiteral("Tandemix"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();

@@ -110,9 +110,10 @@ TEST(ErrorReport, WaitingLinesAreWrittenWhenTheBufferFillsAndWhenTheRunLetsGo) {
         EXPECT_EQ(ReadBytes(path), expected);
         report.append("last");
         expected += "last\r\n";
+        report.flush();
+        EXPECT_EQ(report.failures().lines, 0);
     }
     EXPECT_EQ(ReadBytes(path), expected);
-    EXPECT_EQ(ReportLineFailures(path).lines, 0);
 }
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
@@ -141,6 +142,7 @@ TEST(ErrorReportDeathTest, WaitingLinesSurviveACrashOrAStopRequest) {
         ASSERT_TRUE(CreateErrorReport(shown, path));
         EXPECT_EXIT(
             {
+                InstallReportCrashFlush();
                 const ErrorReport report(path);
                 report.append("written before");
                 report.flush();
@@ -155,6 +157,36 @@ TEST(ErrorReportDeathTest, WaitingLinesSurviveACrashOrAStopRequest) {
             "");
         EXPECT_EQ(ReadBytes(path), "written before\r\nwaiting when it ended\r\n");
     }
+}
+
+// Opening a report leaves the process's signal handling as it was: only a program's main()
+// installs the crash flush. Lost lines are counted by the run's handle and its copies alone.
+TEST(ErrorReport, OpeningAReportChangesNoProcessStateAndCountsLostLinesInItsHandle) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Error01.txt"));
+    ScriptedDisplay shown;
+    ASSERT_TRUE(CreateErrorReport(shown, path));
+    struct sigaction before {};
+    ASSERT_EQ(::sigaction(SIGINT, nullptr, &before), 0);
+    const ErrorReport report(path);
+    const ErrorReport copy = report;
+    report.append("kept");
+    report.flush();
+    struct sigaction after {};
+    ASSERT_EQ(::sigaction(SIGINT, nullptr, &after), 0);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    EXPECT_EQ(after.sa_flags & SA_SIGINFO, before.sa_flags & SA_SIGINFO);
+
+    // The report removed under the run: these lines are lost, and counted where the run looks.
+    ASSERT_TRUE(QFile::remove(path));
+    copy.append("lost one");
+    copy.append("lost two");
+    report.flush();
+    EXPECT_EQ(report.failures().lines, 2);
+    EXPECT_EQ(copy.failures().lines, 2);
+    EXPECT_FALSE(report.failures().reason.empty());
+    // Another handle on the same path counts its own.
+    EXPECT_EQ(ErrorReport(path).failures().lines, 0);
 }
 
 TEST(ErrorReport, CreationFailureWarnsWithTheUpperCasePath) {

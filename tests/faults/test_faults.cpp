@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,7 +19,14 @@
 #include "merge_driver.h"
 #include "station_lock.h"
 
+#include <poll.h>
+#include <pty.h>
 #include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <vector>
 
 namespace tx {
 namespace {
@@ -476,6 +484,77 @@ TEST_F(FaultTest, SecondMergeOfALockedStationIsRefused) {
     const CommandRun afterEmptyLock = command();
     EXPECT_EQ(afterEmptyLock.status, 0) << afterEmptyLock.err;
     EXPECT_FALSE(QFileInfo::exists(lockPath));
+}
+
+// A stop request typed at the terminal (Ctrl+C) stops the merge as one sent by another process
+// does: the merge ends at once, killed by the signal, its report written up to that moment and
+// the old log as it was; the next merge takes over its lock.
+TEST_F(FaultTest, CtrlCAtTheTerminalStopsTheMerge) {
+    const std::string old = placeEarlierRun();
+    QByteArrayList argumentBytes{QByteArray(TX32MERGE_PATH)};
+    for (const QString& argument : arguments()) {
+        argumentBytes.append(QFile::encodeName(argument));
+    }
+    std::vector<char*> argv;
+    for (QByteArray& argument : argumentBytes) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+
+    // On a terminal of its own, with no answer given: the merge asks whether to overwrite the
+    // old log and waits for the operator, who types Ctrl+C instead.
+    int terminal = -1;
+    const pid_t child = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0) << "cannot open a pseudo-terminal";
+    if (child == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    std::string shown;
+    QElapsedTimer waited;
+    waited.start();
+    while (!Contains(shown, "Overwrite it?") && waited.elapsed() < 60000) {
+        pollfd ready{terminal, POLLIN, 0};
+        if (::poll(&ready, 1, 1000) > 0) {
+            char buffer[4096];
+            const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+            if (n <= 0) {
+                break;
+            }
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    EXPECT_TRUE(Contains(shown, "Overwrite it?")) << shown;
+    const char interrupt = 3;  // Ctrl+C, which the terminal turns into SIGINT
+    EXPECT_EQ(::write(terminal, &interrupt, 1), 1);
+
+    // A merge that ignores it would wait for its answer for ever: it is killed after a while.
+    int status = 0;
+    pid_t ended = 0;
+    while (waited.elapsed() < 90000 && (ended = ::waitpid(child, &status, WNOHANG)) == 0) {
+        pollfd ready{terminal, POLLIN, 0};
+        char buffer[4096];
+        const ssize_t n = ::poll(&ready, 1, 100) > 0 ? ::read(terminal, buffer, sizeof buffer) : 0;
+        if (n > 0) {
+            shown.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    if (ended == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        ADD_FAILURE() << "the merge went on after Ctrl+C";
+    }
+    ::close(terminal);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << "status " << status;
+
+    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
+    EXPECT_EQ(Entries(outputDir()), QStringList{kLogName});
+    EXPECT_TRUE(Contains(report(), "Merge Process Errors")) << report();
+    EXPECT_FALSE(Contains(report(), "earlier report"));
+
+    const CommandRun next = command();
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_EQ(Entries(workDir()), QStringList{QStringLiteral("Error01.txt")});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 
 #include "error_handler.h"
+#include "error_report.h"
 #include "main_form.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     context.writableDir = tx::WritableProgramDir(context.programDir);
     app.setErrorLogPath(context.writableDir + tx::kErrorLogName);
     tx::InstallTerminateHandler(app.errorLogPath());
+    tx::InstallReportCrashFlush();
 
     tx::TMainForm window(context);
     window.show();
