@@ -150,6 +150,20 @@ void Unregister(WaitingLines*) {}
 
 }  // namespace
 
+namespace {
+
+// The lines in text: its CR LF ends (an appended text may hold several lines).
+long long LineCount(std::string_view text) {
+    long long lines = 0;
+    for (std::size_t at = text.find(kCrLf); at != std::string_view::npos;
+         at = text.find(kCrLf, at + kCrLf.size())) {
+        ++lines;
+    }
+    return lines;
+}
+
+}  // namespace
+
 struct ErrorReport::File {
     explicit File(const QString& reportPath) : path(reportPath), file(reportPath) {
         Register(&waiting);
@@ -167,8 +181,15 @@ struct ErrorReport::File {
     void add(std::string_view text);
     // Writes the waiting lines; a line that does not reach the file is lost and counted.
     void write();
+    // Writes size bytes, of which the texts end at textEnds (offsets into bytes, ascending),
+    // and returns how many stay written: a write the disk cuts short is taken back to the end
+    // of the last whole text, so that the report never ends in half a line. reason receives
+    // the system's reason for a failure.
+    std::size_t writeTexts(const char* bytes, std::size_t size,
+                           const std::vector<std::size_t>& textEnds, QString& reason);
+    // Counts the lines (CR LF ends) of waiting.bytes from fromByte on as lost.
     void countLostLines(std::size_t fromByte, const QString& reason);
-    void countFailure(const QString& reason);
+    void countFailure(long long lines, const QString& reason);
 
     QString path;
     ReportWriteFailures failures;
@@ -204,11 +225,12 @@ void ErrorReport::File::add(std::string_view text) {
     if (length > kWaitingCapacity) {
         oversized.assign(text);
         oversized += kCrLf;
+        QString reason;
         if (!open()) {
-            countFailure(file.errorString());
-        } else if (file.write(oversized.data(), static_cast<qint64>(oversized.size())) !=
-                   static_cast<qint64>(oversized.size())) {
-            countFailure(file.errorString());
+            countFailure(LineCount(oversized), file.errorString());
+        } else if (writeTexts(oversized.data(), oversized.size(), {oversized.size()}, reason) !=
+                   oversized.size()) {
+            countFailure(LineCount(oversized), reason);
         }
         oversized.clear();
         return;
@@ -220,18 +242,54 @@ void ErrorReport::File::add(std::string_view text) {
     lineEnds.push_back(size + length);
 }
 
-void ErrorReport::File::countFailure(const QString& reason) {
-    if (failures.lines++ == 0) {
+void ErrorReport::File::countFailure(long long lines, const QString& reason) {
+    if (lines <= 0) {
+        return;
+    }
+    if (failures.lines == 0) {
         failures.reason = toAnsi(reason);
     }
+    failures.lines += lines;
 }
 
 void ErrorReport::File::countLostLines(std::size_t fromByte, const QString& reason) {
-    for (const std::size_t end : lineEnds) {
-        if (end > fromByte) {
-            countFailure(reason);
+    const std::size_t size = waiting.size.load(std::memory_order_relaxed);
+    if (fromByte < size) {
+        countFailure(LineCount({waiting.bytes.get() + fromByte, size - fromByte}), reason);
+    }
+}
+
+std::size_t ErrorReport::File::writeTexts(const char* bytes, std::size_t size,
+                                          const std::vector<std::size_t>& textEnds,
+                                          QString& reason) {
+    // A short write sets no error: the rest is offered again, and the write that fails then
+    // brings the system's reason (a full disk: "No space left on device").
+    std::size_t written = 0;
+    while (written < size) {
+        const qint64 n = file.write(bytes + written, static_cast<qint64>(size - written));
+        if (n <= 0) {
+            reason = file.errorString();
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (written == size) {
+        return size;
+    }
+    std::size_t kept = 0;
+    for (const std::size_t end : textEnds) {
+        if (end <= written) {
+            kept = end;
         }
     }
+    if (kept < written) {
+        // The file is appended to: its end is where the cut text's bytes end.
+        const qint64 end = file.size();
+        if (end < 0 || !file.resize(end - static_cast<qint64>(written - kept))) {
+            return written;  // the half line stays; the lines after it are still counted
+        }
+    }
+    return kept;
 }
 
 void ErrorReport::File::write() {
@@ -243,11 +301,18 @@ void ErrorReport::File::write() {
     if (!open()) {
         countLostLines(start, file.errorString());
     } else {
-        const auto length = static_cast<qint64>(size - start);
-        const qint64 written = file.write(waiting.bytes.get() + start, length);
-        if (written != length) {
-            countLostLines(start + (written > 0 ? static_cast<std::size_t>(written) : 0),
-                           file.errorString());
+        std::vector<std::size_t> textEnds;
+        textEnds.reserve(lineEnds.size());
+        for (const std::size_t end : lineEnds) {
+            if (end > start) {
+                textEnds.push_back(end - start);
+            }
+        }
+        QString reason;
+        const std::size_t written =
+            writeTexts(waiting.bytes.get() + start, size - start, textEnds, reason);
+        if (written != size - start) {
+            countLostLines(start + written, reason);
         }
 #ifdef Q_OS_UNIX
         // A report removed while the run holds it open takes the lines with it: they are

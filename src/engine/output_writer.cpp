@@ -98,7 +98,9 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     // complete, so a failure (or the process being killed) leaves the old log as it was.
     QSaveFile file(outputPath);
     const bool deniedAccess = exists && (!info.isFile() || !info.isWritable());
-    if (deniedAccess || !file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: each block goes to the file as it is written, so a failure is seen (with its
+    // reason) where it happens, not in a flush inside commit().
+    if (deniedAccess || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         const std::string reason = deniedAccess ? std::string() : toAnsi(file.errorString());
         const std::string because = reason.empty() ? std::string() : "\r\nReason: " + reason;
         if (exists) {
@@ -120,11 +122,18 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     long long skipped = 0;
     bool ok = true;
     std::string reason;  // the system's reason for the first failed write
+    // A write the disk cuts short sets no error; the rest is offered again, and the write that
+    // fails then gives the system's reason (a full disk: "No space left on device").
     const auto flush = [&] {
+        qint64 done = 0;
         const qint64 size = static_cast<qint64>(buffer.size());
-        if (ok && file.write(buffer.data(), size) != size) {
-            ok = false;
-            reason = toAnsi(file.errorString());
+        while (ok && done < size) {
+            const qint64 n = file.write(buffer.data() + done, size - done);
+            if (n <= 0) {
+                ok = false;
+                reason = toAnsi(file.errorString());
+            }
+            done += n;
         }
         buffer.clear();
     };

@@ -159,25 +159,33 @@ TEST_F(FaultTest, OutputFolderFullIsRefusedBeforeWriting) {
 
 // The disk fills up after the space check (another program wrote to it meanwhile): the writing
 // fails with the system's own reason and the earlier log stays as it was.
+// With a little room left the first write is cut short, which sets no error of its own: the
+// reason is still the system's.
 TEST_F(FaultTest, OutputFolderFillingUpDuringTheWriteGivesTheSystemReason) {
-    SmallDisk disk(outputDir(), 1024 * 1024);
-    ASSERT_TRUE(disk.ok()) << "cannot produce a full output folder: " << disk.error();
-    const std::string old = placeEarlierRun();
-    bool filled = false;
-    display.onQuestion = [&] { filled = disk.fill(); };  // the overwrite question
+    for (const long long leftFree : {0LL, 20LL * 1024}) {
+        SCOPED_TRACE("bytes left free: " + std::to_string(leftFree));
+        SetUp();
+        SmallDisk disk(outputDir(), 1024 * 1024);
+        ASSERT_TRUE(disk.ok()) << "cannot produce a full output folder: " << disk.error();
+        const std::string old = placeEarlierRun();
+        bool filled = false;
+        display.messages.clear();
+        display.onQuestion = [&] { filled = disk.fill(leftFree); };  // the overwrite question
 
-    EXPECT_EQ(merge(), MergeResult::Stopped);
-    ASSERT_TRUE(filled) << "cannot fill the output folder";
-    EXPECT_EQ(ExitStatusFor(MergeResult::Stopped), 1);
-    EXPECT_TRUE(display.hasMessage(MessageKind::Plain, "No space left on device"))
-        << display.allMessages();
-    EXPECT_FALSE(Contains(display.allMessages(), "canceled"));
-    const std::string text = report();
-    EXPECT_TRUE(Contains(text, "Unable to write output log record: No space left on device\r\n"))
-        << text;
-    EXPECT_TRUE(Contains(text, "Output log: " + Upper(outputLog()) + " not written to file."));
-    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
-    EXPECT_EQ(Entries(outputDir()), (QStringList{kLogName, QStringLiteral("filler1")}));
+        EXPECT_EQ(merge(), MergeResult::Stopped);
+        ASSERT_TRUE(filled) << "cannot fill the output folder";
+        EXPECT_EQ(ExitStatusFor(MergeResult::Stopped), 1);
+        EXPECT_TRUE(display.hasMessage(MessageKind::Plain, "No space left on device"))
+            << display.allMessages();
+        EXPECT_FALSE(Contains(display.allMessages(), "canceled"));
+        const std::string text = report();
+        EXPECT_TRUE(
+            Contains(text, "Unable to write output log record: No space left on device\r\n"))
+            << text;
+        EXPECT_TRUE(Contains(text, "Output log: " + Upper(outputLog()) + " not written to file."));
+        EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
+        EXPECT_EQ(Entries(outputDir()), (QStringList{kLogName, QStringLiteral("filler1")}));
+    }
 }
 
 // A full work folder loses the report's lines; the merge still writes its log, and the operator
@@ -204,6 +212,55 @@ TEST_F(FaultTest, WorkFolderFullWritesTheLogAndWarnsThatTheReportIsIncomplete) {
     EXPECT_EQ(warnings, 1u);
     EXPECT_EQ(report(), "");
     EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), reference));
+}
+
+// The work folder fills up part-way through the run: the report keeps the whole lines that fit
+// and never ends in half a line, and the warning counts the lines lost (a text of several
+// lines counts each) with the system's reason.
+TEST_F(FaultTest, WorkFolderFillingUpDuringTheRunKeepsWholeLinesAndCountsTheRest) {
+    // An empty inventory makes every cart of the day "MISSING": a report of several pages.
+    const auto emptyInventory = [](const SampleStation& s) {
+        return WriteBytes(s.sampleDir() + QStringLiteral("CMINV01.DAT"), "");
+    };
+    ASSERT_TRUE(emptyInventory(station));
+    // The report of an undisturbed run, for its number of lines.
+    long long allLines = 0;
+    {
+        SampleStation fresh;
+        ASSERT_TRUE(emptyInventory(fresh));
+        const CommandRun run = test::RunInProcess(
+            {QStringLiteral("--ini"), fresh.iniPath(), QStringLiteral("--station"), kCalls,
+             QStringLiteral("--date"), QStringLiteral("2011-03-07")},
+            fresh.root());
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string full = ReadBytes(fresh.workDir(kCalls) + QStringLiteral("Error01.txt"));
+        for (std::size_t at = full.find("\r\n"); at != std::string::npos;
+             at = full.find("\r\n", at + 2)) {
+            ++allLines;
+        }
+        ASSERT_GT(full.size(), 3u * 4096) << "the report no longer fills three pages";
+    }
+
+    // Two pages free: one for the report's first lines, the second taken by the lock file.
+    SmallDisk disk(workDir(), 64 * 1024);
+    ASSERT_TRUE(disk.ok()) << "cannot produce a full work folder: " << disk.error();
+    ASSERT_TRUE(disk.fill(2 * 4096)) << "cannot fill the work folder";
+
+    const CommandRun run = command();
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string text = report();
+    ASSERT_FALSE(text.empty()) << "nothing of the report fitted";
+    EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << "the report ends in half a line";
+    long long kept = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos;
+         at = text.find("\r\n", at + 2)) {
+        ++kept;
+    }
+    EXPECT_LT(kept, allLines);
+    const std::string warning = "Warning: The error report " + Upper(reportPath()) +
+                                " is incomplete: " + std::to_string(allLines - kept) +
+                                " lines could not be written (No space left on device).\n";
+    EXPECT_TRUE(Contains(run.err, warning)) << run.err << "\nexpected: " << warning;
 }
 
 // A read-only work folder: the lock file cannot be made either, and the memo says why.

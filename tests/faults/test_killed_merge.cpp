@@ -106,14 +106,15 @@ std::map<std::string, int> SystemCallCounts(const QString& program, const QStrin
     return counts;
 }
 
-// The system calls that read, write, name, lock or map files, or list folders: a kill at any of
-// them interrupts one step of the merge's work on the disk.
+// The system calls that read, write, name or lock files, or list folders: a kill at any of them
+// interrupts one step of the merge's work on the disk. (Calls that manage memory are left out:
+// how many a run makes depends on where its buffers happen to lie.)
 const char* const kFileSystemCalls[] = {
-    "openat", "read",       "pread64",  "write",     "pwrite64", "close",    "newfstatat",
-    "fstat",  "statx",      "flock",    "fcntl",     "linkat",   "link",     "fdatasync",
-    "fsync",  "rename",     "renameat", "renameat2", "unlink",   "unlinkat", "getdents64",
-    "mmap",   "munmap",     "madvise",  "ftruncate", "lseek",    "readlink", "readlinkat",
-    "access", "faccessat2", "statfs",   "fstatfs",   "fchmod",   "mkdir",    "rmdir"};
+    "openat",     "open",      "read",   "pread64",  "write",      "pwrite64", "close",
+    "newfstatat", "fstat",     "statx",  "flock",    "fcntl",      "linkat",   "link",
+    "fdatasync",  "fsync",     "rename", "renameat", "renameat2",  "unlink",   "unlinkat",
+    "getdents64", "ftruncate", "lseek",  "readlink", "readlinkat", "access",   "faccessat2",
+    "statfs",     "fstatfs",   "fchmod", "mkdir",    "rmdir"};
 
 // The system calls of a file replacement, in order: the new content flushed to the disk, the
 // temporary file given a name, and the rename over the old file.
