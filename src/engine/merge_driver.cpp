@@ -123,6 +123,18 @@ std::unique_ptr<StationLock> LockStation(RunState& state) {
                        MessageKind::Warning);
         return nullptr;
     }
+    if (lock->outcome() == StationLock::Outcome::LeftOver) {
+        ShowMessageBox(state.display(),
+                       "Station " + toAnsi(state.Station.StationName) +
+                           " cannot be merged: its lock file " +
+                           toAnsi(QDir::toNativeSeparators(lock->lockPath())) +
+                           " was left by a merge that has ended and cannot be removed (" +
+                           lock->leftOverProblem() +
+                           ").\r\nThis merge was not started. Make the folder writable again "
+                           "(the next merge then removes the file), or delete the file.",
+                       MessageKind::Warning);
+        return nullptr;
+    }
     return lock;
 }
 
@@ -153,11 +165,15 @@ void WarnIfReportIncomplete(RunState& state, const ErrorReport& report) {
 bool MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report);
 
 // The merge proper for a caller that holds the station lock.
-bool RunLockedMerge(RunState& state, const QDateTime& startTime, const StationLock& lock) {
+bool RunLockedMerge(RunState& state, const QDateTime& startTime, StationLock& lock) {
     NoteUnlockedRun(state, lock);
     ErrorReport report;  // the run's report, once made
     const bool written = MergeAndWrite(state, startTime, report);
     WarnIfReportIncomplete(state, report);
+    if (const std::string left = lock.release(); !left.empty()) {
+        Memo(state, left + "\r\n");
+        ShowMessageBox(state.display(), left, MessageKind::Warning);
+    }
     return written;
 }
 

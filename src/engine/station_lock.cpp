@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -13,7 +14,9 @@
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,7 +152,14 @@ QLockFile::LockError CreateLockFile(const QString& path, int* fd) {
     QByteArray temporaryName;
     const int file = OpenUnnamedFile(name, temporaryName);
     if (file < 0) {
-        return ErrorOf(errno);
+        const int error = errno;
+        // A folder that cannot be written may still hold a lock: held, or left by a run that
+        // ended before the folder turned read-only.
+        struct stat st {};
+        if (error != EEXIST && ::lstat(name.constData(), &st) == 0) {
+            return QLockFile::LockFailedError;
+        }
+        return ErrorOf(error);
     }
     const auto giveUp = [&](int error) {
         ::close(file);
@@ -178,15 +188,51 @@ QLockFile::LockError CreateLockFile(const QString& path, int* fd) {
     return QLockFile::NoError;
 }
 
-void RemoveLockFile(const QString& path, int fd) {
+// Why a lock file in a folder could not be removed, for the operator.
+std::string RemovalProblem(int error) {
+    switch (error) {
+        case EROFS:
+            return "the folder is read-only";
+        case EACCES:
+        case EPERM:
+            return "the folder cannot be written";
+        default:
+            return toAnsi(qt_error_string(error));
+    }
+}
+
+// Removes this run's lock file and closes it; on failure, errno's reason for the operator.
+std::string RemoveLockFile(const QString& path, int fd) {
     const QByteArray name = QFile::encodeName(path);
+    std::string problem;
     if (::unlink(name.constData()) != 0 && errno != ENOENT && errno != ENOTDIR) {
-        qWarning(
-            "Could not remove our own lock file %s: %ls (maybe permissions changed "
-            "meanwhile?)",
-            name.constData(), qUtf16Printable(qt_error_string()));
+        problem = RemovalProblem(errno);
     }
     ::close(fd);
+    return problem;
+}
+
+// Whether the lock file at name is held by no live process: nobody holds its flock (every
+// live holder does) and its details, if any, name a process of this machine that has ended.
+bool HeldByNoOne(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool unheld = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    ::close(fd);
+    if (!unheld) {
+        return false;
+    }
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!QLockFile(path).getLockInfo(&pid, &host, &app)) {
+        return true;
+    }
+    return host == QSysInfo::machineHostName() && pid > 0 &&
+           ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
 #endif  // Q_OS_LINUX
@@ -204,8 +250,34 @@ StationLock::StationLock(const QString& reportPath) : path_(PathFor(reportPath))
         outcome_ = error_ == QLockFile::NoError ? Outcome::Locked : Outcome::Unavailable;
         return;
     }
-#endif
+    // Held, or left by a run that died: QLockFile tells which and removes a dead one's lock.
     lockThroughQLockFile();
+    if (outcome_ == Outcome::Locked) {
+        // From here on the lock is this run's own file, like one made at the first attempt.
+        file_->unlock();
+        file_.reset();
+        error_ = CreateLockFile(path_, &ownFile_);
+        outcome_ = error_ == QLockFile::NoError           ? Outcome::Locked
+                   : error_ == QLockFile::LockFailedError ? Outcome::HeldElsewhere
+                                                          : Outcome::Unavailable;
+        return;
+    }
+    // A lock nobody holds that QLockFile could not remove: the folder went read-only since.
+    if (outcome_ == Outcome::HeldElsewhere && HeldByNoOne(path_)) {
+        file_.reset();
+        if (::unlink(QFile::encodeName(path_).constData()) != 0) {
+            leftOverProblem_ = RemovalProblem(errno);
+            outcome_ = Outcome::LeftOver;
+            return;
+        }
+        error_ = CreateLockFile(path_, &ownFile_);
+        outcome_ = error_ == QLockFile::NoError           ? Outcome::Locked
+                   : error_ == QLockFile::LockFailedError ? Outcome::HeldElsewhere
+                                                          : Outcome::Unavailable;
+    }
+#else
+    lockThroughQLockFile();
+#endif
 }
 
 void StationLock::lockThroughQLockFile() {
@@ -233,12 +305,26 @@ void StationLock::lockThroughQLockFile() {
 }
 
 StationLock::~StationLock() {
+    release();
+}
+
+std::string StationLock::release() {
 #ifdef Q_OS_LINUX
     if (ownFile_ >= 0) {
-        RemoveLockFile(path_, ownFile_);
+        const std::string problem = RemoveLockFile(path_, ownFile_);
+        ownFile_ = -1;
+        if (!problem.empty()) {
+            return "The station lock file " + toAnsi(QDir::toNativeSeparators(path_)) +
+                   " could not be removed (" + problem +
+                   ").\r\nThe next merges of the station are refused until it is gone: make "
+                   "the folder writable again (the next merge then removes it), or delete the "
+                   "file.";
+        }
     }
 #endif
     // A QLockFile removes the file it holds itself.
+    file_.reset();
+    return {};
 }
 
 std::string StationLock::holder() const {

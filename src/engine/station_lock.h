@@ -23,6 +23,7 @@ class StationLock {
         Locked,         // this run holds the lock until the object goes away
         HeldElsewhere,  // another merge of the station holds it
         Unavailable,    // the lock file could not be made (folder read-only, full, ...)
+        LeftOver,       // a lock left by a run that ended cannot be removed (folder read-only)
     };
 
     // Tries once, without waiting, to lock the station whose error report is reportPath.
@@ -38,6 +39,13 @@ class StationLock {
     std::string holder() const;
     // Why the lock file could not be made, for Unavailable.
     std::string unavailableReason() const;
+    // Why the lock left by an ended run cannot be removed ("the folder is read-only"), for
+    // LeftOver.
+    const std::string& leftOverProblem() const { return leftOverProblem_; }
+
+    // Removes the lock file now (the destructor does otherwise). Empty when done or when there
+    // was nothing to remove; else, for the operator, why the file stays and how to clear it.
+    std::string release();
 
     // The lock file's name for a report: the report's name + ".lock".
     static QString PathFor(const QString& reportPath);
@@ -53,6 +61,7 @@ class StationLock {
     std::unique_ptr<QLockFile> file_;  // QLockFile's, when it made the lock or found it held
     Outcome outcome_ = Outcome::Unavailable;
     QLockFile::LockError error_ = QLockFile::NoError;
+    std::string leftOverProblem_;
 };
 
 }  // namespace tx

@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <optional>
 #include <vector>
 
 namespace tx {
@@ -279,6 +280,66 @@ TEST_F(FaultTest, ReadOnlyWorkFolderNamesWhyTheLockFileCouldNotBeMade) {
                          "merge is not guarded against a second merge of the station."))
         << run.out;
     EXPECT_EQ(Entries(workDir()), QStringList{});
+}
+
+// The work folder turns read-only during a merge: the merge cannot remove its lock and says so
+// in its own words, with how to clear it; the next merge is refused for that reason, not blamed
+// on the ended process; once the folder is writable again, the next merge removes the lock.
+TEST_F(FaultTest, LockLeftInAFolderTurnedReadOnlyIsNamedAsSuch) {
+    static std::vector<std::string> warnings;
+    warnings.clear();
+    const QtMessageHandler earlier =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            warnings.push_back(text.toStdString());
+        });
+    std::optional<ReadOnly> readOnly;
+    display.onTick = [&](CheckItem item) {
+        if (item == MergeLogs) {
+            // The lock as a merge run by another process, which has ended by the next run,
+            // leaves it: its details name a process that no longer exists.
+            const QString lockPath = StationLock::PathFor(reportPath());
+            std::string details = ReadBytes(lockPath);
+            details.replace(0, details.find('\n'), "1073741823");
+            QFile lock(lockPath);
+            ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            lock.write(details.data(), static_cast<qint64>(details.size()));
+            lock.close();
+            readOnly.emplace(workDir());
+        }
+    };
+    {
+        PermissionsEnforced permissions;
+        EXPECT_EQ(merge(), MergeResult::Written);
+    }
+    qInstallMessageHandler(earlier);
+    ASSERT_TRUE(readOnly && readOnly->ok()) << "cannot make the work folder read-only";
+    const std::string lockPath = StationLock::PathFor(reportPath()).toStdString();
+    const std::string expected =
+        "The station lock file " + lockPath +
+        " could not be removed (the folder is read-only).\r\nThe next merges of the station "
+        "are refused until it is gone: make the folder writable again (the next merge then "
+        "removes it), or delete the file.";
+    EXPECT_TRUE(display.hasMessage(MessageKind::Warning, expected)) << display.allMessages();
+    for (const std::string& warning : warnings) {
+        EXPECT_FALSE(Contains(warning, "lock file")) << warning;
+    }
+
+    {
+        PermissionsEnforced permissions;
+        const CommandRun refused = command();
+        EXPECT_EQ(refused.status, 1) << refused.err;
+        EXPECT_TRUE(Contains(refused.err, "Warning: Station WSEL cannot be merged: its lock file " +
+                                              lockPath +
+                                              " was left by a merge that has ended and cannot "
+                                              "be removed (the folder is read-only).\n"))
+            << refused.err;
+        EXPECT_FALSE(Contains(refused.err, "already being merged")) << refused.err;
+    }
+
+    readOnly.reset();
+    const CommandRun next = command();
+    EXPECT_EQ(next.status, 0) << next.err;
+    EXPECT_FALSE(QFileInfo::exists(StationLock::PathFor(reportPath())));
 }
 
 // The report removed during the run (by hand, or a lost drive): the same warning, with the
