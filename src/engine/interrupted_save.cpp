@@ -29,6 +29,19 @@ bool IsLeftoverName(const QString& candidate, const QString& name) {
     return true;
 }
 
+// Whether candidate is name with its first dateDigits characters replaced by other digits.
+bool IsOtherDaysName(QStringView candidate, QStringView name, int dateDigits) {
+    if (candidate.size() != name.size() || candidate.mid(dateDigits) != name.mid(dateDigits)) {
+        return false;
+    }
+    for (int i = 0; i < dateDigits; ++i) {
+        if (!candidate.at(i).isDigit()) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Calls found(name) for each name in the folder, "." and ".." aside. An output folder holds a
 // file per day for years, so on Unix the names are listed without building a file information
 // object for each.
@@ -81,6 +94,45 @@ void RemoveInterruptedSaves(const QString& path, std::chrono::seconds minimumAge
         }
         if (leftover.lastModified().toUTC().secsTo(now) < minimumAge.count()) {
             return;
+        }
+        QFile::remove(leftover.filePath());
+    });
+}
+
+}  // namespace tx
+
+namespace tx {
+
+void RemoveInterruptedSavesOfEveryDay(const QString& path, int dateDigits,
+                                      std::chrono::seconds othersMinimumAge) {
+    const QFileInfo target(path);
+    const QString name = target.fileName();
+    if (name.size() <= dateDigits) {
+        return;
+    }
+    const QDir directory = target.absoluteDir();
+    QDateTime now;
+    ForEachName(directory, [&](const QString& candidate) {
+        // A leftover's name: a day's file name, a dot and six letters or digits.
+        if (candidate.size() != name.size() + 7) {
+            return;
+        }
+        const QString day = candidate.left(name.size());
+        const bool own = day == name;
+        if ((!own && !IsOtherDaysName(day, name, dateDigits)) || !IsLeftoverName(candidate, day)) {
+            return;
+        }
+        const QFileInfo leftover(directory.filePath(candidate));
+        if (!leftover.isFile()) {
+            return;
+        }
+        if (!own) {
+            if (!now.isValid()) {
+                now = QDateTime::currentDateTimeUtc();
+            }
+            if (leftover.lastModified().toUTC().secsTo(now) < othersMinimumAge.count()) {
+                return;
+            }
         }
         QFile::remove(leftover.filePath());
     });

@@ -14,4 +14,11 @@ namespace tx {
 void RemoveInterruptedSaves(const QString& path,
                             std::chrono::seconds minimumAge = std::chrono::seconds{0});
 
+// Removes the leftovers of interrupted replacements of path and of the files that differ from it
+// only in the date of their first dateDigits characters (the same file of other days: for
+// "030711S2.LOG" every "mmddyyS2.LOG"). path's own go whatever their age, the other days' once
+// othersMinimumAge old.
+void RemoveInterruptedSavesOfEveryDay(const QString& path, int dateDigits,
+                                      std::chrono::seconds othersMinimumAge);
+
 }  // namespace tx

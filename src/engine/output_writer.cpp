@@ -68,8 +68,11 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     }
 
     // A run killed in the middle of replacing the log may have left the new log under a
-    // temporary name; the station lock makes sure it is not this merge's own.
-    RemoveInterruptedSaves(outputPath);
+    // temporary name, this day's or another's (nightly runs merge other days); the station
+    // lock makes sure none is this station's own run's. Other days' leftovers a minute old
+    // at least: a station configured with the same output folder and log names may be
+    // writing one right now.
+    RemoveInterruptedSavesOfEveryDay(outputPath, 6, std::chrono::minutes{1});
 
     // The new log is written beside the old one and replaces it only when complete, so it
     // needs its whole size free while the old log still takes its own.

@@ -342,6 +342,45 @@ TEST_F(FaultTest, LockLeftInAFolderTurnedReadOnlyIsNamedAsSuch) {
     EXPECT_FALSE(QFileInfo::exists(StationLock::PathFor(reportPath())));
 }
 
+// Leftovers of runs killed just before their rename are removed by the next merge of the
+// station whatever their day (nightly runs merge other days); another station's, another
+// program's and one still being written are left alone.
+TEST_F(FaultTest, LeftoverLogsOfEveryDayOfTheStationAreRemoved) {
+    struct Left {
+        const char* name;
+        bool old;      // last written an hour ago, not just now
+        bool removed;  // by the merge
+    };
+    const Left leftovers[] = {
+        {"030711S2.LOG.a1B2c3", false, true},   // this day's
+        {"030611S2.LOG.x9Y8z7", true, true},    // the day before
+        {"123110S2.LOG.QWErty", true, true},    // another year
+        {"030611S2.LOG.q1w2e3", false, false},  // being written by a run of another day now
+        {"030611S1.LOG.x9Y8z7", true, false},   // another station's log
+        {"030611S2.LOG.bak", true, false},      // another program's
+        {"030611S2.LOG.x9Y8z7.tmp", true, false}, {"0306x1S2.LOG.x9Y8z7", true, false},
+    };
+    for (const Left& left : leftovers) {
+        const QString path = outputDir() + QString::fromLatin1(left.name);
+        ASSERT_TRUE(WriteBytes(path, "leftover"));
+        if (left.old) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                         QFileDevice::FileModificationTime));
+        }
+    }
+    EXPECT_EQ(merge(), MergeResult::Written);
+    QStringList expected{kLogName};
+    for (const Left& left : leftovers) {
+        if (!left.removed) {
+            expected.append(QString::fromLatin1(left.name));
+        }
+    }
+    expected.sort();
+    EXPECT_EQ(Entries(outputDir()), expected);
+}
+
 // The report removed during the run (by hand, or a lost drive): the same warning, with the
 // reason of the lost lines.
 TEST_F(FaultTest, ReportRemovedDuringTheRunIsToldOnce) {
