@@ -84,6 +84,15 @@ bool LoadMusicSource(RunState& state, const QString& path) {
                                       : LoadLogRecords(file, state.MusicLogArray);
         if (result == LoadResult::CannotOpen) {
             Warn(state, CannotOpenText(path));
+        } else if (result != LoadResult::Loaded) {
+            // The DCS loaders show nothing themselves; a stop always says why.
+            Warn(state, "Unable to load the music log " + toAnsi(path) + "." +
+                            (state.Options.MLSpecial
+                                 ? "\r\nThe file holds no line, more than " +
+                                       GroupedCount(static_cast<long long>(kMaxLogLines), false) +
+                                       " lines, or could not be read to its end."
+                                 : "\r\nThe file holds no whole record, or could not be read "
+                                   "to its end."));
         }
         state.MusicLogArrayLoaded = result == LoadResult::Loaded;
         return state.MusicLogArrayLoaded;

@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <string>
 
+#include "dcs_log.h"
 #include "error_report.h"
 #include "fault_fs.h"
 #include "fault_support.h"
@@ -379,6 +380,40 @@ TEST_F(FaultTest, LeftoverLogsOfEveryDayOfTheStationAreRemoved) {
     }
     expected.sort();
     EXPECT_EQ(Entries(outputDir()), expected);
+}
+
+// A Results 98 music log that loads no log (empty, or over the line limit read line by line)
+// stops the merge with a warning that names the file: no stop is silent.
+TEST_F(FaultTest, UnloadableResults98MusicLogSaysWhy) {
+    const QString music = station.sampleDir() + QStringLiteral("results98/music/030711S1.LOG");
+    struct Case {
+        const char* what;
+        std::string content;
+        bool lineByLine;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty, as records", "", false, "The file holds no whole record"},
+        {"shorter than a record", "C0001", false, "The file holds no whole record"},
+        {"empty, line by line", "", true, "The file holds no line, more than "},
+        {"over the line limit", std::string(kMaxLogLines + 1, '\n'), true,
+         "The file holds no line, more than "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteBytes(music, c.content));
+        QStringList args{QStringLiteral("--ini"),     station.iniPath(),
+                         QStringLiteral("--station"), QStringLiteral("WR98"),
+                         QStringLiteral("--date"),    QStringLiteral("2011-03-07")};
+        if (c.lineByLine) {
+            args.append(QStringLiteral("--mls"));
+        }
+        const CommandRun run = test::RunInProcess(args, station.root());
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, "Warning: Unable to load the music log " +
+                                          music.toStdString() + ".\n" + c.reason))
+            << run.err;
+    }
 }
 
 // The report removed during the run (by hand, or a lost drive): the same warning, with the
