@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Fuzzes the engine's input readers with libFuzzer (clang). See docs/fuzzing.md.
+# Fuzzes the engine's input readers and the file viewer's line core with libFuzzer (clang). See
+# docs/fuzzing.md.
 #
 #   tools/fuzz.sh TARGET [SECONDS]   fuzz one target (default 300 seconds)
 #   tools/fuzz.sh all [SECONDS]      fuzz every target, FUZZ_JOBS (default 2) at a time
@@ -7,7 +8,8 @@
 #   tools/fuzz.sh list               the targets
 #
 # Each run works on a scratch copy of the committed corpus (build-fuzz/run/TARGET), so the
-# committed one changes only through "merge". Crashes, hangs and sanitizer reports are written
+# committed one changes only through "merge". The file viewer's targets (fuzz/skim32/) are
+# listed, fuzzed and merged like the engine's. Crashes, hangs and sanitizer reports are written
 # to build-fuzz/artifacts/TARGET/ and the run's log to build-fuzz/logs/TARGET.log.
 set -euo pipefail
 
@@ -16,16 +18,26 @@ build=${FUZZ_BUILD_DIR:-$root/build-fuzz}
 jobs=${FUZZ_JOBS:-2}
 
 usage() {
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
 }
 
 targets() {
     local f
-    for f in "$root"/fuzz/fuzz_*.cpp; do
+    for f in "$root"/fuzz/fuzz_*.cpp "$root"/fuzz/skim32/fuzz_*.cpp; do
         basename "$f" .cpp
     done
 }
+
+# Where a target lives: the engine's in fuzz/, the file viewer's in fuzz/skim32/ (source, corpus
+# and, in the build tree, program alike).
+subdir() {
+    if [[ -f $root/fuzz/skim32/$1.cpp ]]; then
+        echo skim32/
+    fi
+}
+corpus_of() { echo "$root/fuzz/$(subdir "$1")corpus/$1"; }
+program_of() { echo "$build/fuzz/$(subdir "$1")$1"; }
 
 # The longest input each target is given: music logs and DCS logs of a realistic day fit in
 # 64 KB; a settings file of sixteen stations in 8 KB.
@@ -65,11 +77,11 @@ fuzz() {
     local run=$build/run/$target artifacts=$build/artifacts/$target log=$build/logs/$target.log
     rm -rf "$run"
     mkdir -p "$run" "$artifacts" "$build/logs"
-    if [[ -d $root/fuzz/corpus/$target ]]; then
-        cp -r "$root/fuzz/corpus/$target/." "$run/"
+    if [[ -d $(corpus_of "$target") ]]; then
+        cp -r "$(corpus_of "$target")/." "$run/"
     fi
     local status=0
-    "$build/fuzz/$target" "$run" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
+    "$(program_of "$target")" "$run" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 \
         -max_len="$(max_len "$target")" -print_final_stats=1 $(dict_args "$target") \
         -artifact_prefix="$artifacts/" >"$log" 2>&1 || status=$?
     local execs rate
@@ -100,19 +112,20 @@ fuzz_one() {
 # fault) are always kept; the fuzzer names the others by their SHA-1.
 merge() {
     local target=$1
-    local work=$build/merged/$target committed=$root/fuzz/corpus/$target
+    local work=$build/merged/$target committed
+    committed=$(corpus_of "$target")
     local cover=$work/cover fresh=$work/fresh
     rm -rf "$work"
     mkdir -p "$cover" "$fresh" "$committed" "$build/run/$target"
     local flags=(-merge=1 -use_counters=0 -max_len="$(max_len "$target")" -rss_limit_mb=2048)
-    "$build/fuzz/$target" "${flags[@]}" "$cover" "$committed" "$build/run/$target" \
+    "$(program_of "$target")" "${flags[@]}" "$cover" "$committed" "$build/run/$target" \
         >"$build/logs/$target.merge.log" 2>&1
     find "$committed" -maxdepth 1 -type f ! -regex '.*/[0-9a-f]\{40\}' -exec cp {} "$fresh/" \;
     local f
     while IFS= read -r f; do
         cp "$cover/$f" "$fresh/"
     done < <(ls -S "$cover" | head -10)
-    "$build/fuzz/$target" "${flags[@]}" "$fresh" "$cover" >>"$build/logs/$target.merge.log" 2>&1
+    "$(program_of "$target")" "${flags[@]}" "$fresh" "$cover" >>"$build/logs/$target.merge.log" 2>&1
     rm -rf "$committed"
     mv "$fresh" "$committed"
     echo "$target: $(find "$committed" -type f | wc -l) inputs," \
@@ -158,7 +171,7 @@ case $command in
         ;;
     -h | --help) usage ;;
     *)
-        [[ -f $root/fuzz/$command.cpp ]] || {
+        [[ -f $root/fuzz/$(subdir "$command")$command.cpp ]] || {
             echo "unknown target: $command (tools/fuzz.sh list)" >&2
             exit 2
         }

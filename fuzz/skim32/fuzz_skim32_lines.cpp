@@ -1,6 +1,7 @@
 // Any bytes: the index built in small chunks must agree with a plain count and with the scanning
 // navigation, and a search for a needle taken from the input must agree between the threaded and
 // the single-range scan. Nothing may read outside the input (checked by the sanitizers).
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -54,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t n = 1 + control % 8;
     if (bytes.size > static_cast<Offset>(n)) {
         SearchRequest r;
-        r.needle.assign(reinterpret_cast<const char*>(bytes.data + bytes.size / 2), n);
+        // From the middle, or as near as leaves n bytes before the end.
+        const Offset at = std::min(bytes.size / 2, bytes.size - static_cast<Offset>(n));
+        r.needle.assign(reinterpret_cast<const char*>(bytes.data + at), n);
         r.caseMode = (control & 0x40) != 0 ? CaseMode::IgnoreCase : CaseMode::MatchCase;
         r.direction = (control & 0x80) != 0 ? SearchDirection::Backward : SearchDirection::Forward;
         const Offset from = r.direction == SearchDirection::Forward ? 0 : bytes.size;
