@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "ansi_text.h"
 #include "error_report.h"
@@ -100,6 +101,22 @@ void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry) {
         ini.WriteInt(kUi, QStringLiteral("MainWidth"), geometry.clientSize.width());
     }
     ini.WriteInt(kUi, QStringLiteral("MainState"), state);
+}
+
+WindowPlacement CentreOnScreen(const QRect& area, QSize clientSize, QSize chrome) {
+    WindowPlacement placement;
+    placement.clientSize = clientSize.boundedTo(area.size() - chrome);
+    QRect frame(QPoint(), placement.clientSize + chrome);
+    frame.moveCenter(area.center());
+    placement.frameTopLeft = KeepOnScreen(area, frame).topLeft();
+    return placement;
+}
+
+QRect KeepOnScreen(const QRect& area, QRect frame) {
+    frame.setSize(frame.size().boundedTo(area.size()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height() + 1));
+    return frame;
 }
 
 }  // namespace tx
