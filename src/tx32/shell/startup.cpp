@@ -35,6 +35,32 @@ CommandSwitches ScanCommandLine(const QStringList& arguments) {
     return switches;
 }
 
+QString CommandLineInfo(const QStringList& arguments) {
+    if (arguments.contains(QLatin1String("--help"))) {
+        return QStringLiteral(
+                   "Usage: tx32 [/DEBUG] [/LAN] [/TLS] [/MLS] [/MORE]\n"
+                   "%1:\n"
+                   "merges a station's music and traffic logs for its automation system.\n"
+                   "\n"
+                   "  /DEBUG    run in debug mode (more troubleshooting information)\n"
+                   "  /LAN      keep the settings file beside the program instead of the "
+                   "user's own\n"
+                   "  /TLS      read source traffic logs line by line\n"
+                   "  /MLS      read music logs line by line\n"
+                   "  /MORE     put more information in the station merge error files\n"
+                   "  --help    show this text and end\n"
+                   "  --version show the version and end\n"
+                   "\n"
+                   "Switches are matched whole, in any letter case. The environment variable "
+                   "%2 names a settings file to use instead.\n")
+            .arg(kApplicationTitle, QLatin1String(kSettingsFileVariable));
+    }
+    if (arguments.contains(QLatin1String("--version"))) {
+        return kVersionLine + QLatin1Char('\n');
+    }
+    return {};
+}
+
 void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile) {
     if (!overrideFile.isEmpty()) {
         ini.setFileLocation(TFileLocation::PathInFileName);

@@ -31,6 +31,10 @@ struct CommandSwitches {
 };
 CommandSwitches ScanCommandLine(const QStringList& arguments);
 
+// "--help" and "--version" anywhere among the arguments: the text to print before ending the
+// program, without a window and without touching the settings file. Empty otherwise.
+QString CommandLineInfo(const QStringList& arguments);
+
 // Points ini at "Tandemix.ini" in the user's configuration directory, beside the program with
 // "/LAN", or at overrideFile when that is not empty.
 void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile);

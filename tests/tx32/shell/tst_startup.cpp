@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -301,6 +303,42 @@ class TestStartup : public QObject {
         TIniEditor ini = Ini(shell.iniPath());
         QCOMPARE(QSize(ini.ReadInt("UI", "MainWidth", 0), ini.ReadInt("UI", "MainHeight", 0)),
                  shown);
+    }
+
+    // --help and --version print and end: no window (no display needed), no settings file
+    // in the user's folders or beside the program, whatever switches come with them.
+    void helpAndVersionTouchNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("help") << QStringList{"--help"} << "Usage: tx32 [/DEBUG] [/LAN]";
+        QTest::newRow("help with /LAN") << QStringList{"/LAN", "--help"} << "  /MORE ";
+        QTest::newRow("version") << QStringList{"--version"} << "Tandemix Version 5.7.1\n";
+    }
+
+    void helpAndVersionTouchNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.remove(kSettingsFileVariable);
+        const QString besideProgram = QFileInfo(TX32_PATH).dir().filePath("Tandemix.ini");
+        const bool wasBeside = QFile::exists(besideProgram);
+        QProcess tx32;
+        tx32.setProcessEnvironment(env);
+        tx32.start(TX32_PATH, arguments);
+        QVERIFY(tx32.waitForFinished(30000));
+        QCOMPARE(tx32.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tx32.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(tx32.readAllStandardOutput()).contains(expected));
+        QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        QCOMPARE(QFile::exists(besideProgram), wasBeside);
     }
 
     void resetDisplayToDefaults() {
