@@ -51,8 +51,8 @@ QString CommandLineInfo(const QStringList& arguments) {
                    "  --help    show this text and end\n"
                    "  --version show the version and end\n"
                    "\n"
-                   "Switches are matched whole, in any letter case. The environment variable "
-                   "%2 names a settings file to use instead.\n")
+                   "Switches are matched whole, in any letter case.\n"
+                   "The environment variable %2 names a settings file to use instead.\n")
             .arg(kApplicationTitle, QLatin1String(kSettingsFileVariable));
     }
     if (arguments.contains(QLatin1String("--version"))) {
