@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ansi_text.h"
+#include "display_path.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ bool CreateErrorReport(MergeDisplay& display, const QString& path) {
         return true;
     }
     std::string text = "Unable to create the error file.\n\rFilename: ";
-    text += toAnsi(path.toUpper());
+    text += toAnsi(DisplayPath(path));
     display.showMessage(MessageKind::Warning, text, MessageButtons::Ok);
     return false;
 }

@@ -8,6 +8,7 @@
 
 #include "ansi_text.h"
 #include "dcs_log.h"
+#include "display_path.h"
 #include "error_report.h"
 #include "interrupted_save.h"
 
@@ -52,7 +53,7 @@ void ReportCounts(const ErrorReport& report, long long written, long long skippe
 
 bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
                     const RecordList& lines, const std::uint64_t* freeSpaceOverride) {
-    const std::string upperPath = toAnsi(outputPath.toUpper());
+    const std::string shownPath = toAnsi(DisplayPath(outputPath));
     const std::string plainPath = toAnsi(outputPath);
     const QFileInfo info(outputPath);
     const bool exists = info.exists();
@@ -89,10 +90,10 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     }
 
     if (exists) {
-        const std::string question = "The log " + upperPath + " already exists.\r\nOverwrite it?";
+        const std::string question = "The log " + shownPath + " already exists.\r\nOverwrite it?";
         if (ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo) !=
             MessageAnswer::Yes) {
-            AppendReportLine(report, "User canceled overwrite of log " + upperPath + ".");
+            AppendReportLine(report, "User canceled overwrite of log " + shownPath + ".");
             return false;
         }
     }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "display_path.h"
 #include "error_report.h"
 #include "file_helpers.h"
 #include "interrupted_save.h"
@@ -68,7 +69,7 @@ TEST_F(OutputWriterTest, OverwriteAnsweredYesReplacesALongerLogExactly) {
     EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(display.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(display.messages[0].text,
-              "The log " + output.toUpper().toStdString() + " already exists.\r\nOverwrite it?");
+              "The log " + DisplayPath(output).toStdString() + " already exists.\r\nOverwrite it?");
 }
 
 TEST_F(OutputWriterTest, OverwriteAnsweredNoKeepsTheOldLog) {
@@ -77,7 +78,7 @@ TEST_F(OutputWriterTest, OverwriteAnsweredNoKeepsTheOldLog) {
     EXPECT_FALSE(WriteOutputLog(display, output, report, {"C1000:00"}, &plenty));
     EXPECT_EQ(ReadBytes(output), "old log");
     EXPECT_EQ(reportLines().back(),
-              "User canceled overwrite of log " + output.toUpper().toStdString() + ".");
+              "User canceled overwrite of log " + DisplayPath(output).toStdString() + ".");
 }
 
 TEST_F(OutputWriterTest, EveryLineMarkedGivesAnEmptyLog) {

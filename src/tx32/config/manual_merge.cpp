@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ansi_text.h"
+#include "display_path.h"
 #include "error_report.h"
 #include "manual_merge_form.h"
 #include "path_rules.h"
@@ -15,7 +16,8 @@ std::optional<ManualMergeFailure> ValidateManualMergeSettings(const ManualMergeS
     const QString directory = WithTrailingSeparator(s.OutputPath);
     if (directory.isEmpty() || !QFileInfo(directory).isDir()) {
         return ManualMergeFailure{ManualMergeField::OutputPath,
-                                  "The merged log output path " + toAnsi(s.OutputPath.toUpper()) +
+                                  "The merged log output path " +
+                                      toAnsi(DisplayPath(s.OutputPath)) +
                                       " does not exist!\n\rCorrect the path before continuing."};
     }
     if (s.TargetStn.isEmpty()) {

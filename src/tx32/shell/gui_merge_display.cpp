@@ -1,7 +1,9 @@
 #include "gui_merge_display.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 #include "aled.h"
 #include "ansi_text.h"
@@ -29,6 +31,15 @@ MessageAnswer GuiMergeDisplay::ShowMessageBoxWidget(QWidget* parent, MessageKind
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(kApplicationTitle);
     box.setText(text);
+    // Wide enough for the whole title in the window manager's bar (bold, with the box's icons
+    // and buttons beside it), however short the text.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(kApplicationTitle) + 120;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     switch (kind) {
         case MessageKind::Information:
             box.setIcon(QMessageBox::Information);
@@ -81,12 +92,28 @@ MessageAnswer GuiMergeDisplay::showMessage(MessageKind kind, std::string_view te
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     const QString shown = Shown(text);
-    const MessageAnswer answer = presenter_ ? presenter_(kind, shown, buttons)
-                                            : ShowMessageBoxWidget(w_.window, kind, shown, buttons);
+    const MessageAnswer answer = presenter_
+                                     ? presenter_(kind, shown, buttons)
+                                     : ShowMessageBoxWidget(messageParent(), kind, shown, buttons);
     if (busy) {
         QApplication::restoreOverrideCursor();
     }
     return answer;
+}
+
+QWidget* GuiMergeDisplay::messageParent() const {
+    // A message comes up over the window of ours the operator works in (Log Edit, a dialog),
+    // not over the main window behind it.
+    QWidget* active = QApplication::activeModalWidget();
+    if (active == nullptr) {
+        active = QApplication::activeWindow();
+    }
+    for (QWidget* w = active; w != nullptr; w = w->parentWidget()) {
+        if (w == w_.window) {
+            return active;
+        }
+    }
+    return w_.window;
 }
 
 void GuiMergeDisplay::clearMemo() {
