@@ -71,7 +71,7 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
     validate_desktop_files "$usr/share/applications"
     validate_desktop_files "$usr/share/metainfo"
     validate_man_pages "$usr"/share/man/man1/*.1.gz
-    grep -q "^ExecStart=$3/bin/tx32merge --station ALL --date tomorrow$" \
+    grep -q "^ExecStart=$3/bin/tx32merge --station ALL --date tomorrow --skip-merged$" \
         "$usr/lib/systemd/user/tandemix-merge.service" || fail "service runs something else"
 
     "$usr/bin/tx32merge" --help | grep -q -- "--station ALL" || fail "tx32merge --help"
