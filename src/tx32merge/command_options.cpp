@@ -212,7 +212,8 @@ QString UsageText() {
                "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
                "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
                "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
-               "Options take their value as --opt VALUE or --opt=VALUE.\n"
+               "An option's value follows it as the next argument or after \"=\":\n"
+               "  --date tomorrow or --date=tomorrow.\n"
                "Station merges:\n") +
            HelpLines(Section::Station) + QStringLiteral("Manual merges:\n") +
            HelpLines(Section::Manual) + QStringLiteral("Hour totals:\n") +
