@@ -30,3 +30,14 @@ elseif(TX_SANITIZE)
                                                    -fno-omit-frame-pointer)
     target_link_options(tx_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The hardening Debian builds its packages with: checked string and memory functions, a stack
+# protector, and relocations resolved and made read-only at start. Fortify needs an optimised
+# build; the sanitizers bring checks of their own that it would get in the way of.
+option(TX_HARDEN "Build with the hardening flags of Debian packages" ON)
+if(TX_HARDEN AND NOT TX_SANITIZE AND NOT TX_FUZZ AND NOT MSVC)
+    add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE>
+                        $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-D_FORTIFY_SOURCE=2>
+                        -fstack-protector-strong)
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+endif()

@@ -59,6 +59,13 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         share/icons/hicolor/48x48/apps/org.tandemix.Tandemix.png
         share/icons/hicolor/256x256/apps/org.tandemix.Skim32.png
         share/doc/tandemix/scheduling.md
+        share/doc/tandemix/tx32merge.md
+        share/doc/tandemix/faults.md
+        share/doc/tandemix/README.md
+        share/doc/tandemix/copyright
+        share/doc/tandemix/changelog.gz
+        share/doc/tandemix/help/skim32.html
+        share/bash-completion/completions/tx32merge
         lib/systemd/user/tandemix-merge.service
         lib/systemd/user/tandemix-merge.timer
     )
@@ -67,6 +74,12 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         [[ -f $usr/$file ]] || fail "$file not installed"
     done
     [[ ! -e $usr/share/tandemix/sample/make_sample.py ]] || fail "the demo generator is installed"
+    # The installed README talks about the installed files, not about the source tree.
+    if grep -nE '(^|[^/a-z])(tools|docs|data|src|build|tests|packaging)/' \
+        "$usr/share/doc/tandemix/README.md"; then
+        fail "the installed README points into the source tree"
+    fi
+    gzip -dc "$usr/share/doc/tandemix/changelog.gz" | grep -q "^tandemix (" || fail "changelog"
 
     validate_desktop_files "$usr/share/applications"
     validate_desktop_files "$usr/share/metainfo"
@@ -132,6 +145,14 @@ case $1 in
         grep -q " ./usr/bin/tx32merge$" "$scratch/contents.txt" || fail "no tx32merge in the package"
         grep -q " ./usr/share/man/man1/skim32.1.gz$" "$scratch/contents.txt" ||
             fail "no man page in the package"
+        # Lintian: errors and warnings fail the check (overrides, each with its reason, are in
+        # packaging/lintian-overrides).
+        if command -v lintian >/dev/null; then
+            lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian.txt" 2>&1 ||
+                { cat "$scratch/lintian.txt"; fail "lintian"; }
+        else
+            fail "lintian is not installed (tools/install_deps.sh lintian)"
+        fi
         dpkg-deb -x "$deb" "$scratch/root"
         check_tree "$scratch/root" "$3" /usr
         ;;
