@@ -45,10 +45,10 @@ set(CPACK_PACKAGE_VENDOR "Tandemix")
 set(CPACK_PACKAGE_CONTACT "${TX_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TX_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "merges a radio station's music and traffic logs")
-# One line of the control file each (at most 80 characters), as Debian wants them.
+# The extended description below the summary, in lines of at most 80 characters as Debian
+# wants them.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "merges a radio station's music and traffic logs
-Tandemix merges a radio station's daily music log with its traffic
+    "Tandemix merges a radio station's daily music log with its traffic
 (commercials) log, checks the result against the automation system's audio
 inventory, repairs the times and writes the finished log that the studio
 automation system plays.

@@ -148,7 +148,7 @@ case $1 in
         # Lintian: errors and warnings fail the check (overrides, each with its reason, are in
         # packaging/lintian-overrides).
         if command -v lintian >/dev/null; then
-            lintian --fail-on error,warning --no-tag-display-limit "$deb" >"$scratch/lintian.txt" 2>&1 ||
+            lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.txt" 2>&1 ||
                 { cat "$scratch/lintian.txt"; fail "lintian"; }
         else
             fail "lintian is not installed (tools/install_deps.sh lintian)"
