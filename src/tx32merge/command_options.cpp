@@ -25,7 +25,8 @@ struct Occurrence {
 };
 
 // Fills the command line from one occurrence of the option. Returns false with error set when
-// the value is refused.
+// the value is refused. An option that takes two values (--opt A B) gets A as its value and takes
+// B from the front of cl.positional; arguments left there afterwards are refused.
 using OptionHandler = bool (*)(CommandLine& cl, const Occurrence& given, QString& error);
 
 struct OptionRow {

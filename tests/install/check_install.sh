@@ -88,6 +88,8 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         "$usr/lib/systemd/user/tandemix-merge.service" || fail "service runs something else"
 
     "$usr/bin/tx32merge" --help | grep -q -- "--station ALL" || fail "tx32merge --help"
+    bash "$(dirname "$0")/check_completion.sh" "$usr/share/bash-completion/completions/tx32merge" \
+        "$usr/bin/tx32merge" >/dev/null || fail "bash completion of the installed tx32merge"
     "$usr/bin/tx32merge" --version | grep -q "^tx32merge (Tandemix) " || fail "tx32merge --version"
 
     # The installed demo, merged by the installed program for every station.
