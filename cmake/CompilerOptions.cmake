@@ -30,3 +30,15 @@ elseif(TX_SANITIZE)
                                                    -fno-omit-frame-pointer)
     target_link_options(tx_sanitizers INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The hardening Debian builds its packages with, for release builds (the packages are made from
+# one, tools/make_package.sh): checked string and memory functions, a stack protector, and
+# relocations resolved and made read-only at start. The sanitizer and fuzz builds bring checks of
+# their own that these would get in the way of.
+option(TX_HARDEN "Build release builds with the hardening flags of Debian packages" ON)
+if(TX_HARDEN AND NOT TX_SANITIZE AND NOT TX_FUZZ AND NOT MSVC)
+    add_compile_options($<$<CONFIG:Release>:-U_FORTIFY_SOURCE>
+                        $<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>
+                        $<$<CONFIG:Release>:-fstack-protector-strong>)
+    add_link_options($<$<CONFIG:Release>:LINKER:-z,relro> $<$<CONFIG:Release>:LINKER:-z,now>)
+endif()

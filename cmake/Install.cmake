@@ -73,28 +73,5 @@ install(FILES ${CMAKE_BINARY_DIR}/systemd/tandemix-merge.service
               ${PROJECT_SOURCE_DIR}/docs/systemd/tandemix-merge.timer
         DESTINATION lib/systemd/user)
 
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/tx32merge.md
-              ${PROJECT_SOURCE_DIR}/docs/skim32.md ${PROJECT_SOURCE_DIR}/docs/scheduling.md
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tandemix)
-
-# The Debian package.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tandemix)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_VENDOR "Tandemix")
-set(CPACK_PACKAGE_CONTACT "Tandemix developers <tandemix@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "merges a radio station's music and traffic logs")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Tandemix merges a radio station's daily music log with its traffic (commercials) log, "
-    "checks the result against the automation system's audio inventory, repairs the times and "
-    "writes the finished log that the studio automation system plays. It ships tx32 (the "
-    "window), tx32merge (the same merge from the command line, for schedulers) and skim32 (a "
-    "two-pane text and hexadecimal file viewer).")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION sound)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS OFF)
-include(CPack)
+# The manuals, copyright, changelog, bash completion and the Debian package.
+include(${PROJECT_SOURCE_DIR}/packaging/Debian.cmake)

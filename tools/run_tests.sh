@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 bash tools/install_deps.sh poppler-utils clang-format strace
 
 # The validators and tools of the install and package tests.
-bash tools/install_deps.sh desktop-file-utils appstream man-db systemd dpkg-dev file
+bash tools/install_deps.sh desktop-file-utils appstream man-db systemd dpkg-dev file lintian
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

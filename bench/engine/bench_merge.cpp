@@ -9,6 +9,11 @@
 // every cart is missing from the inventory (a report line per cart); and the peak memory of the
 // ~1,000,000-line run against the size of its inputs and output.
 //
+// The year row: one tx32merge run merging 16 stations for every day of a leap year
+// (--station ALL --date FROM..TO, 5,856 ordinary days), against the durable floor with the
+// report summed over all those days, and against that floor plus the dated copy of each day's
+// report, written durably, which a run of many days keeps as well.
+//
 // Extra columns: "+report" is the durable floor plus writing the day's error report as a merge
 // writes it (every merge writes one; a damaged day's is larger than its log), and, for whole
 // runs, "process" is that floor done by a program of its own, started like tx32merge, so that
@@ -16,7 +21,9 @@
 // "blocks": the durable floor written from one reused 1 MB block instead of a whole-output
 // buffer, a stricter floor than the one the goals were set against.
 //
-//   bench_merge [work-directory [scenario]]   (default: a temporary directory; scenario 0-4)
+//   bench_merge [work-directory [scenario]]   (default: a temporary directory; scenario 0-5,
+//                                              5 the year row, which runs only when asked or
+//                                              with TX_BENCH_YEAR=1: it writes about 1 GB)
 //   TX32MERGE=path/to/tx32merge bench_merge   (another build of the program, to compare)
 
 #include <QCoreApplication>
@@ -127,13 +134,16 @@ void WriteInBlocks(QFileDevice& file, qint64 size) {
 // flushed to disk and renamed over the old one; otherwise a plain overwrite. withReport: the
 // day's error report is written too, as a merge writes it (the previous one emptied, the new
 // text appended, not flushed), since every merge must write one.
+// datedReport: the report is also copied durably under a dated name, as a run of many days keeps
+// it. first and reportName: the first day, and the station's report in its work directory.
 qint64 IoFloor(const SyntheticStation& station, int days, bool durable, bool withReport = false,
-               bool outputInBlocks = false) {
+               bool outputInBlocks = false, bool datedReport = false, QDate first = kFirstDay,
+               const QString& reportName = QStringLiteral("Error01.txt")) {
     QElapsedTimer timer;
     timer.start();
     qint64 sink = 0;
     for (int d = 0; d < days; ++d) {
-        const QDate date = kFirstDay.addDays(d);
+        const QDate date = first.addDays(d);
         const QString stamp = tx::ShortDateStamp(date);
         const QByteArray music =
             ReadAll(station.root + QStringLiteral("music/") + stamp + QStringLiteral(".ASC"));
@@ -146,10 +156,17 @@ qint64 IoFloor(const SyntheticStation& station, int days, bool durable, bool wit
         const qint64 size = QFileInfo(outputPath).size();
         if (withReport) {
             const qint64 reportSize =
-                QFileInfo(station.root + QStringLiteral("work/Error01.txt")).size();
+                QFileInfo(station.root + QStringLiteral("work/") + reportName).size();
             QFile report(station.root + QStringLiteral("floor.report"));
             if (report.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 WriteInBlocks(report, reportSize);
+            }
+            if (datedReport) {
+                QSaveFile dated(station.root + QStringLiteral("floor.dated"));
+                if (dated.open(QIODevice::WriteOnly)) {
+                    WriteInBlocks(dated, reportSize);
+                    dated.commit();
+                }
             }
         }
         // The output is made whole in memory and written at once, as this floor has always
@@ -255,6 +272,116 @@ double CpuSeconds(bool children) {
     return 0;
 }
 
+// The year row's stations: kYearStations synthetic stations of ordinary days, each in its own
+// directory, and one settings file naming them all.
+constexpr int kYearStations = 16;
+const QDate kYearFirst(2012, 1, 1);  // a leap year
+constexpr int kYearDays = 366;
+
+struct YearStations {
+    std::vector<SyntheticStation> stations;
+    QString iniPath;
+};
+
+YearStations WriteYearStations(const QString& root) {
+    YearStations year;
+    std::string stations = "[Stations]\r\n";
+    std::string sections;
+    for (int n = 1; n <= kYearStations; ++n) {
+        const QString number = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+        const SyntheticStation station = tx::bench::WriteSyntheticStation(
+            root + QStringLiteral("/S") + number, kYearFirst, kYearDays, {6, 4, 4});
+        // The station's own settings name it BENCH, station 01; here it is SNN, station NN.
+        QByteArray own = ReadAll(station.iniPath);
+        own = own.mid(own.indexOf("[Station 01]"));
+        own.replace("[Station 01]", "[Station " + number.toLatin1() + "]");
+        stations += "Calls " + number.toStdString() + "=S" + number.toStdString() + "\r\n";
+        sections += own.toStdString();
+        year.stations.push_back(station);
+    }
+    year.iniPath = root + QStringLiteral("/Tandemix.ini");
+    QFile ini(year.iniPath);
+    if (ini.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        const std::string text = stations + sections;
+        ini.write(text.data(), static_cast<qint64>(text.size()));
+    }
+    return year;
+}
+
+// One tx32merge run over every station and day of the year; -1 when not every log was written.
+qint64 RunYear(const YearStations& year) {
+    QProcess process;
+    process.setProgram(MergeProgram());
+    process.setArguments({QStringLiteral("--ini"), year.iniPath, QStringLiteral("--station"),
+                          QStringLiteral("ALL"), QStringLiteral("--date"),
+                          kYearFirst.toString(Qt::ISODate) + QStringLiteral("..") +
+                              kYearFirst.addDays(kYearDays - 1).toString(Qt::ISODate),
+                          QStringLiteral("--answer"), QStringLiteral("yes")});
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start();
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "%s did not write every output log of the year\n",
+                     qPrintable(process.program()));
+        return -1;
+    }
+    return timer.nsecsElapsed();
+}
+
+// The floor summed over every station and day of the year.
+qint64 YearFloor(const YearStations& year, bool datedReport) {
+    qint64 total = 0;
+    for (std::size_t i = 0; i < year.stations.size(); ++i) {
+        const QString report =
+            QStringLiteral("Error%1.txt").arg(static_cast<int>(i) + 1, 2, 10, QLatin1Char('0'));
+        total += IoFloor(year.stations[i], kYearDays, true, true, false, datedReport, kYearFirst,
+                         report);
+    }
+    return total;
+}
+
+bool RunYearRow(const QString& root, int reps) {
+    const YearStations year = WriteYearStations(root);
+    if (RunYear(year) < 0) {  // warm-up; also creates the output logs and reports
+        return false;
+    }
+    std::vector<qint64> runs;
+    std::vector<qint64> floors;
+    std::vector<qint64> dated;
+    double runCpu = 0;
+    double floorCpu = 0;
+    for (int r = 0; r < reps; ++r) {
+        double cpu = CpuSeconds(true);
+        const qint64 run = RunYear(year);
+        if (run < 0) {
+            return false;
+        }
+        runCpu += CpuSeconds(true) - cpu;
+        runs.push_back(run);
+        cpu = CpuSeconds(false);
+        floors.push_back(YearFloor(year, false));
+        floorCpu += CpuSeconds(false) - cpu;
+        dated.push_back(YearFloor(year, true));
+    }
+    auto best = [](const std::vector<qint64>& v) {
+        return static_cast<double>(*std::min_element(v.begin(), v.end()));
+    };
+    const double run = best(runs);
+    const double floor = best(floors);
+    const double withDated = best(dated);
+    std::printf("%-34s %11s %10s %10s %8s %10s %8s\n", "year (one tx32merge run)", "days", "run ms",
+                "+report", "ratio/r", "+dated", "ratio/dt");
+    std::printf("%-34s %11d %10.0f %10.0f %8.2f %10.0f %8.2f\n", "16 stations x 366 days",
+                kYearStations * kYearDays, run / 1e6, floor / 1e6, run / floor, withDated / 1e6,
+                run / withDated);
+    std::printf("  cpu seconds per run: tx32merge %.2f, +report floor %.2f (goal: ratio <= 1.5)\n",
+                runCpu / reps, floorCpu / reps);
+    return true;
+}
+
 double DayFilesBytes(const SyntheticStation& station) {
     const QString stamp = tx::ShortDateStamp(kFirstDay);
     double bytes = 0;
@@ -336,7 +463,10 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QTemporaryDir temp;
     const QString base = argc > 1 ? QString::fromLocal8Bit(argv[1]) : temp.path();
-    const int only = argc > 2 ? std::atoi(argv[2]) : -1;  // run one scenario (0-4)
+    const int only = argc > 2 ? std::atoi(argv[2]) : -1;  // run one scenario (0-5)
+    if (only == 5) {
+        return RunYearRow(base + QStringLiteral("/year"), 3) ? 0 : 1;
+    }
 
     const Scenario scenarios[] = {
         {"1 day", 1, {6, 4, 4}},
@@ -429,5 +559,12 @@ int main(int argc, char** argv) {
         }
     }
 
+    // Last: its program run must not count in the peak memory of the first one.
+    if (only < 0 && qEnvironmentVariable("TX_BENCH_YEAR") == QLatin1String("1")) {
+        std::printf("\n");
+        if (!RunYearRow(base + QStringLiteral("/year"), 3)) {
+            return 1;
+        }
+    }
     return 0;
 }

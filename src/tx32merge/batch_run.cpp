@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "command_line.h"
 #include "ini_editor.h"
 #include "run_state.h"
 #include "station_config.h"
@@ -47,8 +48,11 @@ std::string Native(const QString& path) {
     return QDir::toNativeSeparators(path).toStdString();
 }
 
-const char* ResultText(MergeResult result) {
-    switch (result) {
+const char* ResultText(const BatchEntry& entry) {
+    if (entry.alreadyMerged) {
+        return "already merged";
+    }
+    switch (entry.result) {
         case MergeResult::Written:
             return "written";
         case MergeResult::Stopped:
@@ -57,6 +61,11 @@ const char* ResultText(MergeResult result) {
             return "settings error";
     }
     return "stopped";
+}
+
+// How the messages of one station's day are told apart in a batch's output.
+std::string MergeLabel(const QString& calls, QDate date) {
+    return (calls + QLatin1Char(' ') + date.toString(Qt::ISODate)).toStdString() + ": ";
 }
 
 std::string ReadWhole(const QString& path) {
@@ -70,7 +79,7 @@ std::string ReadWhole(const QString& path) {
 // The station's report after one of its days: kept under the dated name when this merge wrote
 // it. A merge that stopped before its report leaves the previous one, which is not this day's.
 void KeepDatedReport(const BatchContext& context, const QString& report, bool existedBefore,
-                     const std::string& before, QDate date) {
+                     const std::string& before, QDate date, const std::string& label) {
     if (!QFileInfo::exists(report)) {
         return;
     }
@@ -85,24 +94,38 @@ void KeepDatedReport(const BatchContext& context, const QString& report, bool ex
             static_cast<qint64>(after.size()) ||
         !copy.commit()) {
         std::fprintf(context.err,
-                     "Warning: The dated copy %s of the error report could not be "
+                     "%sWarning: The dated copy %s of the error report could not be "
                      "written: %s\n",
-                     Native(dated).c_str(), qPrintable(copy.errorString()));
+                     label.c_str(), Native(dated).c_str(), qPrintable(copy.errorString()));
         std::fflush(context.err);
     }
 }
 
+// A run state holding the station's settings, for the names of its files; the station number
+// is -1 when the station is not configured.
+RunState StationNaming(const TIniEditor& ini, const QStringList& stationList,
+                       const QString& calls) {
+    RunState probe;
+    const int number = FindStation(stationList, calls);
+    if (number >= 0) {
+        ReadStationConfig(ini, number, probe.Station);
+    }
+    probe.Station.StationNumber = number;
+    return probe;
+}
+
 // The station's report path as the merge will use it; empty when the station is not
 // configured.
-QString ReportPathOf(const TIniEditor& ini, const QStringList& stationList, const QString& calls) {
-    const int number = FindStation(stationList, calls);
-    if (number < 0) {
+QString ReportPathOf(const RunState& naming) {
+    return naming.Station.StationNumber < 0 ? QString() : naming.ErrorReportPath();
+}
+
+QString ExistingOutputLog(const RunState& naming, QDate date) {
+    if (naming.Station.StationNumber < 0) {
         return {};
     }
-    RunState probe;
-    ReadStationConfig(ini, number, probe.Station);
-    probe.Station.StationNumber = number;
-    return probe.ErrorReportPath();
+    const QString path = naming.Station.OutputDirectory + naming.OutputLogName(date);
+    return QFileInfo::exists(path) ? path : QString();
 }
 
 BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate date,
@@ -124,12 +147,17 @@ BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate 
         entry.outputLog = state.Station.OutputDirectory + state.OutputLogName(date);
     }
     if (keepDatedReport && !report.isEmpty()) {
-        KeepDatedReport(context, report, existedBefore, before, date);
+        KeepDatedReport(context, report, existedBefore, before, date, MergeLabel(calls, date));
     }
     return entry;
 }
 
 }  // namespace
+
+QString MergedOutputLog(const TIniEditor& ini, const QStringList& stationList, const QString& calls,
+                        QDate date) {
+    return ExistingOutputLog(StationNaming(ini, stationList, calls), date);
+}
 
 std::optional<DateRange> ParseDateSpec(const QString& text, QDate today, QString& error) {
     const qsizetype dots = text.indexOf(QLatin1String(".."));
@@ -192,7 +220,7 @@ std::optional<QStringList> ResolveStations(const QString& stationSpec,
         }
         if (!seen.contains(number)) {
             seen << number;
-            stations << calls;
+            stations << StoredCallLetters(stationList, calls);
         }
     }
     return stations;
@@ -212,10 +240,12 @@ std::string BatchSummary(const std::vector<BatchEntry>& entries) {
     std::vector<Row> rows;
     rows.push_back({{"Station", "Date", "Result", "Critical errors", "Output log"}});
     int written = 0;
+    int alreadyMerged = 0;
     for (const BatchEntry& e : entries) {
-        written += e.result == MergeResult::Written ? 1 : 0;
+        written += !e.alreadyMerged && e.result == MergeResult::Written ? 1 : 0;
+        alreadyMerged += e.alreadyMerged ? 1 : 0;
         rows.push_back({{e.station.toStdString(), e.date.toString(Qt::ISODate).toStdString(),
-                         ResultText(e.result), e.criticalErrors ? "yes" : "no",
+                         ResultText(e), e.criticalErrors ? "yes" : "no",
                          e.outputLog.isEmpty() ? std::string("-") : Native(e.outputLog)}});
     }
     std::size_t width[4] = {};
@@ -233,14 +263,21 @@ std::string BatchSummary(const std::vector<BatchEntry>& entries) {
         text += row.cells[4];
         text += '\n';
     }
-    text += std::to_string(written) + " of " + std::to_string(entries.size()) +
-            " output logs written.\n";
+    text +=
+        std::to_string(written) + " of " + std::to_string(entries.size()) + " output logs written";
+    if (alreadyMerged > 0) {
+        text += ", " + std::to_string(alreadyMerged) + " already merged";
+    }
+    text += ".\n";
     return text;
 }
 
 int BatchExitStatus(const std::vector<BatchEntry>& entries) {
     int status = 0;
     for (const BatchEntry& e : entries) {
+        if (e.alreadyMerged) {
+            continue;
+        }
         if (e.result == MergeResult::SettingsError) {
             return 2;
         }
@@ -265,16 +302,31 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
     std::vector<BatchEntry> entries;
     entries.reserve(static_cast<std::size_t>(total));
     for (const QString& calls : *stations) {
-        const QString report = ReportPathOf(*context.ini, stationList, calls);
+        const RunState naming = StationNaming(*context.ini, stationList, calls);
+        const QString report = ReportPathOf(naming);
         for (QDate date = days.first; date <= days.last; date = date.addDays(1)) {
+            if (context.skipMerged && !ExistingOutputLog(naming, date).isEmpty()) {
+                BatchEntry entry;
+                entry.station = calls;
+                entry.date = date;
+                entry.alreadyMerged = true;
+                entries.push_back(entry);
+                continue;
+            }
             if (context.showProgress) {
                 std::fprintf(context.out, "Merging %s %s (%d of %d)\n", qPrintable(calls),
                              qPrintable(date.toString(Qt::ISODate)),
                              static_cast<int>(entries.size()) + 1, total);
                 std::fflush(context.out);
             }
+            if (context.terminal != nullptr) {
+                context.terminal->setLinePrefix(MergeLabel(calls, date));
+            }
             entries.push_back(MergeOneDay(context, calls, date, keepDatedReports, report));
         }
+    }
+    if (context.terminal != nullptr) {
+        context.terminal->setLinePrefix({});
     }
     std::fputs("\n", context.out);
     std::fputs(BatchSummary(entries).c_str(), context.out);

@@ -12,6 +12,7 @@
 
 #include "merge_display.h"
 #include "merge_driver.h"
+#include "terminal_display.h"
 
 namespace tx {
 
@@ -34,7 +35,8 @@ std::optional<DateRange> ParseDateSpec(const QString& text, QDate today, QString
 bool IsStationSelection(const QString& stationSpec);
 
 // The call letters to merge, in the order to merge them: every configured station for "ALL",
-// otherwise the listed ones (each once). Unknown call letters are an error.
+// otherwise the listed ones (each once, as the settings file stores them). Unknown call letters
+// are an error.
 std::optional<QStringList> ResolveStations(const QString& stationSpec,
                                            const QStringList& stationList, QString& error);
 
@@ -43,6 +45,7 @@ struct BatchEntry {
     QString station;
     QDate date;
     MergeResult result = MergeResult::Stopped;
+    bool alreadyMerged = false;  // not merged: the output log was there and is kept
     bool criticalErrors = false;
     QString outputLog;  // the written log; empty when none was written
 };
@@ -53,8 +56,8 @@ QString DatedReportPath(const QString& reportPath, QDate date);
 // The summary table printed after the merges, one row per station and day.
 std::string BatchSummary(const std::vector<BatchEntry>& entries);
 
-// 0 when every output log was written, 2 when any station's settings were unusable, otherwise
-// 1 (a merge stopped or failed to write).
+// 0 when every output log was written or already merged, 2 when any station's settings were
+// unusable, otherwise 1 (a merge stopped or failed to write).
 int BatchExitStatus(const std::vector<BatchEntry>& entries);
 
 struct BatchContext {
@@ -65,7 +68,14 @@ struct BatchContext {
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
     bool showProgress = false;  // a progress line per merge (only when stdout is a terminal)
+    bool skipMerged = false;    // a day whose output log exists is already merged, not merged
+    // When set, each message line of a merge names the merge's station and day.
+    TerminalDisplay* terminal = nullptr;
 };
+
+// The day's output log of a configured station when it exists; empty otherwise.
+QString MergedOutputLog(const TIniEditor& ini, const QStringList& stationList, const QString& calls,
+                        QDate date);
 
 // Merges every selected station for every day of the range, each one as a single call would,
 // and prints the summary table. Returns the exit status.

@@ -25,189 +25,22 @@ bool IsTerminal(std::FILE* file) {
 
 }  // namespace
 
-QString UsageText() {
-    return QStringLiteral(
-        "Usage:\n"
-        "  tx32merge --station CALLS --date YYYY-MM-DD [common options]\n"
-        "  tx32merge --station ALL|CALLS,CALLS... --date DAY|FROM..TO [common options]\n"
-        "  tx32merge --manual --date YYYY-MM-DD --music-system N --music FILE\n"
-        "            --output-dir DIR --target-stn C [--traffic FILE] [--inventory FILE]\n"
-        "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
-        "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
-        "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
-        "Common options:\n"
-        "  --ini FILE          the settings file to use instead of the usual location\n"
-        "  --answer yes|no     the answer to every operator question (default: ask on a\n"
-        "                      terminal, otherwise no)\n"
-        "  --debug --tls --mls --more   run options: debug copies, line-by-line traffic and\n"
-        "                      music logs, extended reporting\n"
-        "  --help --version\n"
-        "Music systems: 0 Selector, 1 Music Master Type 1, 2 Music Master Type 2,\n"
-        "  3 POWERGOLD, 4 Music Pro, 5 Music 1, 6 Results 98.\n"
-        "Days: YYYY-MM-DD, today, tomorrow or +N (N days from today); FROM..TO merges\n"
-        "  every day of the range. Many stations or days end with a summary table.\n"
-        "Exit status: 0 output log written (every one); 1 merge stopped or writing\n"
-        "  failed (any); 2 bad usage or settings.\n");
-}
-
-bool IsBatch(const CommandLine& commandLine) {
-    return !commandLine.manual &&
-           (IsStationSelection(commandLine.station) || commandLine.lastDate != commandLine.date);
-}
-
-std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error,
-                                            QDate today) {
-    CommandLine cl;
-    bool haveMusicSystem = false;
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& arg = arguments.at(i);
-        auto value = [&](QString& target) {
-            if (i + 1 >= arguments.size()) {
-                error = QStringLiteral("%1 needs a value").arg(arg);
-                return false;
-            }
-            target = arguments.at(++i);
-            return true;
-        };
-        QString text;
-        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-            cl.help = true;
-        } else if (arg == QLatin1String("--version")) {
-            cl.version = true;
-        } else if (arg == QLatin1String("--manual")) {
-            cl.manual = true;
-        } else if (arg == QLatin1String("--station")) {
-            if (!value(cl.station)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--date")) {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            const std::optional<DateRange> days = ParseDateSpec(text, today, error);
-            if (!days) {
-                return std::nullopt;
-            }
-            cl.date = days->first;
-            cl.lastDate = days->last;
-        } else if (arg == QLatin1String("--ini")) {
-            if (!value(cl.iniFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--answer")) {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            if (text == QLatin1String("yes")) {
-                cl.answer = MessageAnswer::Yes;
-            } else if (text == QLatin1String("no")) {
-                cl.answer = MessageAnswer::No;
-            } else {
-                error = QStringLiteral("--answer takes yes or no, not %1").arg(text);
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--debug")) {
-            cl.options.Debug = true;
-        } else if (arg == QLatin1String("--tls")) {
-            cl.options.TLSpecial = true;
-        } else if (arg == QLatin1String("--mls")) {
-            cl.options.MLSpecial = true;
-        } else if (arg == QLatin1String("--more")) {
-            cl.options.MoreInfo = true;
-        } else if (arg == QLatin1String("--music-system")) {
-            if (!value(text)) {
-                return std::nullopt;
-            }
-            bool ok = false;
-            cl.manualChoices.musicSystem = text.toInt(&ok);
-            if (!ok || cl.manualChoices.musicSystem < Selector ||
-                cl.manualChoices.musicSystem > Results98) {
-                error =
-                    QStringLiteral("--music-system takes a number from 0 to 6, not %1").arg(text);
-                return std::nullopt;
-            }
-            haveMusicSystem = true;
-        } else if (arg == QLatin1String("--music")) {
-            if (!value(cl.manualChoices.musicFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--traffic")) {
-            if (!value(cl.manualChoices.trafficFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--inventory")) {
-            if (!value(cl.manualChoices.inventoryFile)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--output-dir")) {
-            if (!value(cl.manualChoices.outputDirectory)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--target-stn")) {
-            if (!value(cl.manualChoices.targetStation)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--work-dir")) {
-            if (!value(cl.manualChoices.workDirectory)) {
-                return std::nullopt;
-            }
-        } else if (arg == QLatin1String("--macro-convert")) {
-            cl.manualChoices.macroConvert = true;
-        } else if (arg == QLatin1String("--keep-log-notes")) {
-            cl.manualChoices.keepLogNotes = true;
-        } else if (arg == QLatin1String("--keep-open-avails")) {
-            cl.manualChoices.skipOpenAvails = false;
-        } else if (arg == QLatin1String("--keep-log-desc")) {
-            cl.manualChoices.keepLogDesc = true;
-        } else {
-            error = QStringLiteral("unknown argument: %1").arg(arg);
-            return std::nullopt;
+QString StoredCallLetters(const QStringList& stationList, const QString& calls) {
+    for (const QString& entry : stationList) {
+        const QString stored = entry.section(QLatin1Char('\t'), 0, 0);
+        if (stored.compare(calls, Qt::CaseInsensitive) == 0) {
+            return stored;
         }
     }
-    if (cl.help || cl.version) {
-        return cl;
-    }
-    if (!cl.date.isValid()) {
-        error = QStringLiteral("--date YYYY-MM-DD is required");
-        return std::nullopt;
-    }
-    if (cl.manual) {
-        if (!cl.station.isEmpty()) {
-            error = QStringLiteral("--station and --manual cannot be used together");
-            return std::nullopt;
-        }
-        if (!haveMusicSystem || cl.manualChoices.musicFile.isEmpty() ||
-            cl.manualChoices.outputDirectory.isEmpty() ||
-            cl.manualChoices.targetStation.isEmpty()) {
-            error = QStringLiteral(
-                "--manual needs --music-system, --music, --output-dir and --target-stn");
-            return std::nullopt;
-        }
-        if (cl.lastDate != cl.date) {
-            error = QStringLiteral("--manual merges one day, not a range");
-            return std::nullopt;
-        }
-        if (cl.manualChoices.targetStation.size() != 1) {
-            error = QStringLiteral("--target-stn takes one character");
-            return std::nullopt;
-        }
-        cl.manualChoices.mergeDate = cl.date;
-    } else if (cl.station.isEmpty()) {
-        error = QStringLiteral("either --station CALLS or --manual is required");
-        return std::nullopt;
-    }
-    return cl;
+    return calls;
 }
 
 int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,
                    std::FILE* err, std::FILE* in, bool inputIsTerminal) {
-    if (IsHourTotalsCommand(arguments)) {
-        return RunHourTotalsCommand(arguments, out, err);
-    }
     QString error;
     const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
     if (!cl) {
-        std::fprintf(err, "tx32merge: %s\n%s", qPrintable(error), qPrintable(UsageText()));
+        std::fputs(qPrintable(UsageErrorText(error)), err);
         return ExitUsage;
     }
     if (cl->help) {
@@ -217,6 +50,9 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     if (cl->version) {
         std::fprintf(out, "tx32merge (Tandemix) %s\n", qPrintable(kVersion));
         return ExitWritten;
+    }
+    if (cl->hourTotals) {
+        return RunHourTotalsCommand(*cl->hourTotals, out, err);
     }
 
     TerminalDisplay display(out, err, in, cl->answer, inputIsTerminal);
@@ -240,12 +76,25 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     }
     ReadRunOptions(ini, state.Options);
     if (IsBatch(*cl)) {
-        return RunBatch({&ini, &display, programDir, state.Options, out, err, IsTerminal(out)},
-                        cl->station, {cl->date, cl->lastDate});
+        BatchContext context{&ini, &display, programDir, state.Options, out, err, IsTerminal(out)};
+        context.skipMerged = cl->skipMerged;
+        context.terminal = &display;
+        return RunBatch(context, cl->station, {cl->date, cl->lastDate});
     }
 
+    QString calls;
+    if (!cl->manual) {
+        const QStringList stationList = BuildStationList(ini);
+        calls = StoredCallLetters(stationList, cl->station);
+        const QString merged =
+            cl->skipMerged ? MergedOutputLog(ini, stationList, calls, cl->date) : QString();
+        if (!merged.isEmpty()) {
+            std::fprintf(out, "Already merged: %s\n", qPrintable(QDir::toNativeSeparators(merged)));
+            return ExitWritten;
+        }
+    }
     const MergeResult result = cl->manual ? RunManualMerge(state, cl->manualChoices)
-                                          : PrepareStationMerge(state, ini, cl->station, cl->date);
+                                          : PrepareStationMerge(state, ini, calls, cl->date);
     switch (result) {
         case MergeResult::Written:
             std::fprintf(

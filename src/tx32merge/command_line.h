@@ -3,6 +3,7 @@
 // before the output log was written, or writing failed; 2 bad usage or settings.
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -19,6 +20,13 @@ enum ExitStatus : int { ExitWritten = 0, ExitStopped = 1, ExitUsage = 2 };
 // The exit status of a merge that ended so.
 ExitStatus ExitStatusFor(MergeResult result);
 
+// What --hour-totals prints the totals of.
+struct HourTotalsRequest {
+    QString log;
+    std::optional<QString> inventory;  // none: the lengths come from the log
+    bool lineByLine = false;
+};
+
 struct CommandLine {
     bool help = false;
     bool version = false;
@@ -28,19 +36,35 @@ struct CommandLine {
     QDate lastDate;   // the last day of a range; equal to date for one day
     QString iniFile;
     std::optional<MessageAnswer> answer;
+    bool skipMerged = false;  // a day whose output log exists is not merged again
     RunOptions options;
     ManualMergeChoices manualChoices;
+    bool musicSystemGiven = false;
+    std::optional<HourTotalsRequest> hourTotals;
+    // Arguments that are no option's value. An option that takes more than one value takes
+    // the rest from here; whatever is left is refused.
+    QStringList positional;
+    // How often each option was given, by its long name.
+    QHash<QString, int> given;
+    int count(const char* longName) const { return given.value(QLatin1String(longName)); }
 };
 
-// Parses the arguments (without the program name). On failure returns nothing and sets error.
-// Relative dates ("today", "tomorrow", "+N") count from today.
+// Parses the arguments (without the program name). On failure returns nothing and sets error
+// to one line naming the problem. Relative dates ("today", "tomorrow", "+N") count from today.
 std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error,
                                             QDate today = QDate::currentDate());
 
 // More than one station or more than one day: merged one by one, with a summary table.
 bool IsBatch(const CommandLine& commandLine);
 
+// The --help text: the forms of the command, every option, and the exit statuses.
 QString UsageText();
+
+// What a usage error prints on stderr: the problem and where to read more.
+QString UsageErrorText(const QString& problem);
+
+// The call letters as the settings file stores them; the given text when no station has them.
+QString StoredCallLetters(const QStringList& stationList, const QString& calls);
 
 // Runs the command; programDir is where debug copies and the manual merge report go.
 int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,

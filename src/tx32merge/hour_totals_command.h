@@ -4,14 +4,12 @@
 // record with an invalid duration or an unusable hour on stderr. Exit status 0, or 2 when the
 // arguments are wrong or the log (or the inventory) cannot be read.
 
-#include <QStringList>
 #include <cstdio>
 
 namespace tx {
 
-// Whether the arguments ask for the hour totals rather than a merge.
-bool IsHourTotalsCommand(const QStringList& arguments);
+struct HourTotalsRequest;
 
-int RunHourTotalsCommand(const QStringList& arguments, std::FILE* out, std::FILE* err);
+int RunHourTotalsCommand(const HourTotalsRequest& request, std::FILE* out, std::FILE* err);
 
 }  // namespace tx

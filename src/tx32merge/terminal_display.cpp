@@ -51,7 +51,14 @@ std::string TerminalText(std::string_view text) {
 
 MessageAnswer TerminalDisplay::showMessage(MessageKind kind, std::string_view text,
                                            MessageButtons buttons) {
-    std::fprintf(err_, "%s: %s\n", KindName(kind), TerminalText(text).c_str());
+    std::string shown = std::string(KindName(kind)) + ": " + TerminalText(text) + '\n';
+    if (!linePrefix_.empty()) {
+        for (std::size_t at = 0; at < shown.size(); at = shown.find('\n', at) + 1) {
+            shown.insert(at, linePrefix_);
+            at += linePrefix_.size();
+        }
+    }
+    std::fputs(shown.c_str(), err_);
     std::fflush(err_);
     if (buttons == MessageButtons::Ok) {
         return MessageAnswer::Ok;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <string>
 
 #include "merge_display.h"
 
@@ -21,6 +22,10 @@ class TerminalDisplay : public SilentDisplay {
                               MessageButtons buttons) override;
     void addMemoLine(std::string_view text) override;
 
+    // Put before every line of the messages that follow (empty: nothing), so that in a run of
+    // many merges each line says which merge it belongs to.
+    void setLinePrefix(std::string prefix) { linePrefix_ = std::move(prefix); }
+
     static const char* KindName(MessageKind kind);
 
   private:
@@ -29,6 +34,7 @@ class TerminalDisplay : public SilentDisplay {
     std::FILE* in_;
     std::optional<MessageAnswer> fixedAnswer_;
     bool inputIsTerminal_;
+    std::string linePrefix_;
 };
 
 // CR LF, lone CR and LF all become one line break; the text is decoded for the terminal.

@@ -59,6 +59,13 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         share/icons/hicolor/48x48/apps/org.tandemix.Tandemix.png
         share/icons/hicolor/256x256/apps/org.tandemix.Skim32.png
         share/doc/tandemix/scheduling.md
+        share/doc/tandemix/tx32merge.md
+        share/doc/tandemix/faults.md
+        share/doc/tandemix/README.md
+        share/doc/tandemix/copyright
+        share/doc/tandemix/changelog.gz
+        share/doc/tandemix/help/skim32.html
+        share/bash-completion/completions/tx32merge
         lib/systemd/user/tandemix-merge.service
         lib/systemd/user/tandemix-merge.timer
     )
@@ -67,14 +74,22 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         [[ -f $usr/$file ]] || fail "$file not installed"
     done
     [[ ! -e $usr/share/tandemix/sample/make_sample.py ]] || fail "the demo generator is installed"
+    # The installed README talks about the installed files, not about the source tree.
+    if grep -nE '(^|[^/a-z])(tools|docs|data|src|build|tests|packaging)/' \
+        "$usr/share/doc/tandemix/README.md"; then
+        fail "the installed README points into the source tree"
+    fi
+    gzip -dc "$usr/share/doc/tandemix/changelog.gz" | grep -q "^tandemix (" || fail "changelog"
 
     validate_desktop_files "$usr/share/applications"
     validate_desktop_files "$usr/share/metainfo"
     validate_man_pages "$usr"/share/man/man1/*.1.gz
-    grep -q "^ExecStart=$3/bin/tx32merge --station ALL --date tomorrow$" \
+    grep -q "^ExecStart=$3/bin/tx32merge --station ALL --date tomorrow --skip-merged$" \
         "$usr/lib/systemd/user/tandemix-merge.service" || fail "service runs something else"
 
     "$usr/bin/tx32merge" --help | grep -q -- "--station ALL" || fail "tx32merge --help"
+    bash "$(dirname "$0")/check_completion.sh" "$usr/share/bash-completion/completions/tx32merge" \
+        "$usr/bin/tx32merge" >/dev/null || fail "bash completion of the installed tx32merge"
     "$usr/bin/tx32merge" --version | grep -q "^tx32merge (Tandemix) " || fail "tx32merge --version"
 
     # The installed demo, merged by the installed program for every station.
@@ -132,6 +147,14 @@ case $1 in
         grep -q " ./usr/bin/tx32merge$" "$scratch/contents.txt" || fail "no tx32merge in the package"
         grep -q " ./usr/share/man/man1/skim32.1.gz$" "$scratch/contents.txt" ||
             fail "no man page in the package"
+        # Lintian: errors and warnings fail the check (overrides, each with its reason, are in
+        # packaging/lintian-overrides).
+        if command -v lintian >/dev/null; then
+            lintian --fail-on error,warning --tag-display-limit 0 "$deb" >"$scratch/lintian.txt" 2>&1 ||
+                { cat "$scratch/lintian.txt"; fail "lintian"; }
+        else
+            fail "lintian is not installed (tools/install_deps.sh lintian)"
+        fi
         dpkg-deb -x "$deb" "$scratch/root"
         check_tree "$scratch/root" "$3" /usr
         ;;

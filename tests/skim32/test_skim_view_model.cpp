@@ -227,6 +227,17 @@ TEST(CommandLine, SwitchesAreCaseInsensitiveAndOthersIgnored) {
               QStringList({"/NMERGE", "/MC:\\LOGS\\A B.LOG", "/TC.LOG"}));
 }
 
+// The menu entry runs "skim32 /M%f"; started without a file that is a bare "/M", which names
+// no file (an empty viewer, no "not found" message).
+TEST(CommandLine, FileSwitchesWithoutAPathNameNoFile) {
+    EXPECT_TRUE(ParseViewerArguments({"/M"}).empty());
+    EXPECT_TRUE(ParseViewerArguments({"/m", "/T", "/M\"\""}).empty());
+    const auto s = ParseViewerArguments({"/N", "/M", "/1"});
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].kind, ViewerSwitch::Kind::Title);
+    EXPECT_EQ(s[1].kind, ViewerSwitch::Kind::LeftPaneOnly);
+}
+
 // Paths arrive whole: one enclosing pair of quotes (the Windows way of quoting blanks) is
 // removed, any other quote belongs to the file name.
 TEST(CommandLine, PathsArriveWhole) {

@@ -69,6 +69,8 @@ class TestViewForm : public QObject {
         QTest::newRow("lower-case switch") << QStringList{"/nabc"} << "ABC File Viewer";
         QTest::newRow("last title first") << QStringList{"/NONE", "/NTWO"} << "TWO ONE File Viewer";
         QTest::newRow("unknown switch ignored") << QStringList{"/X", "stray"} << "File Viewer";
+        // The menu entry started without a file: an empty viewer, no message.
+        QTest::newRow("bare file switch") << QStringList{"/M"} << "File Viewer";
     }
     void captionsFromTheCommandLine() {
         QFETCH(QStringList, parameters);
@@ -76,8 +78,7 @@ class TestViewForm : public QObject {
         ScriptedPrompts prompts;
         TViewForm form(parameters, &prompts);
         QCOMPARE(form.windowTitle(), caption);
-        QCOMPARE(form.baseTitle(),
-                 parameters.isEmpty() || parameters[0] == "/X" ? QString() : caption);
+        QCOMPARE(form.baseTitle(), caption == QLatin1String("File Viewer") ? QString() : caption);
         QVERIFY(prompts.messages.isEmpty());
         QVERIFY(!form.Viewer1->isFileOpen());
         QVERIFY(!form.Viewer2->isFileOpen());

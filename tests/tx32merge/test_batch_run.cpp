@@ -33,6 +33,16 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
 // The report without its run times and with the temporary directory's name taken out, so the
 // reports of two runs in two directories can be compared.
 std::string Comparable(std::string report, const SampleStation& sample) {
@@ -113,8 +123,8 @@ TEST(StationSelection, AllListsAndUnknownCalls) {
     QString error;
     EXPECT_EQ(*ResolveStations("ALL", configured, error), QStringList({"WSEL", "WMM1", "WR98"}));
     EXPECT_EQ(*ResolveStations("all", configured, error), QStringList({"WSEL", "WMM1", "WR98"}));
-    EXPECT_EQ(*ResolveStations("wr98, WSEL,WR98", configured, error),
-              QStringList({"wr98", "WSEL"}));
+    EXPECT_EQ(*ResolveStations("wr98, WSEL,WR98", configured, error), QStringList({"WR98", "WSEL"}))
+        << "call letters as the settings file stores them";
     EXPECT_FALSE(ResolveStations("WSEL,KXYZ", configured, error));
     EXPECT_NE(error.indexOf("KXYZ"), -1);
     EXPECT_FALSE(ResolveStations("WSEL,,WR98", configured, error));
@@ -204,16 +214,73 @@ TEST_F(BatchTest, StationReportStaysTheLatestDayAndEachDayKeepsItsCopy) {
     EXPECT_FALSE(ReadBytes(sample.outputDir("WSEL") + "030811S2.LOG").empty());
     EXPECT_NE(run.out.find("2 of 2 output logs written."), std::string::npos) << run.out;
 
-    // Again without --answer: both logs exist, the overwrite questions are answered No.
+    // Again without --answer: both logs exist, the overwrite questions are answered No. Each
+    // line of a message names the merge it belongs to.
     const CommandRun again =
         RunTx32Merge({"--station", "WSEL", "--date", "2011-03-07..2011-03-08"}, sample);
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(Count(again.err, " already exists.\nOverwrite it?"), 2u) << again.err;
+    for (const char* day : {"2011-03-07", "2011-03-08"}) {
+        const std::string label = std::string("WSEL ") + day + ": ";
+        EXPECT_EQ(Count(again.err, label + "Warning: The log "), 1u) << again.err;
+        EXPECT_EQ(Count(again.err, " already exists.\n" + label + "Overwrite it?\n"), 1u)
+            << again.err;
+    }
+    for (const std::string& line : Lines(again.err)) {
+        EXPECT_EQ(line.rfind("WSEL 2011-03-0", 0), 0u) << line;
+    }
     EXPECT_EQ(Count(again.out, "  stopped "), 2u) << again.out;
 
     const CommandRun yes = RunTx32Merge(
         {"--station", "WSEL", "--date", "2011-03-07..2011-03-08", "--answer", "yes"}, sample);
     EXPECT_EQ(yes.status, 0) << yes.err;
+}
+
+// The nightly run after a day was merged by hand: that day is neither merged again nor a
+// failure, its report stays the hand run's, and the other days merge as usual.
+TEST_F(BatchTest, SkipMergedLeavesDaysAlreadyMergedAlone) {
+    AddSelectorDay(sample, "030811");
+    const CommandRun byHand =
+        RunTx32Merge({"--station", "WSEL", "--date", "2011-03-07", "--answer", "yes"}, sample);
+    ASSERT_EQ(byHand.status, 0) << byHand.err;
+    const QString report = sample.workDir("WSEL") + "Error01.txt";
+    const std::string handLog = ReadBytes(sample.outputDir("WSEL") + "030711S2.LOG");
+
+    const CommandRun night = RunTx32Merge(
+        {"--station", "wsel,WPGD", "--date", "2011-03-07..2011-03-08", "--skip-merged"}, sample);
+    EXPECT_EQ(night.status, 1) << "WPGD has no sources for the 8th\n" << night.out;
+    EXPECT_NE(night.out.find("WSEL     2011-03-07  already merged  no               -\n"),
+              std::string::npos)
+        << night.out;
+    EXPECT_NE(night.out.find("WSEL     2011-03-08  written "), std::string::npos) << night.out;
+    EXPECT_NE(night.out.find("WPGD     2011-03-07  written "), std::string::npos) << night.out;
+    EXPECT_NE(night.out.find("WPGD     2011-03-08  stopped "), std::string::npos) << night.out;
+    EXPECT_NE(night.out.find("2 of 4 output logs written, 1 already merged.\n"), std::string::npos)
+        << night.out;
+    EXPECT_EQ(night.err.find("Overwrite"), std::string::npos) << night.err;
+    EXPECT_NE(night.err.find("WPGD 2011-03-08: Warning: The source music log "), std::string::npos)
+        << night.err;
+    EXPECT_EQ(ReadBytes(sample.outputDir("WSEL") + "030711S2.LOG"), handLog);
+    EXPECT_FALSE(QFile::exists(DatedReportPath(report, QDate(2011, 3, 7))));
+    EXPECT_NE(ReadBytes(DatedReportPath(report, QDate(2011, 3, 8))).find("Log Date: 8 Mar 2011"),
+              std::string::npos);
+
+    // Every day there: nothing merged, nothing failed.
+    const CommandRun again = RunTx32Merge(
+        {"--station", "WSEL", "--date", "2011-03-07..2011-03-08", "--skip-merged"}, sample);
+    EXPECT_EQ(again.status, 0) << again.out << again.err;
+    EXPECT_TRUE(again.err.empty()) << again.err;
+    EXPECT_NE(again.out.find("0 of 2 output logs written, 2 already merged.\n"), std::string::npos)
+        << again.out;
+
+    // One station and day: the single run's answer.
+    const QString log = sample.outputDir("WSEL") + "030711S2.LOG";
+    const CommandRun single =
+        RunTx32Merge({"--station", "WSEL", "--date", "2011-03-07", "--skip-merged"}, sample);
+    EXPECT_EQ(single.status, 0);
+    EXPECT_EQ(single.out, "Already merged: " + log.toStdString() + "\n");
+    EXPECT_TRUE(single.err.empty()) << single.err;
+    EXPECT_EQ(ReadBytes(report), ReadBytes(DatedReportPath(report, QDate(2011, 3, 8))))
+        << "no run touched the report";
 }
 
 TEST_F(BatchTest, ASettingsErrorStopsOnlyItsStation) {

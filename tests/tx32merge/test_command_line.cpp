@@ -78,6 +78,110 @@ TEST_F(CommandLineTest, BadUsageAndSettingsExitWithTwo) {
     }
 }
 
+// A usage error is one line naming the problem and a pointer to --help, not the whole usage.
+TEST_F(CommandLineTest, UsageErrorsAreOneLineAndAPointerToHelp) {
+    struct Row {
+        QStringList args;
+        const char* problem;
+    };
+    const Row rows[] = {
+        {{}, "--date YYYY-MM-DD is required"},
+        {{"--station", "WSEL", "--date", "2011-03-07", "--fast"}, "Unknown option 'fast'."},
+        {{"--station", "WSEL", "--date", "2011-03-07", "stray"}, "unknown argument: stray"},
+        {{"--station"}, "Missing value after '--station'."},
+        {{"--debug=yes", "--station", "WSEL", "--date", "2011-03-07"},
+         "Unexpected value after '--debug'."},
+        {{"--station=WSEL", "--date=2011-02-30"},
+         "not a valid date (YYYY-MM-DD, today, tomorrow or +N): 2011-02-30"},
+        {{"--answer=maybe", "--station", "WSEL", "--date", "2011-03-07"},
+         "--answer takes yes or no, not maybe"},
+        {{"--hour-totals", "x.log", "--station", "WSEL"},
+         "--station cannot be used with --hour-totals"},
+        {{"--manual", "--skip-merged", "--date", "2011-03-07"},
+         "--skip-merged and --manual cannot be used together"},
+    };
+    for (const Row& row : rows) {
+        const CommandRun run = RunTx32Merge(row.args, sample.root());
+        EXPECT_EQ(run.status, 2) << row.problem;
+        EXPECT_EQ(run.err,
+                  std::string("tx32merge: ") + row.problem + "\nTry 'tx32merge --help'.\n");
+        EXPECT_TRUE(run.out.empty()) << row.problem;
+    }
+}
+
+// Every option with a value takes it as "--opt value" and as "--opt=value", with the same
+// result; -h and -V are --help and --version.
+TEST(CommandLineParser, BothValueFormsAndShortOptions) {
+    const QStringList spaced = {
+        "--station",   "WSEL",    "--date",         "2011-03-07", "--ini",        "/s.ini",
+        "--answer",    "yes",     "--music",        "m.asc",      "--traffic",    "t.log",
+        "--inventory", "inv.dat", "--output-dir",   "/out",       "--target-stn", "5",
+        "--work-dir",  "/work",   "--music-system", "3"};
+    QStringList joined;
+    for (int i = 0; i < spaced.size(); i += 2) {
+        joined << spaced[i] + "=" + spaced[i + 1];
+    }
+    QString error;
+    const auto a = ParseCommandLine(spaced, error);
+    ASSERT_TRUE(a) << error.toStdString();
+    const auto b = ParseCommandLine(joined, error);
+    ASSERT_TRUE(b) << error.toStdString();
+    for (const auto* cl : {&*a, &*b}) {
+        EXPECT_EQ(cl->station, "WSEL");
+        EXPECT_EQ(cl->date, QDate(2011, 3, 7));
+        EXPECT_EQ(cl->iniFile, "/s.ini");
+        EXPECT_EQ(cl->answer, MessageAnswer::Yes);
+        EXPECT_EQ(cl->manualChoices.musicFile, "m.asc");
+        EXPECT_EQ(cl->manualChoices.trafficFile, "t.log");
+        EXPECT_EQ(cl->manualChoices.inventoryFile, "inv.dat");
+        EXPECT_EQ(cl->manualChoices.outputDirectory, "/out");
+        EXPECT_EQ(cl->manualChoices.targetStation, "5");
+        EXPECT_EQ(cl->manualChoices.workDirectory, "/work");
+        EXPECT_EQ(cl->manualChoices.musicSystem, 3);
+    }
+    EXPECT_TRUE(ParseCommandLine({"-h"}, error)->help);
+    EXPECT_TRUE(ParseCommandLine({"-V"}, error)->version);
+    // A value that starts with a dash is still the value.
+    EXPECT_EQ(ParseCommandLine({"--station", "-W", "--date", "today"}, error)->station, "-W");
+
+    const auto totals =
+        ParseCommandLine({"--hour-totals=a.log", "--tls", "--inventory", ""}, error);
+    ASSERT_TRUE(totals) << error.toStdString();
+    ASSERT_TRUE(totals->hourTotals);
+    EXPECT_EQ(totals->hourTotals->log, "a.log");
+    EXPECT_TRUE(totals->hourTotals->lineByLine);
+    EXPECT_EQ(totals->hourTotals->inventory, QString());
+}
+
+TEST_F(CommandLineTest, HelpAndVersion) {
+    const CommandRun help = RunTx32Merge({"-h"}, sample.root());
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage:\n", 0), 0u);
+    EXPECT_EQ(RunTx32Merge({"--help"}, sample.root()).out, help.out);
+    for (const char* option : {"--station CALLS", "--skip-merged", "--hour-totals LOG",
+                               "-V, --version", "--keep-log-desc"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+    for (std::size_t at = 0, end = 0; at < help.out.size(); at = end + 1) {
+        end = help.out.find('\n', at);
+        EXPECT_LE(end - at, 80u) << help.out.substr(at, end - at);
+    }
+    const CommandRun version = RunTx32Merge({"-V"}, sample.root());
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "tx32merge (Tandemix) " + kVersion.toStdString() + "\n");
+}
+
+// Call letters typed in another case are shown as the settings file stores them.
+TEST_F(CommandLineTest, CallLettersAreShownAsStored) {
+    const CommandRun run = RunTx32Merge(
+        {"--ini=" + sample.iniPath(), "--station=wsel", "--date=2011-03-07"}, sample.root());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string report =
+        ReadBytes(sample.workDir(QStringLiteral("WSEL")) + QStringLiteral("Error01.txt"));
+    EXPECT_NE(report.find("Station: WSEL\r\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("wsel"), std::string::npos) << report;
+}
+
 TEST_F(CommandLineTest, MissingSourceFileStopsWithOne) {
     const CommandRun run = RunTx32Merge(
         {"--ini", sample.iniPath(), "--station", "WSEL", "--date", "2011-03-09"}, sample.root());

@@ -39,6 +39,13 @@ std::vector<ViewerSwitch> ParseViewerArguments(const QStringList& parameters) {
         } else {
             continue;
         }
+        // A file switch without a path names no file: the desktop's menu entry passes a bare
+        // "/M" when it starts the viewer without one, and that opens an empty viewer.
+        const bool fileSwitch =
+            s.kind == ViewerSwitch::Kind::LeftFile || s.kind == ViewerSwitch::Kind::RightFile;
+        if (fileSwitch && s.value.isEmpty()) {
+            continue;
+        }
         switches.push_back(s);
     }
     return switches;

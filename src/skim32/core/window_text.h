@@ -20,7 +20,8 @@ struct ViewerSwitch {
 // Examines the parameters in order; the first two characters, compared case-insensitively,
 // select the switch ("/N", "/M", "/T", "/1"); other parameters are ignored. One pair of double
 // quotes enclosing the whole parameter or the value after the switch is removed (the Windows way
-// of quoting a path with blanks); any other quote is part of the value.
+// of quoting a path with blanks); any other quote is part of the value. "/M" and "/T" without a
+// path name no file and are left out.
 std::vector<ViewerSwitch> ParseViewerArguments(const QStringList& parameters);
 
 // Splits one command-line string: blanks separate parameters, text inside double quotes keeps

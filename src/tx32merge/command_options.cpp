@@ -1,0 +1,347 @@
+// The options of tx32merge as one table: each row names an option, says where --help lists it
+// and what it does to the command line. QCommandLineParser reads the arguments (both
+// "--opt value" and "--opt=value"); the rows' handlers then fill the CommandLine, and the checks
+// at the end refuse combinations that make no command. A new option is one row and its handler.
+
+#include <QCommandLineParser>
+#include <vector>
+
+#include "command_line.h"
+
+namespace tx {
+namespace {
+
+// Where --help lists an option.
+enum class Section { Station, Manual, HourTotals, Common };
+
+// Which kind of command an option belongs to; --hour-totals takes only its own options.
+enum Use : unsigned { ForMerge = 1, ForHourTotals = 2, ForAll = ForMerge | ForHourTotals };
+
+// One occurrence of an option: its value (empty for a switch) and the day relative dates count
+// from.
+struct Occurrence {
+    QString value;
+    QDate today;
+};
+
+// Fills the command line from one occurrence of the option. Returns false with error set when
+// the value is refused. An option that takes two values (--opt A B) gets A as its value and takes
+// B from the front of cl.positional; arguments left there afterwards are refused.
+using OptionHandler = bool (*)(CommandLine& cl, const Occurrence& given, QString& error);
+
+struct OptionRow {
+    const char* longName;
+    char shortName;         // 0: none
+    const char* valueName;  // nullptr: a switch without a value
+    Section section;
+    unsigned use;
+    const char* help;  // a '\n' continues the description on the next line
+    OptionHandler apply;
+};
+
+bool SetAnswer(CommandLine& cl, const Occurrence& given, QString& error) {
+    const QString& value = given.value;
+    if (value == QLatin1String("yes")) {
+        cl.answer = MessageAnswer::Yes;
+    } else if (value == QLatin1String("no")) {
+        cl.answer = MessageAnswer::No;
+    } else {
+        error = QStringLiteral("--answer takes yes or no, not %1").arg(value);
+        return false;
+    }
+    return true;
+}
+
+bool SetMusicSystem(CommandLine& cl, const Occurrence& given, QString& error) {
+    const QString& value = given.value;
+    bool ok = false;
+    cl.manualChoices.musicSystem = value.toInt(&ok);
+    if (!ok || cl.manualChoices.musicSystem < Selector ||
+        cl.manualChoices.musicSystem > Results98) {
+        error = QStringLiteral("--music-system takes a number from 0 to 6, not %1").arg(value);
+        return false;
+    }
+    cl.musicSystemGiven = true;
+    return true;
+}
+
+bool SetDate(CommandLine& cl, const Occurrence& given, QString& error) {
+    const std::optional<DateRange> days = ParseDateSpec(given.value, given.today, error);
+    if (!days) {
+        return false;
+    }
+    cl.date = days->first;
+    cl.lastDate = days->last;
+    return true;
+}
+
+// The handlers of options that only store their value or switch something on.
+#define TX_SET(member)                                       \
+    [](CommandLine& cl, const Occurrence& given, QString&) { \
+        member = given.value;                                \
+        return true;                                         \
+    }
+#define TX_FLAG(member, to)                            \
+    [](CommandLine& cl, const Occurrence&, QString&) { \
+        member = to;                                   \
+        return true;                                   \
+    }
+
+const std::vector<OptionRow>& OptionTable() {
+    static const std::vector<OptionRow> rows = {
+        {"station", 0, "CALLS", Section::Station, ForMerge,
+         "the station to merge, by its call letters; ALL or a comma\n"
+         "list (CALLS,CALLS...) for many stations",
+         TX_SET(cl.station)},
+        {"date", 0, "DAY", Section::Station, ForMerge,
+         "the day to merge (also of --manual); FROM..TO for every\nday of a range", SetDate},
+        {"skip-merged", 0, nullptr, Section::Station, ForMerge,
+         "a day whose output log is already there is not merged\n"
+         "again; it counts as \"already merged\", not as a failure",
+         TX_FLAG(cl.skipMerged, true)},
+
+        {"manual", 0, nullptr, Section::Manual, ForMerge,
+         "merge the files named by the options below instead of a\nconfigured station",
+         TX_FLAG(cl.manual, true)},
+        {"music-system", 0, "N", Section::Manual, ForMerge, "the music scheduling system (below)",
+         SetMusicSystem},
+        {"music", 0, "FILE", Section::Manual, ForMerge, "the music log",
+         TX_SET(cl.manualChoices.musicFile)},
+        {"traffic", 0, "FILE", Section::Manual, ForMerge,
+         "the traffic log; without it no traffic is merged", TX_SET(cl.manualChoices.trafficFile)},
+        {"inventory", 0, "FILE", Section::Manual, ForAll,
+         "the audio inventory to check against; without it\n"
+         "nothing is checked (with --hour-totals: the cart lengths)",
+         TX_SET(cl.manualChoices.inventoryFile)},
+        {"output-dir", 0, "DIR", Section::Manual, ForMerge, "where the output log is written",
+         TX_SET(cl.manualChoices.outputDirectory)},
+        {"target-stn", 0, "C", Section::Manual, ForMerge,
+         "the target station character of the output log's name",
+         TX_SET(cl.manualChoices.targetStation)},
+        {"work-dir", 0, "DIR", Section::Manual, ForMerge,
+         "where the report Error00.txt is written (default:\nwhere the debug copies go)",
+         TX_SET(cl.manualChoices.workDirectory)},
+        {"macro-convert", 0, nullptr, Section::Manual, ForMerge,
+         "convert cart macros in every hour, not only in\nvoice-tracked ones",
+         TX_FLAG(cl.manualChoices.macroConvert, true)},
+        {"keep-log-notes", 0, nullptr, Section::Manual, ForMerge,
+         "keep the log notes of voice-tracked hours", TX_FLAG(cl.manualChoices.keepLogNotes, true)},
+        {"keep-open-avails", 0, nullptr, Section::Manual, ForMerge, "keep open avails",
+         TX_FLAG(cl.manualChoices.skipOpenAvails, false)},
+        {"keep-log-desc", 0, nullptr, Section::Manual, ForMerge,
+         "keep the log's descriptions instead of the inventory's",
+         TX_FLAG(cl.manualChoices.keepLogDesc, true)},
+
+        {"hour-totals", 0, "LOG", Section::HourTotals, ForHourTotals,
+         "print the 24 hour totals of a finished log; merges\nnothing",
+         [](CommandLine& cl, const Occurrence& given, QString&) {
+             cl.hourTotals.emplace().log = given.value;
+             return true;
+         }},
+
+        {"ini", 0, "FILE", Section::Common, ForMerge,
+         "the settings file to use instead of the usual location", TX_SET(cl.iniFile)},
+        {"answer", 0, "yes|no", Section::Common, ForMerge,
+         "the answer to every operator question (default: ask on a\n"
+         "terminal, otherwise no)",
+         SetAnswer},
+        {"debug", 0, nullptr, Section::Common, ForMerge,
+         "save the debug copies OutLog01.TXT to OutLog03.TXT", TX_FLAG(cl.options.Debug, true)},
+        {"tls", 0, nullptr, Section::Common, ForAll,
+         "read the traffic log (or the --hour-totals log) line\nby line",
+         TX_FLAG(cl.options.TLSpecial, true)},
+        {"mls", 0, nullptr, Section::Common, ForMerge, "read the music log line by line",
+         TX_FLAG(cl.options.MLSpecial, true)},
+        {"more", 0, nullptr, Section::Common, ForMerge,
+         "extended reporting: skipped open avails are listed in the\nerror report",
+         TX_FLAG(cl.options.MoreInfo, true)},
+        {"help", 'h', nullptr, Section::Common, ForAll, "print this help and exit",
+         TX_FLAG(cl.help, true)},
+        {"version", 'V', nullptr, Section::Common, ForAll, "print the version and exit",
+         TX_FLAG(cl.version, true)},
+    };
+    return rows;
+}
+
+#undef TX_SET
+#undef TX_FLAG
+
+QStringList NamesOf(const OptionRow& row) {
+    QStringList names;
+    if (row.shortName != 0) {
+        names << QString(QLatin1Char(row.shortName));
+    }
+    names << QString::fromLatin1(row.longName);
+    return names;
+}
+
+QString HelpLines(Section section) {
+    constexpr qsizetype kDescriptionColumn = 22;
+    const QString indent(kDescriptionColumn, QLatin1Char(' '));
+    QString text;
+    for (const OptionRow& row : OptionTable()) {
+        if (row.section != section) {
+            continue;
+        }
+        QString name = QStringLiteral("  ");
+        if (row.shortName != 0) {
+            name += QStringLiteral("-%1, ").arg(QLatin1Char(row.shortName));
+        }
+        name += QStringLiteral("--") + QLatin1String(row.longName);
+        if (row.valueName != nullptr) {
+            name += QLatin1Char(' ') + QLatin1String(row.valueName);
+        }
+        text += name.size() + 2 <= kDescriptionColumn ? name.leftJustified(kDescriptionColumn)
+                                                      : name + QLatin1Char('\n') + indent;
+        text +=
+            QString::fromLatin1(row.help).replace(QLatin1String("\n"), QLatin1Char('\n') + indent);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+}  // namespace
+
+QString UsageText() {
+    return QStringLiteral(
+               "Usage:\n"
+               "  tx32merge --station CALLS --date YYYY-MM-DD [common options]\n"
+               "  tx32merge --station ALL|CALLS,CALLS... --date DAY|FROM..TO [--skip-merged]\n"
+               "            [common options]\n"
+               "  tx32merge --manual --date YYYY-MM-DD --music-system N --music FILE\n"
+               "            --output-dir DIR --target-stn C [--traffic FILE] [--inventory FILE]\n"
+               "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
+               "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
+               "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
+               "An option's value follows it as the next argument or after \"=\":\n"
+               "  --date tomorrow or --date=tomorrow.\n"
+               "Station merges:\n") +
+           HelpLines(Section::Station) + QStringLiteral("Manual merges:\n") +
+           HelpLines(Section::Manual) + QStringLiteral("Hour totals:\n") +
+           HelpLines(Section::HourTotals) + QStringLiteral("Common options:\n") +
+           HelpLines(Section::Common) +
+           QStringLiteral(
+               "Music systems: 0 Selector, 1 Music Master Type 1, 2 Music Master Type 2,\n"
+               "  3 POWERGOLD, 4 Music Pro, 5 Music 1, 6 Results 98.\n"
+               "Days: YYYY-MM-DD, today, tomorrow or +N (N days from today); FROM..TO merges\n"
+               "  every day of the range. Many stations or days end with a summary table.\n"
+               "Environment: XDG_CONFIG_HOME holds the usual settings file, Tandemix.ini\n"
+               "  (default ~/.config); XDG_DATA_HOME the per-user data directory Tandemix\n"
+               "  (default ~/.local/share).\n"
+               "Exit status: 0 output log written (every one; days already merged count\n"
+               "  with --skip-merged); 1 merge stopped or writing failed (any); 2 bad usage\n"
+               "  or settings.\n");
+}
+
+QString UsageErrorText(const QString& problem) {
+    return QStringLiteral("tx32merge: %1\nTry 'tx32merge --help'.\n").arg(problem);
+}
+
+bool IsBatch(const CommandLine& commandLine) {
+    return !commandLine.manual &&
+           (IsStationSelection(commandLine.station) || commandLine.lastDate != commandLine.date);
+}
+
+std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QString& error,
+                                            QDate today) {
+    const std::vector<OptionRow>& rows = OptionTable();
+    QCommandLineParser parser;
+    std::vector<QCommandLineOption> options;
+    options.reserve(rows.size());
+    for (const OptionRow& row : rows) {
+        options.emplace_back(
+            NamesOf(row), QString::fromLatin1(row.help),
+            row.valueName != nullptr ? QString::fromLatin1(row.valueName) : QString());
+        parser.addOption(options.back());
+    }
+    QStringList withProgram = arguments;
+    withProgram.prepend(QStringLiteral("tx32merge"));
+    if (!parser.parse(withProgram)) {
+        error = parser.errorText();
+        return std::nullopt;
+    }
+
+    CommandLine cl;
+    cl.positional = parser.positionalArguments();
+    for (const QString& name : parser.optionNames()) {
+        for (const OptionRow& row : rows) {
+            if (NamesOf(row).contains(name)) {
+                ++cl.given[QString::fromLatin1(row.longName)];
+            }
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QStringList values =
+            rows[i].valueName != nullptr
+                ? parser.values(options[i])
+                : QStringList(cl.count(rows[i].longName) > 0 ? 1 : 0, QString());
+        for (const QString& value : values) {
+            if (!rows[i].apply(cl, {value, today}, error)) {
+                return std::nullopt;
+            }
+        }
+    }
+    if (cl.help || cl.version) {
+        return cl;
+    }
+
+    if (cl.hourTotals) {
+        if (!cl.positional.isEmpty() || cl.count("hour-totals") != 1 || cl.count("inventory") > 1) {
+            error = QStringLiteral("--hour-totals takes one LOG and at most one --inventory");
+            return std::nullopt;
+        }
+        for (const OptionRow& row : rows) {
+            if ((row.use & ForHourTotals) == 0 && cl.count(row.longName) > 0) {
+                error = QStringLiteral("--%1 cannot be used with --hour-totals")
+                            .arg(QLatin1String(row.longName));
+                return std::nullopt;
+            }
+        }
+        if (cl.count("inventory") > 0) {
+            cl.hourTotals->inventory = cl.manualChoices.inventoryFile;
+        }
+        cl.hourTotals->lineByLine = cl.options.TLSpecial;
+        return cl;
+    }
+
+    if (!cl.positional.isEmpty()) {
+        error = QStringLiteral("unknown argument: %1").arg(cl.positional.first());
+        return std::nullopt;
+    }
+    if (!cl.date.isValid()) {
+        error = QStringLiteral("--date YYYY-MM-DD is required");
+        return std::nullopt;
+    }
+    if (cl.manual) {
+        if (!cl.station.isEmpty()) {
+            error = QStringLiteral("--station and --manual cannot be used together");
+            return std::nullopt;
+        }
+        if (cl.skipMerged) {
+            error = QStringLiteral("--skip-merged and --manual cannot be used together");
+            return std::nullopt;
+        }
+        if (!cl.musicSystemGiven || cl.manualChoices.musicFile.isEmpty() ||
+            cl.manualChoices.outputDirectory.isEmpty() ||
+            cl.manualChoices.targetStation.isEmpty()) {
+            error = QStringLiteral(
+                "--manual needs --music-system, --music, --output-dir and --target-stn");
+            return std::nullopt;
+        }
+        if (cl.lastDate != cl.date) {
+            error = QStringLiteral("--manual merges one day, not a range");
+            return std::nullopt;
+        }
+        if (cl.manualChoices.targetStation.size() != 1) {
+            error = QStringLiteral("--target-stn takes one character");
+            return std::nullopt;
+        }
+        cl.manualChoices.mergeDate = cl.date;
+    } else if (cl.station.isEmpty()) {
+        error = QStringLiteral("either --station CALLS or --manual is required");
+        return std::nullopt;
+    }
+    return cl;
+}
+
+}  // namespace tx
