@@ -261,7 +261,7 @@ TEST_F(FaultTest, WorkFolderFillingUpDuringTheRunKeepsWholeLinesAndCountsTheRest
         ++kept;
     }
     EXPECT_LT(kept, allLines);
-    const std::string warning = "Warning: The error report " + Upper(reportPath()) +
+    const std::string warning = "Warning: The error report " + Shown(reportPath()) +
                                 " is incomplete: " + std::to_string(allLines - kept) +
                                 " lines could not be written (No space left on device).\n";
     EXPECT_TRUE(Contains(run.err, warning)) << run.err << "\nexpected: " << warning;
