@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "diff_command.h"
 #include "hour_totals_command.h"
 #include "ini_editor.h"
 #include "station_config.h"
@@ -203,6 +204,9 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
                    std::FILE* err, std::FILE* in, bool inputIsTerminal) {
     if (IsHourTotalsCommand(arguments)) {
         return RunHourTotalsCommand(arguments, out, err);
+    }
+    if (IsDiffCommand(arguments)) {
+        return RunDiffCommand(arguments, out, err);
     }
     QString error;
     const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
