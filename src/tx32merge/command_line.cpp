@@ -15,6 +15,7 @@
 #include "hour_totals_command.h"
 #include "ini_editor.h"
 #include "station_config.h"
+#include "status_command.h"
 #include "terminal_display.h"
 
 namespace tx {
@@ -208,8 +209,19 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     if (IsDiffCommand(arguments)) {
         return RunDiffCommand(arguments, out, err);
     }
+    if (IsStatusCommand(arguments)) {
+        return RunStatusCommand(arguments, out, err);
+    }
+    // Batch option: merge only the days whose output log is missing or stale.
+    QStringList mergeArguments = arguments;
+    const bool onlyStaleOrMissing =
+        mergeArguments.removeAll(QStringLiteral("--only-stale-or-missing")) > 0;
     QString error;
-    const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
+    std::optional<CommandLine> cl = ParseCommandLine(mergeArguments, error);
+    if (cl && onlyStaleOrMissing && cl->manual) {
+        error = QStringLiteral("--only-stale-or-missing works with --station, not --manual");
+        cl.reset();
+    }
     if (!cl) {
         std::fprintf(err, "tx32merge: %s\n%s", qPrintable(error), qPrintable(UsageText()));
         return ExitUsage;
@@ -243,9 +255,10 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         }
     }
     ReadRunOptions(ini, state.Options);
-    if (IsBatch(*cl)) {
-        return RunBatch({&ini, &display, programDir, state.Options, out, err, IsTerminal(out)},
-                        cl->station, {cl->date, cl->lastDate});
+    if (IsBatch(*cl) || onlyStaleOrMissing) {
+        BatchContext context{&ini, &display, programDir, state.Options, out, err, IsTerminal(out)};
+        context.onlyStaleOrMissing = onlyStaleOrMissing;
+        return RunBatch(context, cl->station, {cl->date, cl->lastDate});
     }
 
     const MergeResult result = cl->manual ? RunManualMerge(state, cl->manualChoices)
