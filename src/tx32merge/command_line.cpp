@@ -37,6 +37,8 @@ QString UsageText() {
         "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
         "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
         "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
+        "  tx32merge --diff OLD NEW\n"
+        "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO] [--ini FILE]\n"
         "Common options:\n"
         "  --ini FILE          the settings file to use instead of the usual location\n"
         "  --answer yes|no     the answer to every operator question (default: ask on a\n"
@@ -48,6 +50,7 @@ QString UsageText() {
         "  3 POWERGOLD, 4 Music Pro, 5 Music 1, 6 Results 98.\n"
         "Days: YYYY-MM-DD, today, tomorrow or +N (N days from today); FROM..TO merges\n"
         "  every day of the range. Many stations or days end with a summary table.\n"
+        "  --only-stale-or-missing merges only days whose output log is missing or stale.\n"
         "Exit status: 0 output log written (every one); 1 merge stopped or writing\n"
         "  failed (any); 2 bad usage or settings.\n");
 }
