@@ -49,6 +49,9 @@ void MergeProvenance::setTrafficLog(const DcsLogArray& trafficLog) {
     }
     // Every record is "not reached" until a merge point copies it or leaves it out.
     traffic_.assign(trafficLog.size(), LeftOut::NotReached);
+    if (!trafficLog.empty() && trafficLog.recordType(0) == 'I') {
+        traffic_[0] = LeftOut::Header;
+    }
 }
 
 void MergeProvenance::claim(const RecordList& log, Origin origin, std::size_t source) {
@@ -105,8 +108,9 @@ void MergeProvenance::trafficRecordDone(const RecordList& log, const DcsLogArray
         }
         return;
     }
-    if (record >= traffic_.size() || traffic_[record] == LeftOut::Copied) {
-        return;  // copied by an earlier merge point
+    if (record >= traffic_.size() || traffic_[record] == LeftOut::Copied ||
+        traffic_[record] == LeftOut::Header) {
+        return;  // copied by an earlier merge point, or the header
     }
     const std::string_view body = trafficLog.body(record);
     LeftOut reason = LeftOut::OtherType;
@@ -193,6 +197,8 @@ const char* MergeProvenance::Text(LeftOut reason) {
             return "record type not copied";
         case LeftOut::NotReached:
             return "no merge point of the music log reached it";
+        case LeftOut::Header:
+            return "traffic log header, its text starts the output log's header";
     }
     return "";
 }

@@ -47,6 +47,7 @@ class MergeProvenance {
         VoiceTrackNote,  // a log note in a voice-tracked hour (it also ends the break)
         OtherType,       // a record type the merge does not copy
         NotReached,      // no merge point of the music log reached it
+        Header,          // the traffic log's header, whose text starts the output's header
     };
     // What the inventory check did to a cart record.
     enum InventoryFlag : std::uint8_t {

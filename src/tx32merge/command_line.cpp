@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include "diff_command.h"
+#include "explain_command.h"
 #include "hour_totals_command.h"
 #include "ini_editor.h"
 #include "station_config.h"
@@ -37,6 +38,7 @@ QString UsageText() {
         "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
         "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
         "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
+        "  tx32merge --explain [--format tsv] (station or manual merge arguments)\n"
         "  tx32merge --diff OLD NEW\n"
         "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO] [--ini FILE]\n"
         "Common options:\n"
@@ -214,6 +216,9 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     }
     if (IsStatusCommand(arguments)) {
         return RunStatusCommand(arguments, out, err);
+    }
+    if (IsExplainCommand(arguments)) {
+        return RunExplainCommand(arguments, out, err, in, inputIsTerminal);
     }
     // Batch option: merge only the days whose output log is missing or stale.
     QStringList mergeArguments = arguments;
