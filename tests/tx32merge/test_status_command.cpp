@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 
@@ -156,6 +157,107 @@ TEST(DiffCommand, ExitStatusSaysIdenticalDifferentOrUnreadable) {
         test::RunCaptured({"--diff", traffic, sample.root() + "none.LOG"}, sample.root()).status,
         2);
     EXPECT_EQ(test::RunCaptured({"--diff", traffic}, sample.root()).status, 2);
+}
+
+}  // namespace
+}  // namespace tx
+
+namespace tx {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tab = line.find('\t', start);
+        cells.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) {
+            return cells;
+        }
+        start = tab + 1;
+    }
+}
+
+bool FolderIsEmpty(const QString& path) {
+    return QDir(path).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty();
+}
+
+TEST(ExplainCommand, WritesNothingAndExplainsEveryRecordOfTheRealMerge) {
+    SampleStation sample;
+    const CapturedRun explained = RunWithIni(
+        {"--explain", "--format", "tsv", "--station", "WSEL", "--date", "2011-03-07"}, sample);
+    ASSERT_EQ(explained.status, 0) << explained.err;
+    EXPECT_TRUE(FolderIsEmpty(sample.outputDir("WSEL")));
+    EXPECT_TRUE(FolderIsEmpty(sample.workDir("WSEL"))) << "no report, no lock";
+
+    // The real merge writes exactly the records explained, in order.
+    ASSERT_EQ(RunWithIni({"--station", "WSEL", "--date", "2011-03-07"}, sample).status, 0);
+    const std::vector<std::string> written =
+        test::SplitCrLf(test::ReadBytes(sample.outputDir("WSEL") + "030711S2.LOG"));
+    const std::vector<std::string> lines = Lines(explained.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "what\tRecord\tTime\tType\tCart\tDescription\tSource\tChanges");
+    std::size_t records = 0;
+    std::size_t fromTraffic = 0;
+    std::size_t leftOut = 0;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string> cells = Cells(lines[k]);
+        ASSERT_EQ(cells.size(), 8u) << lines[k];
+        if (cells[0] == "left-out") {
+            ++leftOut;
+            continue;
+        }
+        ASSERT_EQ(cells[0], "record");
+        if (cells[1] == "-") {
+            continue;  // marked BAD, not written
+        }
+        ASSERT_EQ(cells[1], std::to_string(records + 1));
+        ASSERT_LT(records, written.size());
+        const std::string& record = written[records++];
+        EXPECT_EQ(record.substr(1, cells[2].size()), cells[2]) << lines[k];
+        if (cells[3] == "C") {
+            EXPECT_EQ(record.substr(8, 4), cells[4]) << lines[k];
+        }
+        fromTraffic += cells[6].rfind("traffic 030711S1.LOG record ", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(records, written.size()) << "every written record";
+    EXPECT_GT(fromTraffic, 0u);
+    EXPECT_GT(leftOut, 0u);
+    EXPECT_NE(explained.out.find("left-out\t118\t1245:30\tC\t****\t"), std::string::npos);
+    EXPECT_NE(explained.out.find("open avail skipped"), std::string::npos);
+}
+
+TEST(ExplainCommand, AlignedTextUsageAndExitStatus) {
+    SampleStation sample;
+    const CapturedRun text =
+        RunWithIni({"--explain", "--station", "WSEL", "--date", "2011-03-07"}, sample);
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind("Record  Time     Type  Cart  Description", 0), 0u) << text.out;
+    EXPECT_NE(text.out.find("\nTraffic log records not in the log:\n"), std::string::npos);
+    EXPECT_EQ(text.out.find('\t'), std::string::npos);
+
+    // A day without sources stops as its merge would; bad usage is status 2.
+    EXPECT_EQ(RunWithIni({"--explain", "--station", "WSEL", "--date", "2011-03-06"}, sample).status,
+              1);
+    EXPECT_EQ(RunWithIni({"--explain", "--station", "ALL", "--date", "2011-03-07"}, sample).status,
+              2);
+    EXPECT_EQ(
+        RunWithIni({"--explain", "--format", "csv", "--station", "WSEL", "--date", "2011-03-07"},
+                   sample)
+            .status,
+        2);
+    EXPECT_TRUE(FolderIsEmpty(sample.outputDir("WSEL")));
 }
 
 }  // namespace
