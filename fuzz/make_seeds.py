@@ -154,6 +154,20 @@ def main() -> int:
                 write(out, target, "edge-" + name, bytes([STATION_DEFAULT]) + data)
             if name in READER_EDGES_LINES:
                 write(out, target, "edge-" + name + "_lines", bytes([STATION_DEFAULT | LINE_LOADER]) + data)
+    # Two logs split at the first NUL: the demo traffic log against itself and against copies
+    # with a record removed, times moved and a record changed.
+    recs = [traffic[i : i + 69] for i in range(0, len(traffic), 69)]
+    head = b"".join(recs[:40])
+    removed = b"".join(recs[:3] + recs[4:40])
+    moved = b"".join(r[:1] + b"2359" + r[5:] if k % 7 == 3 else r for k, r in enumerate(recs[:40]))
+    changed = b"".join(recs[:5] + [recs[5][:20] + b"X" * 10 + recs[5][30:]] + recs[6:40])
+    write(out, "fuzz_log_diff", "identical", head + b"\0" + head)
+    write(out, "fuzz_log_diff", "removed", head + b"\0" + removed)
+    write(out, "fuzz_log_diff", "moved", head + b"\0" + moved)
+    write(out, "fuzz_log_diff", "changed_lf", head + b"\0" + changed.replace(b"\r\n", b"\n"))
+    write(out, "fuzz_log_diff", "swapped", b"".join(recs[20:40] + recs[:20]) + b"\0" + head)
+    write(out, "fuzz_log_diff", "edge-one_side_empty", head + b"\0")
+    write(out, "fuzz_log_diff", "edge-repeats", b"C0000:00ID01\n" * 30 + b"\0" + b"C0000:00ID01\n" * 31)
     return 0
 
 

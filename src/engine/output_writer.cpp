@@ -11,6 +11,7 @@
 #include "display_path.h"
 #include "error_report.h"
 #include "interrupted_save.h"
+#include "log_diff.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/statvfs.h>
@@ -90,7 +91,19 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     }
 
     if (exists) {
-        const std::string question = "The log " + shownPath + " already exists.\r\nOverwrite it?";
+        // What replacing the log changes: one line in the question, the differences in the
+        // report (nothing when the old log cannot be read).
+        OverwriteComparison comparison;
+        std::string changes;
+        if (CompareWithExistingLog(outputPath, lines, comparison)) {
+            changes = comparison.summary + "\r\n";
+            AppendReportLine(report, comparison.summary);
+            for (const std::string& line : comparison.listing) {
+                AppendReportLine(report, line);
+            }
+        }
+        const std::string question =
+            "The log " + shownPath + " already exists.\r\n" + changes + "Overwrite it?";
         if (ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo) !=
             MessageAnswer::Yes) {
             AppendReportLine(report, "User canceled overwrite of log " + shownPath + ".");

@@ -22,6 +22,12 @@
 #include <cerrno>
 #endif
 
+#ifdef Q_OS_UNIX
+#include <signal.h>
+
+#include <cerrno>
+#endif
+
 namespace tx {
 
 namespace {
@@ -340,6 +346,39 @@ std::string StationLock::holder() const {
     }
     if (!host.isEmpty()) {
         text += " on " + toAnsi(host);
+    }
+    return text;
+}
+
+QString StationLock::LiveHolder(const QString& reportPath) {
+    const QString path = PathFor(reportPath);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return {};
+    }
+    const qint64 age = info.lastModified().secsTo(QDateTime::currentDateTime());
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    if (!QLockFile(path).getLockInfo(&pid, &host, &app)) {
+        // A run writes its details at once; an empty lock this young is still being made.
+        return age < 10 ? QStringLiteral("another process") : QString();
+    }
+    bool alive = age < std::chrono::duration_cast<std::chrono::seconds>(kStaleAfter).count();
+#ifdef Q_OS_UNIX
+    if (host == QSysInfo::machineHostName()) {
+        alive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    }
+#endif
+    if (!alive) {
+        return {};
+    }
+    QString text = QStringLiteral("process %1").arg(pid);
+    if (!app.isEmpty()) {
+        text += QStringLiteral(" (%1)").arg(app);
+    }
+    if (!host.isEmpty()) {
+        text += QStringLiteral(" on %1").arg(host);
     }
     return text;
 }

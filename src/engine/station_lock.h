@@ -50,6 +50,11 @@ class StationLock {
     // The lock file's name for a report: the report's name + ".lock".
     static QString PathFor(const QString& reportPath);
 
+    // Who holds the lock of the station whose error report is reportPath, when a live merge
+    // holds it; empty when the station is free or its lock was left by a run that died (which
+    // the next merge takes over). Only looks: never creates, takes over or removes a lock.
+    static QString LiveHolder(const QString& reportPath);
+
   private:
     // Locks through QLockFile, which also takes over a lock whose run died.
     void lockThroughQLockFile();

@@ -11,6 +11,7 @@
 #include "ini_editor.h"
 #include "run_state.h"
 #include "station_config.h"
+#include "status_command.h"
 
 namespace tx {
 namespace {
@@ -301,10 +302,19 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
     const bool keepDatedReports = days.dayCount() > 1;
     std::vector<BatchEntry> entries;
     entries.reserve(static_cast<std::size_t>(total));
+    int upToDate = 0;
     for (const QString& calls : *stations) {
         const RunState naming = StationNaming(*context.ini, stationList, calls);
         const QString report = ReportPathOf(naming);
+        std::optional<DayStatusFinder> finder;
+        if (context.onlyStaleOrMissing) {
+            finder = StatusFinderFor(*context.ini, stationList, calls);
+        }
         for (QDate date = days.first; date <= days.last; date = date.addDays(1)) {
+            if (finder && finder->day(date, DayStatusFinder::Detail::Full).upToDate()) {
+                ++upToDate;
+                continue;
+            }
             if (context.skipMerged && !ExistingOutputLog(naming, date).isEmpty()) {
                 BatchEntry entry;
                 entry.station = calls;
@@ -329,6 +339,10 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
         context.terminal->setLinePrefix({});
     }
     std::fputs("\n", context.out);
+    if (context.onlyStaleOrMissing) {
+        std::fprintf(context.out, "%d of %d days already merged and not stale, left alone.\n",
+                     upToDate, total);
+    }
     std::fputs(BatchSummary(entries).c_str(), context.out);
     std::fflush(context.out);
     return BatchExitStatus(entries);

@@ -71,6 +71,9 @@ struct BatchContext {
     bool skipMerged = false;    // a day whose output log exists is already merged, not merged
     // When set, each message line of a merge names the merge's station and day.
     TerminalDisplay* terminal = nullptr;
+    // Merges only the days whose output log is missing or older than a source (the others are
+    // counted and left alone).
+    bool onlyStaleOrMissing = false;
 };
 
 // The day's output log of a configured station when it exists; empty otherwise.

@@ -11,9 +11,12 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "diff_command.h"
+#include "explain_command.h"
 #include "hour_totals_command.h"
 #include "ini_editor.h"
 #include "station_config.h"
+#include "status_command.h"
 #include "terminal_display.h"
 
 namespace tx {
@@ -54,6 +57,15 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     if (cl->hourTotals) {
         return RunHourTotalsCommand(*cl->hourTotals, out, err);
     }
+    if (cl->diffOld) {
+        return RunDiffCommand(*cl->diffOld, cl->diffNew, out, err);
+    }
+    if (cl->status) {
+        return RunStatusCommand(cl->iniFile, cl->station, {cl->date, cl->lastDate}, out, err);
+    }
+    if (cl->explain) {
+        return RunExplainCommand(*cl, out, err, in, inputIsTerminal);
+    }
 
     TerminalDisplay display(out, err, in, cl->answer, inputIsTerminal);
     RunState state;
@@ -75,9 +87,10 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         }
     }
     ReadRunOptions(ini, state.Options);
-    if (IsBatch(*cl)) {
+    if (IsBatch(*cl) || cl->onlyStaleOrMissing) {
         BatchContext context{&ini, &display, programDir, state.Options, out, err, IsTerminal(out)};
         context.skipMerged = cl->skipMerged;
+        context.onlyStaleOrMissing = cl->onlyStaleOrMissing;
         context.terminal = &display;
         return RunBatch(context, cl->station, {cl->date, cl->lastDate});
     }

@@ -41,6 +41,13 @@ struct CommandLine {
     ManualMergeChoices manualChoices;
     bool musicSystemGiven = false;
     std::optional<HourTotalsRequest> hourTotals;
+    // --diff OLD NEW: the two logs to compare instead of merging.
+    std::optional<QString> diffOld;
+    QString diffNew;
+    bool status = false;              // --status: the table of station-days, no merge
+    bool explain = false;             // --explain: a dry run that prints each record's origin
+    bool tsv = false;                 // --format tsv (with --explain)
+    bool onlyStaleOrMissing = false;  // a batch merges only days missing or stale
     // Arguments that are no option's value. An option that takes more than one value takes
     // the rest from here; whatever is left is refused.
     QStringList positional;

@@ -12,10 +12,17 @@ namespace tx {
 namespace {
 
 // Where --help lists an option.
-enum class Section { Station, Manual, HourTotals, Common };
+enum class Section { Station, Manual, HourTotals, Compare, Common };
 
-// Which kind of command an option belongs to; --hour-totals takes only its own options.
-enum Use : unsigned { ForMerge = 1, ForHourTotals = 2, ForAll = ForMerge | ForHourTotals };
+// Which kind of command an option belongs to; --hour-totals, --diff and --status take only
+// their own options.
+enum Use : unsigned {
+    ForMerge = 1,
+    ForHourTotals = 2,
+    ForDiff = 4,
+    ForStatus = 8,
+    ForAll = ForMerge | ForHourTotals | ForDiff | ForStatus
+};
 
 // One occurrence of an option: its value (empty for a switch) and the day relative dates count
 // from.
@@ -65,6 +72,16 @@ bool SetMusicSystem(CommandLine& cl, const Occurrence& given, QString& error) {
     return true;
 }
 
+bool SetFormat(CommandLine& cl, const Occurrence& given, QString& error) {
+    if (given.value == QLatin1String("tsv")) {
+        cl.tsv = true;
+    } else if (given.value != QLatin1String("text")) {
+        error = QStringLiteral("--format takes text or tsv, not %1").arg(given.value);
+        return false;
+    }
+    return true;
+}
+
 bool SetDate(CommandLine& cl, const Occurrence& given, QString& error) {
     const std::optional<DateRange> days = ParseDateSpec(given.value, given.today, error);
     if (!days) {
@@ -89,16 +106,20 @@ bool SetDate(CommandLine& cl, const Occurrence& given, QString& error) {
 
 const std::vector<OptionRow>& OptionTable() {
     static const std::vector<OptionRow> rows = {
-        {"station", 0, "CALLS", Section::Station, ForMerge,
+        {"station", 0, "CALLS", Section::Station, ForMerge | ForStatus,
          "the station to merge, by its call letters; ALL or a comma\n"
          "list (CALLS,CALLS...) for many stations",
          TX_SET(cl.station)},
-        {"date", 0, "DAY", Section::Station, ForMerge,
+        {"date", 0, "DAY", Section::Station, ForMerge | ForStatus,
          "the day to merge (also of --manual); FROM..TO for every\nday of a range", SetDate},
         {"skip-merged", 0, nullptr, Section::Station, ForMerge,
          "a day whose output log is already there is not merged\n"
          "again; it counts as \"already merged\", not as a failure",
          TX_FLAG(cl.skipMerged, true)},
+        {"only-stale-or-missing", 0, nullptr, Section::Station, ForMerge,
+         "merge only the days whose output log is missing or older\n"
+         "than its music log, traffic log or the inventory",
+         TX_FLAG(cl.onlyStaleOrMissing, true)},
 
         {"manual", 0, nullptr, Section::Manual, ForMerge,
          "merge the files named by the options below instead of a\nconfigured station",
@@ -139,7 +160,24 @@ const std::vector<OptionRow>& OptionTable() {
              return true;
          }},
 
-        {"ini", 0, "FILE", Section::Common, ForMerge,
+        {"explain", 0, nullptr, Section::Compare, ForMerge,
+         "with a station (or manual) merge's options: a dry run that\n"
+         "writes nothing and prints where each record came from",
+         TX_FLAG(cl.explain, true)},
+        {"format", 0, "text|tsv", Section::Compare, ForMerge,
+         "how --explain prints: aligned text (default) or\ntab-separated", SetFormat},
+        {"diff", 0, "OLD NEW", Section::Compare, ForDiff,
+         "compare two DCS logs as a re-merge does; merges nothing",
+         [](CommandLine& cl, const Occurrence& given, QString&) {
+             cl.diffOld = given.value;
+             return true;
+         }},
+        {"status", 0, nullptr, Section::Compare, ForStatus,
+         "print which days are ready, merged or stale (--station\n"
+         "default ALL, --date default today); merges nothing",
+         TX_FLAG(cl.status, true)},
+
+        {"ini", 0, "FILE", Section::Common, ForMerge | ForStatus,
          "the settings file to use instead of the usual location", TX_SET(cl.iniFile)},
         {"answer", 0, "yes|no", Section::Common, ForMerge,
          "the answer to every operator question (default: ask on a\n"
@@ -213,12 +251,16 @@ QString UsageText() {
                "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
                "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
                "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
+               "  tx32merge --explain [--format text|tsv] (a station or manual merge's options)\n"
+               "  tx32merge --diff OLD NEW\n"
+               "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO] [--ini FILE]\n"
                "An option's value follows it as the next argument or after \"=\":\n"
                "  --date tomorrow or --date=tomorrow.\n"
                "Station merges:\n") +
            HelpLines(Section::Station) + QStringLiteral("Manual merges:\n") +
            HelpLines(Section::Manual) + QStringLiteral("Hour totals:\n") +
-           HelpLines(Section::HourTotals) + QStringLiteral("Common options:\n") +
+           HelpLines(Section::HourTotals) + QStringLiteral("Explaining and comparing:\n") +
+           HelpLines(Section::Compare) + QStringLiteral("Common options:\n") +
            HelpLines(Section::Common) +
            QStringLiteral(
                "Music systems: 0 Selector, 1 Music Master Type 1, 2 Music Master Type 2,\n"
@@ -304,6 +346,53 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
         return cl;
     }
 
+    // A command that merges nothing takes only the options its rows allow.
+    const auto onlyOptionsFor = [&](Use use, const char* command) {
+        for (const OptionRow& row : rows) {
+            if ((row.use & use) == 0 && cl.count(row.longName) > 0) {
+                error = QStringLiteral("--%1 cannot be used with --%2")
+                            .arg(QLatin1String(row.longName), QLatin1String(command));
+                return false;
+            }
+        }
+        return true;
+    };
+    if (cl.diffOld) {
+        if (cl.count("diff") != 1 || cl.positional.size() != 1) {
+            error = QStringLiteral("--diff needs two logs: --diff OLD NEW");
+            return std::nullopt;
+        }
+        if (!onlyOptionsFor(ForDiff, "diff")) {
+            return std::nullopt;
+        }
+        cl.diffNew = cl.positional.takeFirst();
+        return cl;
+    }
+    if (cl.status) {
+        if (!onlyOptionsFor(ForStatus, "status")) {
+            return std::nullopt;
+        }
+        if (!cl.positional.isEmpty()) {
+            error = QStringLiteral("unknown argument: %1").arg(cl.positional.first());
+            return std::nullopt;
+        }
+        if (cl.station.isEmpty()) {
+            cl.station = QStringLiteral("ALL");
+        }
+        if (!cl.date.isValid()) {
+            cl.date = cl.lastDate = today;
+        }
+        return cl;
+    }
+    if (cl.count("format") > 0 && !cl.explain) {
+        error = QStringLiteral("--format works with --explain only");
+        return std::nullopt;
+    }
+    if (cl.explain && (cl.onlyStaleOrMissing || cl.skipMerged)) {
+        error = QStringLiteral("--explain merges one day and cannot skip it");
+        return std::nullopt;
+    }
+
     if (!cl.positional.isEmpty()) {
         error = QStringLiteral("unknown argument: %1").arg(cl.positional.first());
         return std::nullopt;
@@ -319,6 +408,10 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
         }
         if (cl.skipMerged) {
             error = QStringLiteral("--skip-merged and --manual cannot be used together");
+            return std::nullopt;
+        }
+        if (cl.onlyStaleOrMissing) {
+            error = QStringLiteral("--only-stale-or-missing works with --station, not --manual");
             return std::nullopt;
         }
         if (!cl.musicSystemGiven || cl.manualChoices.musicFile.isEmpty() ||

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QSysInfo>
 #include <QTemporaryDir>
 
 #include "day_file_status.h"
 #include "file_helpers.h"
+#include "run_state.h"
+#include "station_lock.h"
 
 namespace tx {
 namespace {
@@ -157,6 +161,130 @@ TEST_F(DayFilesTest, MonthIndexSeesFilesAddedBeforeTheNextLoad) {
     touch(station.MusicPath + "030726.ASC");
     index.load(QDate(2026, 3, 1), QDate(2026, 3, 31));
     EXPECT_TRUE(index.day(day).music);
+}
+
+// A file written at a given minute of a fixed morning.
+void WriteAt(const QString& path, int minute) {
+    ASSERT_TRUE(test::WriteBytes(path, "x"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2026, 3, 1), QTime(6, minute)),
+                                 QFileDevice::FileModificationTime));
+}
+
+TEST_F(DayFilesTest, StatusOfHandMadeDays) {
+    station.StationNumber = 1;
+    station.WorkDirectory = root.path() + '/';
+    // Station files named for day d of March 2026; times in minutes after 06:00 (-1: none).
+    struct Case {
+        const char* name;
+        int day;
+        int music, traffic, output;
+        bool ready, merged;
+        QStringList changed;
+    };
+    const Case cases[] = {
+        {"merged after its sources", 1, 10, 11, 20, true, true, {}},
+        {"traffic log changed after the merge", 2, 10, 30, 20, true, true, {"traffic log"}},
+        {"both logs changed after the merge",
+         3,
+         40,
+         30,
+         20,
+         true,
+         true,
+         {"music log", "traffic log"}},
+        {"a source as old as the output is no change", 4, 20, 20, 20, true, true, {}},
+        {"not merged yet", 5, 10, 11, -1, true, false, {}},
+        {"traffic log missing", 6, 10, -1, -1, false, false, {}},
+        {"output left without its sources", 7, -1, -1, 20, false, true, {}},
+    };
+    WriteAt(station.DCSInventoryFile, 0);
+    const RunState names = [&] {
+        RunState state;
+        state.Station = station;
+        return state;
+    }();
+    for (const Case& c : cases) {
+        const QDate date(2026, 3, c.day);
+        if (c.music >= 0) {
+            WriteAt(station.MusicPath + names.MusicLogName(date), c.music);
+        }
+        if (c.traffic >= 0) {
+            WriteAt(station.TrafficPath + names.TrafficLogName(date), c.traffic);
+        }
+        if (c.output >= 0) {
+            WriteAt(station.OutputDirectory + names.OutputLogName(date), c.output);
+        }
+    }
+    for (const bool listedFirst : {false, true}) {
+        DayStatusFinder finder(station);
+        if (listedFirst) {
+            finder.listFolders();
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            const DayStatus status =
+                finder.day(QDate(2026, 3, c.day), DayStatusFinder::Detail::Full);
+            EXPECT_EQ(status.ready(), c.ready);
+            EXPECT_EQ(status.merged(), c.merged);
+            EXPECT_EQ(status.changedSources, c.changed);
+            EXPECT_EQ(status.upToDate(), c.merged && c.changed.isEmpty());
+            EXPECT_TRUE(status.inventory.used && status.inventory.exists);
+            EXPECT_FALSE(status.mergedNow());
+        }
+        const DayStatus missing = finder.day(QDate(2026, 3, 6), DayStatusFinder::Detail::Full);
+        EXPECT_EQ(missing.traffic.name(), "030626S1.LOG");  // the name looked for
+    }
+
+    // An inventory changed after the merge makes every merged day stale.
+    WriteAt(station.DCSInventoryFile, 50);
+    DayStatusFinder finder(station);
+    EXPECT_EQ(finder.day(QDate(2026, 3, 1), DayStatusFinder::Detail::Full).changedSources,
+              QStringList{"inventory"});
+    EXPECT_TRUE(
+        finder.day(QDate(2026, 3, 5), DayStatusFinder::Detail::Full).changedSources.isEmpty());
+}
+
+TEST_F(DayFilesTest, StatusFindsExportsInOtherCaseWithoutListingForExactNames) {
+    touch(station.MusicPath + "030726.ASC");
+    touch(station.TrafficPath + "030726s1.log");
+    DayStatusFinder finder(station);
+    DayStatus status = finder.day(day, DayStatusFinder::Detail::Full);
+    EXPECT_TRUE(status.music.exists);
+    EXPECT_TRUE(status.traffic.exists);
+    EXPECT_EQ(status.traffic.path, station.TrafficPath + "030726s1.log");
+    EXPECT_TRUE(status.traffic.modified.isValid());
+    EXPECT_FALSE(status.output.exists);
+    // Only the traffic folder was listed, for the name in other case.
+    EXPECT_EQ(finder.foldersListed(), 1);
+}
+
+TEST_F(DayFilesTest, StatusShowsAMergeOfTheStationRunningNow) {
+    station.StationNumber = 3;
+    station.WorkDirectory = root.path() + '/';
+    RunState names;
+    names.Station = station;
+    {
+        const StationLock lock(names.ErrorReportPath());
+        ASSERT_EQ(lock.outcome(), StationLock::Outcome::Locked);
+        DayStatusFinder finder(station);
+        const DayStatus status = finder.day(day, DayStatusFinder::Detail::Full);
+        EXPECT_TRUE(status.mergedNow());
+        EXPECT_TRUE(status.mergedNowBy.startsWith("process "));
+        // Looking leaves the lock as it was.
+        EXPECT_TRUE(QFileInfo::exists(lock.lockPath()));
+    }
+    DayStatusFinder finder(station);
+    EXPECT_FALSE(finder.day(day, DayStatusFinder::Detail::Full).mergedNow());
+
+    // A lock left by a run that died on this machine is no merge running.
+    const QString lockPath = StationLock::PathFor(names.ErrorReportPath());
+    ASSERT_TRUE(test::WriteBytes(
+        lockPath, "999999999\ntx32merge\n" + QSysInfo::machineHostName().toStdString() + "\n"));
+    DayStatusFinder again(station);
+    EXPECT_FALSE(again.day(day, DayStatusFinder::Detail::Full).mergedNow());
+    EXPECT_TRUE(QFileInfo::exists(lockPath));
 }
 
 }  // namespace

@@ -68,8 +68,50 @@ TEST_F(OutputWriterTest, OverwriteAnsweredYesReplacesALongerLogExactly) {
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(display.messages[0].buttons, MessageButtons::YesNo);
+    // The old log's bytes hold no line end: one record removed, every new record added.
     EXPECT_EQ(display.messages[0].text,
-              "The log " + DisplayPath(output).toStdString() + " already exists.\r\nOverwrite it?");
+              "The log " + DisplayPath(output).toStdString() +
+                  " already exists.\r\nThe new log differs from the existing one: 300 spots "
+                  "added, 1 removed.\r\nOverwrite it?");
+}
+
+// Before an overwrite the question says in one line what changes and the report lists every
+// difference; an answer No keeps the list, which says what the merge would have changed.
+TEST_F(OutputWriterTest, OverwriteQuestionAndReportSayWhatChanges) {
+    std::string old;
+    for (const char* record : {"C1000:005001FIRST BANK", "C1000:305002SECOND", "C1001:005003"}) {
+        std::string padded = record;
+        padded.resize(67, ' ');
+        old += padded + "\r\n";
+    }
+    ASSERT_TRUE(WriteBytes(output, old));
+    const std::vector<std::string> same = {"C1000:005001FIRST BANK", "BAD C1000:15",
+                                           "C1000:305002SECOND", "C1001:005003"};
+    display.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(WriteOutputLog(display, output, report, same, &plenty));
+    EXPECT_EQ(display.messages.back().text,
+              "The log " + DisplayPath(output).toStdString() +
+                  " already exists.\r\nThe new log is identical to the existing one.\r\n"
+                  "Overwrite it?");
+    std::vector<std::string> lines = reportLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "The new log is identical to the existing one.");
+
+    const std::vector<std::string> changed = {"C1000:005001FIRST BANK", "C1000:455002SECOND",
+                                              "C1001:005004"};
+    display.answers = {MessageAnswer::No};
+    EXPECT_FALSE(WriteOutputLog(display, output, report, changed, &plenty));
+    EXPECT_EQ(ReadBytes(output), old);
+    lines = reportLines();
+    const std::vector<std::string> tail(lines.end() - 5, lines.end());
+    const std::vector<std::string> expected = {
+        "The new log differs from the existing one: 1 spot added, 1 removed, 1 time changed.",
+        "Time    record 2 -> 2: 1000:30 -> 1000:45 5002SECOND",
+        "Removed record 3: C1001:005003",
+        "Added   record 3: C1001:005004",
+        "User canceled overwrite of log " + DisplayPath(output).toStdString() + ".",
+    };
+    EXPECT_EQ(tail, expected);
 }
 
 TEST_F(OutputWriterTest, OverwriteAnsweredNoKeepsTheOldLog) {
