@@ -67,17 +67,10 @@ std::string ReadWhole(const QString& path) {
     return file.readAll().toStdString();
 }
 
-// The station's report after one of its days: kept under the dated name when this merge wrote
-// it. A merge that stopped before its report leaves the previous one, which is not this day's.
-void KeepDatedReport(const BatchContext& context, const QString& report, bool existedBefore,
-                     const std::string& before, QDate date) {
-    if (!QFileInfo::exists(report)) {
-        return;
-    }
+// The report one day's merge wrote, kept under its dated name. A merge that stopped before its
+// report wrote none: the report left at the station's path is not this day's.
+void KeepDatedReport(const BatchContext& context, const QString& report, QDate date) {
     const std::string after = ReadWhole(report);
-    if (existedBefore && after == before) {
-        return;
-    }
     const QString dated = DatedReportPath(report, date);
     QSaveFile copy(dated);
     if (!copy.open(QIODevice::WriteOnly) ||
@@ -92,39 +85,24 @@ void KeepDatedReport(const BatchContext& context, const QString& report, bool ex
     }
 }
 
-// The station's report path as the merge will use it; empty when the station is not
-// configured.
-QString ReportPathOf(const TIniEditor& ini, const QStringList& stationList, const QString& calls) {
-    const int number = FindStation(stationList, calls);
-    if (number < 0) {
-        return {};
-    }
-    RunState probe;
-    ReadStationConfig(ini, number, probe.Station);
-    probe.Station.StationNumber = number;
-    return probe.ErrorReportPath();
-}
-
 BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate date,
-                       bool keepDatedReport, const QString& report) {
-    const bool existedBefore = !report.isEmpty() && QFileInfo::exists(report);
-    const std::string before = existedBefore ? ReadWhole(report) : std::string();
-
+                       bool keepDatedReport) {
     // A fresh run state per merge, so nothing of one day carries into the next.
     RunState state;
     state.Display = context.display;
     state.ProgramDir = context.programDir;
     state.Options = context.options;
+    const MergeOutcome outcome = PrepareStationMerge(state, *context.ini, calls, date);
     BatchEntry entry;
     entry.station = calls;
     entry.date = date;
-    entry.result = PrepareStationMerge(state, *context.ini, calls, date);
-    entry.criticalErrors = state.CriticalError;
-    if (entry.result == MergeResult::Written) {
-        entry.outputLog = state.Station.OutputDirectory + state.OutputLogName(date);
+    entry.result = outcome.result;
+    entry.criticalErrors = outcome.criticalError;
+    if (outcome.outputWritten) {
+        entry.outputLog = outcome.outputLogPath;
     }
-    if (keepDatedReport && !report.isEmpty()) {
-        KeepDatedReport(context, report, existedBefore, before, date);
+    if (keepDatedReport && !outcome.reportPath.isEmpty()) {
+        KeepDatedReport(context, outcome.reportPath, date);
     }
     return entry;
 }
@@ -265,7 +243,6 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
     std::vector<BatchEntry> entries;
     entries.reserve(static_cast<std::size_t>(total));
     for (const QString& calls : *stations) {
-        const QString report = ReportPathOf(*context.ini, stationList, calls);
         for (QDate date = days.first; date <= days.last; date = date.addDays(1)) {
             if (context.showProgress) {
                 std::fprintf(context.out, "Merging %s %s (%d of %d)\n", qPrintable(calls),
@@ -273,7 +250,7 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
                              static_cast<int>(entries.size()) + 1, total);
                 std::fflush(context.out);
             }
-            entries.push_back(MergeOneDay(context, calls, date, keepDatedReports, report));
+            entries.push_back(MergeOneDay(context, calls, date, keepDatedReports));
         }
     }
     std::fputs("\n", context.out);

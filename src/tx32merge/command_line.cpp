@@ -244,27 +244,19 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
                         cl->station, {cl->date, cl->lastDate});
     }
 
-    const MergeResult result = cl->manual ? RunManualMerge(state, cl->manualChoices)
-                                          : PrepareStationMerge(state, ini, cl->station, cl->date);
-    switch (result) {
-        case MergeResult::Written:
-            std::fprintf(
-                out, "Output log: %s\n",
-                qPrintable(QDir::toNativeSeparators(state.Station.OutputDirectory +
-                                                    state.OutputLogName(state.MergeDate))));
-            std::fprintf(out, "Error report: %s\n",
-                         qPrintable(QDir::toNativeSeparators(state.ErrorReportPath())));
-            break;
-        case MergeResult::Stopped:
-            if (state.Station.StationNumber >= 0 && QFileInfo::exists(state.ErrorReportPath())) {
-                std::fprintf(out, "Error report: %s\n",
-                             qPrintable(QDir::toNativeSeparators(state.ErrorReportPath())));
-            }
-            break;
-        case MergeResult::SettingsError:
-            break;
+    const MergeOutcome outcome = cl->manual
+                                     ? RunManualMerge(state, cl->manualChoices)
+                                     : PrepareStationMerge(state, ini, cl->station, cl->date);
+    if (outcome.outputWritten) {
+        std::fprintf(out, "Output log: %s\n",
+                     qPrintable(QDir::toNativeSeparators(outcome.outputLogPath)));
     }
-    return ExitStatusFor(result);
+    // Only the report this run wrote: one left by an earlier day says nothing about this run.
+    if (!outcome.reportPath.isEmpty()) {
+        std::fprintf(out, "Error report: %s\n",
+                     qPrintable(QDir::toNativeSeparators(outcome.reportPath)));
+    }
+    return ExitStatusFor(outcome.result);
 }
 
 ExitStatus ExitStatusFor(MergeResult result) {
