@@ -26,13 +26,9 @@ void Warn(RunState& state, const std::string& text) {
     ShowMessageBox(state.display(), text, MessageKind::Warning);
 }
 
-void TickAndRepaint(RunState& state, CheckItem item) {
-    state.display().tickCheck(item);
-    state.display().processEvents();
-}
-
-void Memo(RunState& state, std::string_view text) {
-    state.display().addMemoLine(text);
+void TickAndRepaint(MergeDisplay& display, CheckItem item) {
+    display.tickCheck(item);
+    display.processEvents();
 }
 
 std::string ElapsedText(const QDateTime& start, const QDateTime& now) {
@@ -61,9 +57,10 @@ std::unique_ptr<StationLock> LockStation(RunState& state) {
 
 void NoteUnlockedRun(RunState& state, const StationLock& lock) {
     if (lock.outcome() == StationLock::Outcome::Unavailable) {
-        Memo(state, "The station lock file " + toAnsi(QDir::toNativeSeparators(lock.lockPath())) +
-                        " could not be created (" + lock.unavailableReason() +
-                        "); this merge is not guarded against a second merge of the station.\r\n");
+        state.display().addMemoLine(
+            "The station lock file " + toAnsi(QDir::toNativeSeparators(lock.lockPath())) +
+            " could not be created (" + lock.unavailableReason() +
+            "); this merge is not guarded against a second merge of the station.\r\n");
     }
 }
 
@@ -78,7 +75,7 @@ void WarnIfReportIncomplete(RunState& state, const QString& report) {
                              " is incomplete: " + GroupedCount(failures.lines, false) +
                              (failures.lines == 1 ? " line" : " lines") +
                              " could not be written (" + failures.reason + ").";
-    Memo(state, text + "\r\n");
+    state.display().addMemoLine(text + "\r\n");
     ShowMessageBox(state.display(), text, MessageKind::Warning);
 }
 
@@ -256,34 +253,16 @@ MergeOutcome PrepareStationMerge(RunState& state, const TIniEditor& ini, const Q
 
 namespace {
 
-// Shows the run through a display that keeps the report written up to what the operator sees,
-// for as long as it lives.
-class ReportShownWith {
-  public:
-    ReportShownWith(RunState& state, const ErrorReport& report)
-        : state_(state), shown_(state.display()), flushing_(shown_, report) {
-        state_.Display = &flushing_;
-    }
-    ~ReportShownWith() { state_.Display = &shown_; }
-    ReportShownWith(const ReportShownWith&) = delete;
-    ReportShownWith& operator=(const ReportShownWith&) = delete;
-
-  private:
-    RunState& state_;
-    MergeDisplay& shown_;
-    ReportFlushingDisplay flushing_;
-};
-
 // Asks before a merge that would lose the day's voice track changes. False: the operator said
 // no, which the report records.
-bool ConfirmMaestroLoss(RunState& state, const ErrorReport& report) {
+bool ConfirmMaestroLoss(RunState& state, MergeDisplay& display, const ErrorReport& report) {
     const QString maestro = state.Station.OutputDirectory + state.MaestroFileName(state.MergeDate);
     if (!QFileInfo::exists(maestro)) {
         return true;
     }
     const std::string head = "Maestro voice track modification file: " + toAnsi(maestro) + "\r\n";
     const MessageAnswer answer = ShowMessageBox(
-        state.display(),
+        display,
         "There is a Maestro voice track modification file for this log.\r\nIf you proceed, "
         "all voice track changes will be lost.\r\nProceed ?",
         MessageKind::Confirmation, MessageButtons::YesNo);
@@ -298,64 +277,63 @@ bool ConfirmMaestroLoss(RunState& state, const ErrorReport& report) {
 
 // The checks after the music reader: traffic verification, inventory validation and the time
 // fix-up, each under its report heading, or a line saying it is off.
-void CheckMergedLog(RunState& state, const ErrorReport& report) {
+void CheckMergedLog(RunState& state, MergeDisplay& display, const ErrorReport& report) {
     const StationConfig& s = state.Station;
     WriteTrafficVerificationHeading(report);
     if (s.UseTRLog) {
-        if (!VerifyTraffic(state, report)) {
-            Memo(state,
-                 "Log verify has found carts on the source traffic log that are missing on the "
-                 "output log. Check the error report.\r\n");
+        if (!VerifyTraffic(state, display, report)) {
+            display.addMemoLine(
+                "Log verify has found carts on the source traffic log that are missing on the "
+                "output log. Check the error report.\r\n");
         }
-        TickAndRepaint(state, ValidateTrafficLog);
+        TickAndRepaint(display, ValidateTrafficLog);
     } else {
         const std::string text =
             "No source traffic log validation, disabled in station configuration.\r\n";
         AppendReportLine(report, text);
-        Memo(state, text);
+        display.addMemoLine(text);
     }
 
     WriteInventoryHeading(report);
     if (s.ChkInv) {
-        ValidateInventory(state, report);
+        ValidateInventory(state, display, report);
         AppendReportLine(report, "");
-        TickAndRepaint(state, CheckInventory);
+        TickAndRepaint(display, CheckInventory);
         if (state.Options.Debug) {
             SaveDebugCopy(state, QStringLiteral("OutLog02.TXT"));
         }
     } else {
         const std::string text = "No inventory validation, disabled in station configuration.\r\n";
         AppendReportLine(report, text);
-        Memo(state, text);
+        display.addMemoLine(text);
     }
 
     WriteTimeFixupHeading(report);
-    if (FixUpTimes(state, report)) {
-        Memo(state, "Log times fixup reports problems. Check the error report.\r\n");
+    if (FixUpTimes(state, display, report)) {
+        display.addMemoLine("Log times fixup reports problems. Check the error report.\r\n");
     } else {
         AppendReportLine(report, "No problem records.");
     }
-    TickAndRepaint(state, FixUpLogTimes);
+    TickAndRepaint(display, FixUpLogTimes);
 }
 
 // Writes the output log and closes the report with the run's times. False when the log could
 // not be written.
-bool WriteAndFinish(RunState& state, const QDateTime& startTime, const ErrorReport& report,
-                    const QString& outputPath) {
+bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& startTime,
+                    const ErrorReport& report, const QString& outputPath) {
     const StationConfig& s = state.Station;
-    MergeDisplay& display = state.display();
     WriteFileOutputHeading(report);
     const std::string upperOutput = toAnsi(outputPath.toUpper());
     if (!WriteOutputLog(display, outputPath, report, state.OutputLog)) {
         const std::string text = "Output log: " + upperOutput + " not written to file.";
         AppendReportLine(report, text);
         ShowMessageBox(display, text + "\r\nCheck the error log for details.", MessageKind::Error);
-        Memo(state, text + "\r\nCheck the error log for details.\r\n");
+        display.addMemoLine(text + "\r\nCheck the error log for details.\r\n");
         return false;
     }
 
     AppendReportLine(report, "Output log written successfully - " + upperOutput + "\r\n");
-    TickAndRepaint(state, WriteOutputFile);
+    TickAndRepaint(display, WriteOutputFile);
     display.setMenuEnabled(MenuCommand::ViewMergedLog, true);
     AppendReportLine(report, SeparatorLine());
     const QDateTime now = QDateTime::currentDateTime();
@@ -365,11 +343,11 @@ bool WriteAndFinish(RunState& state, const QDateTime& startTime, const ErrorRepo
         "Elapsed time: " + ElapsedText(startTime, now),
     };
     for (const std::string& line : closing) {
-        Memo(state, line);
+        display.addMemoLine(line);
         AppendReportLine(report, line);
     }
     AppendReportLine(report, SeparatorLine());
-    TickAndRepaint(state, MergeComplete);
+    TickAndRepaint(display, MergeComplete);
     if (state.CriticalError) {
         display.setLed(true);
         ShowMessageBox(display,
@@ -389,22 +367,23 @@ void MergeAndWrite(RunState& state, const QDateTime& startTime, MergeOutcome& ou
     if (!CreateErrorReport(state.display(), reportPath)) {
         const std::string text = "Unable to create the error file " + toAnsi(reportPath);
         ShowMessageBox(state.display(), text, MessageKind::Error);
-        Memo(state, text + "\r\n");
+        state.display().addMemoLine(text + "\r\n");
         return;
     }
     outcome.reportPath = reportPath;
 
-    // Held open for the whole run: every step appends through this one handle, and its lines
-    // reach the file before anything is shown to the operator.
+    // Held open for the whole run: every step appends through this one handle, and every step
+    // shows through a display that writes the report's waiting lines first, so the report on
+    // disk is never behind what the operator sees.
     const ErrorReport report(reportPath);
-    const ReportShownWith shownWithReport(state, report);
+    ReportFlushingDisplay display(state.display(), report);
 
     const std::string counts = RecordCountText(state);
     WriteReportHead(report, startTime, s.StationName, state.MergeDate, counts);
-    Memo(state, counts + "\r\n");
-    state.display().processEvents();
+    display.addMemoLine(counts + "\r\n");
+    display.processEvents();
 
-    if (!ConfirmMaestroLoss(state, report)) {
+    if (!ConfirmMaestroLoss(state, display, report)) {
         return;
     }
 
@@ -412,16 +391,17 @@ void MergeAndWrite(RunState& state, const QDateTime& startTime, MergeOutcome& ou
         HeaderRecord(s.UseTRLog && state.TrafficLogLoaded ? &state.TrafficLog : nullptr));
     state.LastMergeTime = "0000";
 
-    if (!RunMusicReader(state, report)) {
+    if (!RunMusicReader(state, display, report)) {
         return;
     }
-    TickAndRepaint(state, MergeLogs);
+    TickAndRepaint(display, MergeLogs);
     if (state.Options.Debug) {
         SaveDebugCopy(state, QStringLiteral("OutLog01.TXT"));
     }
 
-    CheckMergedLog(state, report);
-    outcome.outputWritten = WriteAndFinish(state, startTime, report, outcome.outputLogPath);
+    CheckMergedLog(state, display, report);
+    outcome.outputWritten =
+        WriteAndFinish(state, display, startTime, report, outcome.outputLogPath);
 }
 
 // The manual merge's choices as the station the run merges.

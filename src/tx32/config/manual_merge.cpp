@@ -74,14 +74,4 @@ std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
     return form.settings();
 }
 
-bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
-                    HelpHandler help) {
-    state.Display = &display;
-    const auto settings = AskManualMergeSettings(display, chooser, parent, std::move(help));
-    if (!settings) {
-        return false;
-    }
-    return RunManualTandemix(state, chooser, *settings).outputWritten;
-}
-
 }  // namespace tx

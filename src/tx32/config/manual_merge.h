@@ -55,10 +55,4 @@ std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
                                                           FileChooser& chooser, QWidget* parent,
                                                           HelpHandler help = {});
 
-// The whole manual merge as the main window runs it: the settings dialog, then the above.
-// False when the dialog was cancelled or the merge did not write its log. help as for
-// TManualMergeForm.
-bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
-                    HelpHandler help = {});
-
 }  // namespace tx
