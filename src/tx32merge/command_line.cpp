@@ -13,6 +13,7 @@
 
 #include "hour_totals_command.h"
 #include "ini_editor.h"
+#include "program_paths.h"
 #include "station_config.h"
 #include "terminal_display.h"
 
@@ -226,12 +227,8 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     state.Options = cl->options;
 
     TIniEditor ini;
-    if (cl->iniFile.isEmpty()) {
-        ini.setFileLocation(TFileLocation::WindowsPath);
-        ini.setFileName(kIniFileName);
-    } else {
-        ini.setFileLocation(TFileLocation::PathInFileName);
-        ini.setFileName(QFileInfo(cl->iniFile).absoluteFilePath());
+    LocateSettingsFile(ini, false, cl->iniFile);
+    if (!cl->iniFile.isEmpty()) {
         if (!cl->manual && !QFileInfo(cl->iniFile).isFile()) {
             std::fprintf(err, "Error: The settings file %s does not exist.\n",
                          qPrintable(cl->iniFile));
