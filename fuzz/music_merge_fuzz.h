@@ -100,14 +100,14 @@ inline int RunFuzzMerge(int musicSystem, std::uint8_t options, std::string_view 
 
     TX_FUZZ_CHECK(CreateErrorReport(display, report.path()));
     state.OutputLog.push_back(HeaderRecord(station.UseTRLog ? &state.TrafficLog : nullptr));
-    if (!RunMusicReader(state, report.path())) {
+    if (!RunMusicReader(state, display, report.path())) {
         return 0;
     }
     if (station.UseTRLog) {
-        VerifyTraffic(state, report.path());
+        VerifyTraffic(state, display, report.path());
     }
-    ValidateInventory(state, report.path());
-    FixUpTimes(state, report.path());
+    ValidateInventory(state, display, report.path());
+    FixUpTimes(state, display, report.path());
 
     std::string output;
     for (const std::string_view line : state.OutputLog) {

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "text_rules.h"
+#include "version.h"
 #include "whole_file.h"
 
 namespace tx {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr char kNul = '\0';
 constexpr char kCtrlZ = '\x1a';
-constexpr std::string_view kVersionText = "5.7.1";
+constexpr std::string_view kVersionText = kVersionNumber;
 
 // Bytes 0-65 of an element: what a record keeps of its first 66 characters.
 constexpr std::size_t kKeptChars = kTerminatorOffset;

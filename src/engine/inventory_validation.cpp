@@ -75,8 +75,7 @@ std::string FormatCartLength(std::int32_t hundredths) {
     return text;
 }
 
-void ValidateInventory(RunState& state, const ErrorReport& report) {
-    MergeDisplay& display = state.display();
+void ValidateInventory(RunState& state, MergeDisplay& display, const ErrorReport& report) {
     display.setBusy(true);
     display.setThirdMeterCaption("Inventory");
 

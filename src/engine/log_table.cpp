@@ -6,13 +6,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <unistd.h>
-
-#include <cstdint>
-#endif
-
+#include "huge_pages.h"
 #include "text_rules.h"
 
 namespace tx {
@@ -141,24 +135,6 @@ std::string TwoDigits(long long v) {
     return s;
 }
 
-// A whole day's log is tens of megabytes filled at once. Where the system supports it, the
-// array's memory is asked for in large pages: touching it then costs one fault per 2 MiB
-// instead of one per 4 KiB, which otherwise takes longer than reading the file.
-void AdviseLargePages(char* data, std::size_t size) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto begin =
-        (reinterpret_cast<std::uintptr_t>(data) + pageSize - 1) / pageSize * pageSize;
-    const auto end = reinterpret_cast<std::uintptr_t>(data) + size;
-    if (pageSize > 0 && end > begin) {
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);  // advice only
-    }
-#else
-    (void)data;
-    (void)size;
-#endif
-}
-
 std::string IndexText(std::size_t index) {
     return std::to_string(index);
 }
@@ -250,8 +226,7 @@ void LogScanner::reserve(std::size_t records) {
     auto& totals = scan_.directiveTotals.totals_;
     try {
         totals.reserve(records / 8 + 16);
-        AdviseLargePages(reinterpret_cast<char*>(totals.data()),
-                         totals.capacity() * sizeof(totals.front()));
+        AdviseHugePages(totals.data(), totals.capacity() * sizeof(totals.front()));
     } catch (const std::bad_alloc&) {
         // Not needed: the array grows as directives are found.
     }
@@ -511,7 +486,7 @@ LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& 
     std::vector<char>& bytes = log.bytes();
     try {
         bytes.reserve(n * kElementBytes);
-        AdviseLargePages(bytes.data(), bytes.capacity());
+        AdviseHugePages(bytes.data(), bytes.capacity());
         bytes.resize(n * kElementBytes);
     } catch (const std::bad_alloc&) {
         log.clear();

@@ -23,7 +23,7 @@ enum CheckItem : int {
     MergeLogs = 3,
     ValidateTrafficLog = 4,
     CheckInventory = 5,
-    FixUpTimes_ = 6,
+    FixUpLogTimes = 6,
     WriteOutputFile = 7,
     MergeComplete = 8,
 };

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
+#include <optional>
 
 #include "ansi_text.h"
 #include "display_path.h"
 #include "error_report.h"
+#include "merge_sources.h"
 #include "output_writer.h"
+#include "path_rules.h"
 #include "provenance.h"
 #include "readers/music_log.h"
 #include "station_lock.h"
@@ -25,92 +28,9 @@ void Warn(RunState& state, const std::string& text) {
     ShowMessageBox(state.display(), text, MessageKind::Warning);
 }
 
-// The directory part of a configured path: without its trailing separator, except that a
-// root keeps it.
-QString DirectoryPart(const QString& path) {
-    QString dir = path;
-    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))) {
-        if (dir.size() == 3 && dir.at(1) == QLatin1Char(':')) {
-            break;
-        }
-        dir.chop(1);
-    }
-    return dir;
-}
-
-bool DirectoryExists(const QString& path) {
-    return !path.isEmpty() && QFileInfo(DirectoryPart(path)).isDir();
-}
-
-bool FileExists(const QString& path) {
-    return QFileInfo(path).isFile();
-}
-
-// Keeps the busy cursor on for a scope, restoring it on every way out.
-class BusyCursor {
-  public:
-    explicit BusyCursor(MergeDisplay& display) : display_(display) { display_.setBusy(true); }
-    ~BusyCursor() { release(); }
-    void release() {
-        if (active_) {
-            display_.setBusy(false);
-            active_ = false;
-        }
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-
-  private:
-    MergeDisplay& display_;
-    bool active_ = true;
-};
-
-std::string CannotOpenText(const QString& path) {
-    return "Unable to open " + toAnsi(path) +
-           ".\r\nThe file exists but could not be read (it may be locked or access is denied).";
-}
-
-// Loads the music log of the station's system from path. Loader messages of the text loaders
-// are shown by them; the DCS loaders show none, except for a file that cannot be opened.
-bool LoadMusicSource(RunState& state, const QString& path) {
-    // Said the same way as for the other sources, naming the file.
-    InputFile file(path);
-    if (!file.isOpen()) {
-        Warn(state, CannotOpenText(path));
-        return false;
-    }
-    if (state.Station.MusicSystem == Results98) {
-        state.MusicLogArrayLoaded = false;
-        const LoadResult result = state.Options.MLSpecial
-                                      ? LoadLogLines(file, state.MusicLogArray)
-                                      : LoadLogRecords(file, state.MusicLogArray);
-        if (result == LoadResult::CannotOpen) {
-            Warn(state, CannotOpenText(path));
-        } else if (result != LoadResult::Loaded) {
-            // The DCS loaders show nothing themselves; a stop always says why.
-            Warn(state, "Unable to load the music log " + toAnsi(path) + "." +
-                            (state.Options.MLSpecial
-                                 ? "\r\nThe file holds no line, more than " +
-                                       GroupedCount(static_cast<long long>(kMaxLogLines), false) +
-                                       " lines, or could not be read to its end."
-                                 : "\r\nThe file holds no whole record, or could not be read "
-                                   "to its end."));
-        }
-        state.MusicLogArrayLoaded = result == LoadResult::Loaded;
-        return state.MusicLogArrayLoaded;
-    }
-    state.MusicLogLoaded =
-        state.Options.MLSpecial ? LoadMusicLogLines(state, path, file) : LoadMusicLog(state, file);
-    return state.MusicLogLoaded;
-}
-
-void TickAndRepaint(RunState& state, CheckItem item) {
-    state.display().tickCheck(item);
-    state.display().processEvents();
-}
-
-void Memo(RunState& state, std::string_view text) {
-    state.display().addMemoLine(text);
+void TickAndRepaint(MergeDisplay& display, CheckItem item) {
+    display.tickCheck(item);
+    display.processEvents();
 }
 
 std::string ElapsedText(const QDateTime& start, const QDateTime& now) {
@@ -151,9 +71,10 @@ std::unique_ptr<StationLock> LockStation(RunState& state) {
 
 void NoteUnlockedRun(RunState& state, const StationLock& lock) {
     if (lock.outcome() == StationLock::Outcome::Unavailable) {
-        Memo(state, "The station lock file " + toAnsi(QDir::toNativeSeparators(lock.lockPath())) +
-                        " could not be created (" + lock.unavailableReason() +
-                        "); this merge is not guarded against a second merge of the station.\r\n");
+        state.display().addMemoLine(
+            "The station lock file " + toAnsi(QDir::toNativeSeparators(lock.lockPath())) +
+            " could not be created (" + lock.unavailableReason() +
+            "); this merge is not guarded against a second merge of the station.\r\n");
     }
 }
 
@@ -169,23 +90,112 @@ void WarnIfReportIncomplete(RunState& state, const ErrorReport& report) {
                              " is incomplete: " + GroupedCount(failures.lines, false) +
                              (failures.lines == 1 ? " line" : " lines") +
                              " could not be written (" + failures.reason + ").";
-    Memo(state, text + "\r\n");
+    state.display().addMemoLine(text + "\r\n");
     ShowMessageBox(state.display(), text, MessageKind::Warning);
 }
 
-bool MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report);
+void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report,
+                   MergeOutcome& outcome);
 
 // The merge proper for a caller that holds the station lock.
-bool RunLockedMerge(RunState& state, const QDateTime& startTime, StationLock& lock) {
+void RunLockedMerge(RunState& state, const QDateTime& startTime, StationLock& lock,
+                    MergeOutcome& outcome) {
     NoteUnlockedRun(state, lock);
     ErrorReport report;  // the run's report, once made
-    const bool written = MergeAndWrite(state, startTime, report);
+    MergeAndWrite(state, startTime, report, outcome);
+    outcome.result = outcome.outputWritten ? MergeResult::Written : MergeResult::Stopped;
     WarnIfReportIncomplete(state, report);
     if (const std::string left = lock.release(); !left.empty()) {
-        Memo(state, left + "\r\n");
+        state.display().addMemoLine(left + "\r\n");
         ShowMessageBox(state.display(), left, MessageKind::Warning);
     }
-    return written;
+}
+
+// Finds the station in the settings, reads its settings and checks its paths and music system.
+// False (after a warning) when it cannot be merged.
+bool ReadStationForMerge(RunState& state, const TIniEditor& ini, const QString& stationName) {
+    const int number = FindStation(BuildStationList(ini), stationName);
+    if (number < 0) {
+        std::string text = "The configuration for " + toAnsi(stationName) + " could not be found.";
+        QFile settings(ini.fullPath());
+        if (!settings.open(QIODevice::ReadOnly)) {
+            text += "\r\nThe settings file " + toAnsi(QDir::toNativeSeparators(ini.fullPath())) +
+                    " cannot be read: " + toAnsi(settings.errorString()) + ".";
+        }
+        Warn(state, text);
+        return false;
+    }
+    ReadStationConfig(ini, number, state.Station);
+    state.Station.StationNumber = number;
+    if (!CheckStationPaths(state)) {
+        return false;
+    }
+    if (state.Station.MusicSystem < Selector || state.Station.MusicSystem > Results98) {
+        Warn(state, "The music scheduling system of " + toAnsi(stationName) +
+                        " is not set or not known." + std::string(kCheckConfiguration));
+        return false;
+    }
+    return true;
+}
+
+// The configured station's files for the day, found ignoring the case of their names.
+MergeSources StationSources(const RunState& state, QDate date) {
+    const StationConfig& s = state.Station;
+    MergeSources sources;
+    sources.inventoryFile = s.DCSInventoryFile;
+    sources.inventoryMissing =
+        "The inventory file does not exist!\r\nYou have inventory checking on. Check your "
+        "configuration.";
+    if (s.UseTRLog) {
+        const QString name = state.TrafficLogName(date);
+        sources.trafficFile = FindDayFile(s.TrafficPath, name);
+        sources.trafficUsable = s.SourceStn.size() == 1;
+        sources.trafficMissing =
+            "The source traffic log does not exist!" + std::string(kEnsureCompleted);
+        sources.trafficUnloadable =
+            "Unable to load the traffic log " + toAnsi(s.TrafficPath + name);
+    }
+    const QString musicName = state.MusicLogName(date);
+    sources.musicFile = FindDayFile(s.MusicPath, musicName);
+    sources.musicMissing = "The source music log " + toAnsi(s.MusicPath + musicName) +
+                           " does not exist!" + std::string(kEnsureCompleted);
+    return sources;
+}
+
+void MergeStation(RunState& state, const TIniEditor& ini, const QString& stationName,
+                  const MergeDatePicker& pickDate, MergeOutcome& outcome) {
+    MergeDisplay& display = state.display();
+    state.CriticalError = false;
+    display.setLed(false);
+    display.showErrorPanel();
+
+    if (!ReadStationForMerge(state, ini, stationName)) {
+        outcome.result = MergeResult::SettingsError;
+        return;
+    }
+
+    const QDate date = pickDate(state);
+    state.MergeDate = date;
+    if (!date.isValid()) {
+        return;
+    }
+    state.Station.StationName = stationName;
+    outcome.outputLogPath = state.Station.OutputDirectory + state.OutputLogName(date);
+
+    // Refused before anything is shown or loaded: the display may be that of the running merge.
+    const std::unique_ptr<StationLock> lock = LockStation(state);
+    if (!lock) {
+        return;
+    }
+
+    ResetMergeDisplay(state);
+    const QDateTime startTime = QDateTime::currentDateTime();
+    if (!LoadMergeSources(state, display, StationSources(state, date))) {
+        return;
+    }
+    display.setMenuEnabled(MenuCommand::ViewSourceLogs, true);
+    display.setMenuEnabled(MenuCommand::CurrentMergeInfo, true);
+    RunLockedMerge(state, startTime, *lock, outcome);
 }
 
 }  // namespace
@@ -210,19 +220,19 @@ bool CheckStationPaths(RunState& state) {
                         std::string(kCheckConfiguration));
         return false;
     };
-    if (!DirectoryExists(s.MusicPath)) {
+    if (!ConfiguredDirectoryExists(s.MusicPath)) {
         return fail("The music path ", s.MusicPath);
     }
-    if (s.UseTRLog && !DirectoryExists(s.TrafficPath)) {
+    if (s.UseTRLog && !ConfiguredDirectoryExists(s.TrafficPath)) {
         return fail("The traffic log source path ", s.TrafficPath);
     }
-    if (!DirectoryExists(s.WorkDirectory)) {
+    if (!ConfiguredDirectoryExists(s.WorkDirectory)) {
         return fail("The work path ", s.WorkDirectory);
     }
-    if (!DirectoryExists(s.OutputDirectory)) {
+    if (!ConfiguredDirectoryExists(s.OutputDirectory)) {
         return fail("The merged log output path ", s.OutputDirectory);
     }
-    if (s.ChkInv && !FileExists(s.DCSInventoryFile)) {
+    if (s.ChkInv && !QFileInfo(s.DCSInventoryFile).isFile()) {
         return fail("The audio inventory file ", s.DCSInventoryFile);
     }
     return true;
@@ -249,143 +259,130 @@ std::string RecordCountText(const RunState& state) {
     return text;
 }
 
-MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
-                                QDate date) {
+MergeOutcome PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
+                                 QDate date) {
     return PrepareStationMerge(state, ini, stationName, [date](const RunState&) { return date; });
 }
 
-MergeResult PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
-                                const MergeDatePicker& pickDate) {
-    MergeDisplay& display = state.display();
-    state.CriticalError = false;
-    display.setLed(false);
-    display.showErrorPanel();
-
-    const int number = FindStation(BuildStationList(ini), stationName);
-    if (number < 0) {
-        std::string text = "The configuration for " + toAnsi(stationName) + " could not be found.";
-        QFile settings(ini.fullPath());
-        if (!settings.open(QIODevice::ReadOnly)) {
-            text += "\r\nThe settings file " + toAnsi(QDir::toNativeSeparators(ini.fullPath())) +
-                    " cannot be read: " + toAnsi(settings.errorString()) + ".";
-        }
-        Warn(state, text);
-        return MergeResult::SettingsError;
-    }
-    ReadStationConfig(ini, number, state.Station);
-    state.Station.StationNumber = number;
-    if (!CheckStationPaths(state)) {
-        return MergeResult::SettingsError;
-    }
-    if (state.Station.MusicSystem < Selector || state.Station.MusicSystem > Results98) {
-        Warn(state, "The music scheduling system of " + toAnsi(stationName) +
-                        " is not set or not known." + std::string(kCheckConfiguration));
-        return MergeResult::SettingsError;
-    }
-
-    const QDate date = pickDate(state);
-    state.MergeDate = date;
-    if (!date.isValid()) {
-        return MergeResult::Stopped;
-    }
-
-    // Refused before anything is shown or loaded: the display may be that of the running merge.
-    state.Station.StationName = stationName;
-    const std::unique_ptr<StationLock> lock = LockStation(state);
-    if (!lock) {
-        return MergeResult::Stopped;
-    }
-
-    ResetMergeDisplay(state);
-    const QDateTime startTime = QDateTime::currentDateTime();
-    BusyCursor busy(display);
-    const StationConfig& s = state.Station;
-
-    if (s.ChkInv) {
-        if (!FileExists(s.DCSInventoryFile)) {
-            busy.release();
-            Warn(state,
-                 "The inventory file does not exist!\r\nYou have inventory checking on. Check "
-                 "your configuration.");
-            return MergeResult::Stopped;
-        }
-        // A short read keeps the records read so far; only an unreadable file stops the run.
-        if (LoadInventory(s.DCSInventoryFile, state.Inventory) == LoadResult::CannotOpen) {
-            busy.release();
-            Warn(state, CannotOpenText(s.DCSInventoryFile));
-            return MergeResult::Stopped;
-        }
-        TickAndRepaint(state, GetInventoryFile);
-    }
-
-    if (s.UseTRLog) {
-        const QString name = state.TrafficLogName(date);
-        const QString path = FindDayFile(s.TrafficPath, name);
-        if (s.SourceStn.size() != 1 || !FileExists(path)) {
-            busy.release();
-            Warn(state, "The source traffic log does not exist!" + std::string(kEnsureCompleted));
-            return MergeResult::Stopped;
-        }
-        state.TrafficLogLoaded = false;
-        const LoadResult result = state.Options.TLSpecial ? LoadLogLines(path, state.TrafficLog)
-                                                          : LoadLogRecords(path, state.TrafficLog);
-        state.TrafficBreaks.build(state.TrafficLog);  // the run's index of this log
-        if (result != LoadResult::Loaded) {
-            busy.release();
-            Warn(state, result == LoadResult::CannotOpen
-                            ? CannotOpenText(path)
-                            : "Unable to load the traffic log " + toAnsi(s.TrafficPath + name));
-            return MergeResult::Stopped;
-        }
-        state.TrafficLogLoaded = true;
-        TickAndRepaint(state, GetTrafficLog);
-    }
-
-    const QString musicName = state.MusicLogName(date);
-    const QString musicPath = FindDayFile(s.MusicPath, musicName);
-    if (!FileExists(musicPath)) {
-        busy.release();
-        Warn(state, "The source music log " + toAnsi(s.MusicPath + musicName) + " does not exist!" +
-                        std::string(kEnsureCompleted));
-        return MergeResult::Stopped;
-    }
-    if (!LoadMusicSource(state, musicPath)) {
-        return MergeResult::Stopped;
-    }
-    TickAndRepaint(state, GetMusicLog);
-
-    display.setMenuEnabled(MenuCommand::ViewSourceLogs, true);
-    display.setMenuEnabled(MenuCommand::CurrentMergeInfo, true);
-    busy.release();
-    return RunLockedMerge(state, startTime, *lock) ? MergeResult::Written : MergeResult::Stopped;
-}
-
-bool RunMerge(RunState& state, const QDateTime& startTime) {
-    const std::unique_ptr<StationLock> lock = LockStation(state);
-    return lock && RunLockedMerge(state, startTime, *lock);
+MergeOutcome PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
+                                 const MergeDatePicker& pickDate) {
+    MergeOutcome outcome;
+    MergeStation(state, ini, stationName, pickDate, outcome);
+    outcome.criticalError = state.CriticalError;
+    return outcome;
 }
 
 namespace {
 
-// Shows the run through a display that keeps the report written up to what the operator sees,
-// for as long as it lives.
-class ReportShownWith {
-  public:
-    ReportShownWith(RunState& state, const ErrorReport& report)
-        : state_(state), shown_(state.display()), flushing_(shown_, report) {
-        state_.Display = &flushing_;
+// Asks before a merge that would lose the day's voice track changes. False: the operator said
+// no, which the report records.
+bool ConfirmMaestroLoss(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    const QString maestro = state.Station.OutputDirectory + state.MaestroFileName(state.MergeDate);
+    if (!QFileInfo::exists(maestro)) {
+        return true;
     }
-    ~ReportShownWith() { state_.Display = &shown_; }
-    ReportShownWith(const ReportShownWith&) = delete;
-    ReportShownWith& operator=(const ReportShownWith&) = delete;
+    const std::string head = "Maestro voice track modification file: " + toAnsi(maestro) + "\r\n";
+    const MessageAnswer answer = ShowMessageBox(
+        display,
+        "There is a Maestro voice track modification file for this log.\r\nIf you proceed, "
+        "all voice track changes will be lost.\r\nProceed ?",
+        MessageKind::Confirmation, MessageButtons::YesNo);
+    if (answer != MessageAnswer::Yes) {
+        AppendReportLine(report, head + "was present, merge aborted.");
+        return false;
+    }
+    AppendReportLine(report,
+                     head + "was present, merge continued by user, all voice track changes lost.");
+    return true;
+}
 
-  private:
-    RunState& state_;
-    MergeDisplay& shown_;
-    ReportFlushingDisplay flushing_;
-};
+// The checks after the music reader: traffic verification, inventory validation and the time
+// fix-up, each under its report heading, or a line saying it is off.
+void CheckMergedLog(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    const StationConfig& s = state.Station;
+    WriteTrafficVerificationHeading(report);
+    if (s.UseTRLog) {
+        if (!VerifyTraffic(state, display, report)) {
+            display.addMemoLine(
+                "Log verify has found carts on the source traffic log that are missing on the "
+                "output log. Check the error report.\r\n");
+        }
+        TickAndRepaint(display, ValidateTrafficLog);
+    } else {
+        const std::string text =
+            "No source traffic log validation, disabled in station configuration.\r\n";
+        AppendReportLine(report, text);
+        display.addMemoLine(text);
+    }
 
-bool MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report) {
+    WriteInventoryHeading(report);
+    if (s.ChkInv) {
+        ValidateInventory(state, display, report);
+        AppendReportLine(report, "");
+        TickAndRepaint(display, CheckInventory);
+        if (state.Options.Debug) {
+            SaveDebugCopy(state, QStringLiteral("OutLog02.TXT"));
+        }
+    } else {
+        const std::string text = "No inventory validation, disabled in station configuration.\r\n";
+        AppendReportLine(report, text);
+        display.addMemoLine(text);
+    }
+
+    WriteTimeFixupHeading(report);
+    if (state.Provenance != nullptr) {
+        state.Provenance->beforeFixUp(state.OutputLog);  // the times the fix-up replaces
+    }
+    if (FixUpTimes(state, display, report)) {
+        display.addMemoLine("Log times fixup reports problems. Check the error report.\r\n");
+    } else {
+        AppendReportLine(report, "No problem records.");
+    }
+    TickAndRepaint(display, FixUpLogTimes);
+}
+
+// Writes the output log and closes the report with the run's times. False when the log could
+// not be written.
+bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& startTime,
+                    const ErrorReport& report, const QString& outputPath) {
+    const StationConfig& s = state.Station;
+    WriteFileOutputHeading(report);
+    const std::string shownOutput = toAnsi(DisplayPath(outputPath));
+    if (!WriteOutputLog(display, outputPath, report, state.OutputLog)) {
+        const std::string text = "Output log: " + shownOutput + " not written to file.";
+        AppendReportLine(report, text);
+        ShowMessageBox(display, text + "\r\nCheck the error log for details.", MessageKind::Error);
+        display.addMemoLine(text + "\r\nCheck the error log for details.\r\n");
+        return false;
+    }
+
+    AppendReportLine(report, "Output log written successfully - " + shownOutput + "\r\n");
+    TickAndRepaint(display, WriteOutputFile);
+    display.setMenuEnabled(MenuCommand::ViewMergedLog, true);
+    AppendReportLine(report, SeparatorLine());
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::string closing[] = {
+        "Merge process finished " + ReportDateTime(now),
+        "Station: " + toAnsi(s.StationName) + "\r\nLog Date: " + ReportDate(state.MergeDate),
+        "Elapsed time: " + ElapsedText(startTime, now),
+    };
+    for (const std::string& line : closing) {
+        display.addMemoLine(line);
+        AppendReportLine(report, line);
+    }
+    AppendReportLine(report, SeparatorLine());
+    TickAndRepaint(display, MergeComplete);
+    if (state.CriticalError) {
+        display.setLed(true);
+        ShowMessageBox(display,
+                       "A critical merge error has occurred!\r\nCheck the error log for details.",
+                       MessageKind::Error);
+    }
+    return true;
+}
+
+void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report,
+                   MergeOutcome& outcome) {
     const StationConfig& s = state.Station;
 
     state.OutputLog.clear();
@@ -395,38 +392,24 @@ bool MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& rep
     if (!CreateErrorReport(state.display(), reportPath)) {
         const std::string text = "Unable to create the error file " + toAnsi(reportPath);
         ShowMessageBox(state.display(), text, MessageKind::Error);
-        Memo(state, text + "\r\n");
-        return false;
+        state.display().addMemoLine(text + "\r\n");
+        return;
     }
+    outcome.reportPath = reportPath;
 
-    // Held open for the whole run: every step appends through this one handle, and its lines
-    // reach the file before anything is shown to the operator.
+    // Held open for the whole run: every step appends through this one handle, and every step
+    // shows through a display that writes the report's waiting lines first, so the report on
+    // disk is never behind what the operator sees.
     report = ErrorReport(reportPath);
-    const ReportShownWith shownWithReport(state, report);
-    MergeDisplay& display = state.display();
+    ReportFlushingDisplay display(state.display(), report);
 
     const std::string counts = RecordCountText(state);
     WriteReportHead(report, startTime, s.StationName, state.MergeDate, counts);
-    Memo(state, counts + "\r\n");
+    display.addMemoLine(counts + "\r\n");
     display.processEvents();
 
-    const QString maestro = s.OutputDirectory + state.MaestroFileName(state.MergeDate);
-    if (QFileInfo::exists(maestro)) {
-        const std::string head =
-            "Maestro voice track modification file: " + toAnsi(maestro) + "\r\n";
-        const MessageAnswer answer = ShowMessageBox(
-            display,
-            "There is a Maestro voice track modification file for this log.\r\nIf you proceed, "
-            "all voice track changes will be lost.\r\nProceed ?",
-            MessageKind::Confirmation, MessageButtons::YesNo);
-        if (answer != MessageAnswer::Yes) {
-            AppendReportLine(report, head + "was present, merge aborted.");
-            return false;
-        }
-        AppendReportLine(report,
-                         head +
-                             "was present, merge continued by user, all voice track changes "
-                             "lost.");
+    if (!ConfirmMaestroLoss(state, display, report)) {
+        return;
     }
 
     state.OutputLog.push_back(
@@ -439,123 +422,25 @@ bool MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& rep
         state.Provenance->header(state.OutputLog);
     }
 
-    const bool read = RunMusicReader(state, report);
+    const bool read = RunMusicReader(state, display, report);
     if (state.Provenance != nullptr) {
         state.Provenance->claimMusicLine(state.OutputLog);  // a reader that stopped early
     }
     if (!read) {
-        return false;
+        return;
     }
-    TickAndRepaint(state, MergeLogs);
+    TickAndRepaint(display, MergeLogs);
     if (state.Options.Debug) {
         SaveDebugCopy(state, QStringLiteral("OutLog01.TXT"));
     }
 
-    const QString outputPath = s.OutputDirectory + state.OutputLogName(state.MergeDate);
-
-    WriteTrafficVerificationHeading(report);
-    if (s.UseTRLog) {
-        if (!VerifyTraffic(state, report)) {
-            Memo(state,
-                 "Log verify has found carts on the source traffic log that are missing on the "
-                 "output log. Check the error report.\r\n");
-        }
-        TickAndRepaint(state, ValidateTrafficLog);
-    } else {
-        const std::string text =
-            "No source traffic log validation, disabled in station configuration.\r\n";
-        AppendReportLine(report, text);
-        Memo(state, text);
-    }
-
-    WriteInventoryHeading(report);
-    if (s.ChkInv) {
-        ValidateInventory(state, report);
-        AppendReportLine(report, "");
-        TickAndRepaint(state, CheckInventory);
-        if (state.Options.Debug) {
-            SaveDebugCopy(state, QStringLiteral("OutLog02.TXT"));
-        }
-    } else {
-        const std::string text = "No inventory validation, disabled in station configuration.\r\n";
-        AppendReportLine(report, text);
-        Memo(state, text);
-    }
-
-    WriteTimeFixupHeading(report);
-    if (state.Provenance != nullptr) {
-        state.Provenance->beforeFixUp(state.OutputLog);  // the times the fix-up replaces
-    }
-    if (FixUpTimes(state, report)) {
-        Memo(state, "Log times fixup reports problems. Check the error report.\r\n");
-    } else {
-        AppendReportLine(report, "No problem records.");
-    }
-    TickAndRepaint(state, FixUpTimes_);
-
-    WriteFileOutputHeading(report);
-    const std::string shownOutput = toAnsi(DisplayPath(outputPath));
-    if (!WriteOutputLog(display, outputPath, report, state.OutputLog)) {
-        const std::string text = "Output log: " + shownOutput + " not written to file.";
-        AppendReportLine(report, text);
-        ShowMessageBox(display, text + "\r\nCheck the error log for details.", MessageKind::Error);
-        Memo(state, text + "\r\nCheck the error log for details.\r\n");
-        return false;
-    }
-
-    AppendReportLine(report, "Output log written successfully - " + shownOutput + "\r\n");
-    TickAndRepaint(state, WriteOutputFile);
-    display.setMenuEnabled(MenuCommand::ViewMergedLog, true);
-    AppendReportLine(report, SeparatorLine());
-    const QDateTime now = QDateTime::currentDateTime();
-    const std::string closing[] = {
-        "Merge process finished " + ReportDateTime(now),
-        "Station: " + toAnsi(s.StationName) + "\r\nLog Date: " + ReportDate(state.MergeDate),
-        "Elapsed time: " + ElapsedText(startTime, now),
-    };
-    for (const std::string& line : closing) {
-        Memo(state, line);
-        AppendReportLine(report, line);
-    }
-    AppendReportLine(report, SeparatorLine());
-    TickAndRepaint(state, MergeComplete);
-    if (state.CriticalError) {
-        display.setLed(true);
-        ShowMessageBox(display,
-                       "A critical merge error has occurred!\r\nCheck the error log for details.",
-                       MessageKind::Error);
-    }
-    return true;
+    CheckMergedLog(state, display, report);
+    outcome.outputWritten =
+        WriteAndFinish(state, display, startTime, report, outcome.outputLogPath);
 }
 
-}  // namespace
-
-MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
-    MergeDisplay& display = state.display();
-
-    QString output = choices.outputDirectory;
-    if (!output.isEmpty() && !output.endsWith(QLatin1Char('/')) &&
-        !output.endsWith(QLatin1Char('\\'))) {
-        output += QLatin1Char('/');
-    }
-    if (!DirectoryExists(output)) {
-        ShowMessageBox(display,
-                       "The merged log output path " +
-                           toAnsi(DisplayPath(choices.outputDirectory)) +
-                           " does not exist!\n\rCorrect the path before continuing.",
-                       MessageKind::Error);
-        return MergeResult::SettingsError;
-    }
-    if (choices.targetStation.isEmpty()) {
-        ShowMessageBox(display, "You must enter a target station.", MessageKind::Error);
-        return MergeResult::SettingsError;
-    }
-    if (choices.musicSystem < Selector || choices.musicSystem > Results98) {
-        ShowMessageBox(display, "The music scheduling system must be a number from 0 to 6.",
-                       MessageKind::Error);
-        return MergeResult::SettingsError;
-    }
-
+// The manual merge's choices as the station the run merges.
+void SetManualStation(RunState& state, const ManualMergeChoices& choices) {
     StationConfig& s = state.Station;
     s = StationConfig{};
     s.UseTRLog = !choices.trafficFile.isEmpty();
@@ -566,7 +451,7 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
     s.KeepLogDesc = choices.keepLogDesc;
     s.TargetStn = choices.targetStation.left(1);
     s.MusicSystem = choices.musicSystem;
-    s.OutputDirectory = output;
+    s.OutputDirectory = AsConfiguredDirectory(choices.outputDirectory);
     state.MergeDate = choices.mergeDate;
     s.WorkDirectory = choices.workDirectory.isEmpty() ? state.ProgramDir : choices.workDirectory;
     if (!s.WorkDirectory.endsWith(QLatin1Char('/'))) {
@@ -574,71 +459,64 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
     }
     s.StationName = QStringLiteral("Manual Merge");
     s.StationNumber = 0;
+}
+
+// The files the operator chose, as the merge loads them.
+MergeSources ManualSources(RunState& state, const ManualMergeChoices& choices) {
+    StationConfig& s = state.Station;
+    MergeSources sources;
+    sources.inventoryFile = choices.inventoryFile;
+    sources.inventoryMissing = "The inventory file does not exist!";
+    sources.missingInventoryStops = false;
+    sources.trafficFile = choices.trafficFile;
+    sources.trafficMissing = "Unable to retrieve the traffic log!";
+    sources.trafficUnloadable = "Unable to load the traffic log " + toAnsi(choices.trafficFile);
+    sources.musicFile = choices.musicFile;
+    sources.musicMissing = "The source music log " + toAnsi(choices.musicFile) + " does not exist!";
+    // What Current Merge Info and the viewer name for this run.
+    if (s.ChkInv) {
+        s.DCSInventoryFile = choices.inventoryFile;
+    }
+    if (s.UseTRLog) {
+        s.TrafficPath = QFileInfo(choices.trafficFile).absolutePath() + QLatin1Char('/');
+    }
+    s.MusicPath = QFileInfo(choices.musicFile).absolutePath() + QLatin1Char('/');
+    return sources;
+}
+
+void MergeManually(RunState& state, const ManualMergeChoices& choices, MergeOutcome& outcome) {
+    MergeDisplay& display = state.display();
+    if (const auto problem = CheckManualMergeChoices(choices)) {
+        ShowMessageBox(display, problem->message, MessageKind::Error);
+        outcome.result = MergeResult::SettingsError;
+        return;
+    }
+    SetManualStation(state, choices);
+    outcome.outputLogPath = state.Station.OutputDirectory + state.OutputLogName(state.MergeDate);
 
     // Two manual merges share Error00.txt, so they are kept apart like two station merges.
     const std::unique_ptr<StationLock> lock = LockStation(state);
     if (!lock) {
-        return MergeResult::Stopped;
+        return;
     }
 
     ResetMergeDisplay(state);
-
-    if (s.ChkInv) {
-        if (FileExists(choices.inventoryFile)) {
-            if (LoadInventory(choices.inventoryFile, state.Inventory) == LoadResult::CannotOpen) {
-                Warn(state, CannotOpenText(choices.inventoryFile));
-                return MergeResult::Stopped;
-            }
-            TickAndRepaint(state, GetInventoryFile);
-            s.DCSInventoryFile = choices.inventoryFile;
-        } else {
-            // Validation never runs on an inventory that was not loaded for this run.
-            Warn(state, "The inventory file does not exist!");
-            s.ChkInv = false;
-            state.Inventory = InventoryArray{};
-        }
+    if (!LoadMergeSources(state, display, ManualSources(state, choices))) {
+        return;
     }
-
-    if (s.UseTRLog) {
-        BusyCursor busy(display);
-        if (!FileExists(choices.trafficFile)) {
-            busy.release();
-            Warn(state, "Unable to retrieve the traffic log!");
-            return MergeResult::Stopped;
-        }
-        state.TrafficLogLoaded = false;
-        const LoadResult result = state.Options.TLSpecial
-                                      ? LoadLogLines(choices.trafficFile, state.TrafficLog)
-                                      : LoadLogRecords(choices.trafficFile, state.TrafficLog);
-        state.TrafficBreaks.build(state.TrafficLog);  // the run's index of this log
-        if (result != LoadResult::Loaded) {
-            busy.release();
-            Warn(state, result == LoadResult::CannotOpen
-                            ? CannotOpenText(choices.trafficFile)
-                            : "Unable to load the traffic log " + toAnsi(choices.trafficFile));
-            return MergeResult::Stopped;
-        }
-        state.TrafficLogLoaded = true;
-        TickAndRepaint(state, GetTrafficLog);
-        s.TrafficPath = QFileInfo(choices.trafficFile).absolutePath() + QLatin1Char('/');
-    }
-
-    // A music log that is not there is refused: the run must not use an earlier run's log.
-    if (!FileExists(choices.musicFile)) {
-        Warn(state, "The source music log " + toAnsi(choices.musicFile) + " does not exist!");
-        return MergeResult::Stopped;
-    }
-    if (!LoadMusicSource(state, choices.musicFile)) {
-        return MergeResult::Stopped;
-    }
-    TickAndRepaint(state, GetMusicLog);
-    s.MusicPath = QFileInfo(choices.musicFile).absolutePath() + QLatin1Char('/');
-
     display.setMenuEnabled(MenuCommand::ViewSourceLogs, false);
     display.setMenuEnabled(MenuCommand::CurrentMergeInfo, false);
     display.setMenuEnabled(MenuCommand::ViewMergedLog, false);
-    return RunLockedMerge(state, QDateTime::currentDateTime(), *lock) ? MergeResult::Written
-                                                                      : MergeResult::Stopped;
+    RunLockedMerge(state, QDateTime::currentDateTime(), *lock, outcome);
+}
+
+}  // namespace
+
+MergeOutcome RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
+    MergeOutcome outcome;
+    MergeManually(state, choices, outcome);
+    outcome.criticalError = state.CriticalError;
+    return outcome;
 }
 
 }  // namespace tx

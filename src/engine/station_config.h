@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "ini_editor.h"
+#include "version.h"
 
 namespace tx {
 
@@ -23,7 +24,7 @@ enum MusicSystem : int {
 QString MusicSystemName(int system);
 
 inline const QString kIniFileName = QStringLiteral("Tandemix.ini");
-inline const QString kVersion = QStringLiteral("5.7.1");
+inline const QString kVersion = QString::fromLatin1(kVersionNumber);
 
 struct StationConfig {
     int StationNumber = -1;  // 1-16; 0 for a manual merge; -1 before the first merge

@@ -148,11 +148,11 @@ class PassMeter {
 
 class TimeFixer {
   public:
-    TimeFixer(RunState& state, const ErrorReport& report)
-        : state_(state), log_(state.OutputLog), report_(report) {}
+    TimeFixer(RunState& state, MergeDisplay& display, const ErrorReport& report)
+        : state_(state), display_(display), log_(state.OutputLog), report_(report) {}
 
     bool run() {
-        MergeDisplay& display = state_.display();
+        MergeDisplay& display = display_;
         display.setBusy(true);
         display.setThirdMeterCaption("Time FixUp");
         firstPass();
@@ -176,7 +176,7 @@ class TimeFixer {
         int running = 0;
         int directiveTime = 0;
         Anchor anchor;
-        PassMeter meter(state_.display(), log_.size());
+        PassMeter meter(display_, log_.size());
         for (std::size_t i = 0; i < log_.size(); ++i) {
             const std::string_view line = log_[i];
             const char type = TypeOf(line);
@@ -252,7 +252,7 @@ class TimeFixer {
 
     void rejectUnreadable(std::size_t i) {
         const std::string line(log_[i]);
-        ShowMessageBox(state_.display(), "Error on record: " + line + "\r\nCheck the error file.",
+        ShowMessageBox(display_, "Error on record: " + line + "\r\nCheck the error file.",
                        MessageKind::Warning);
         report("\r\nThere is a bad time value for the following record:\r\n" + line +
                "\r\nThis should be corrected. The record was skipped.\r\n");
@@ -266,7 +266,7 @@ class TimeFixer {
         int anchorTime = 0;
         int previousAnchorTime = 0;
         Anchor anchor;
-        PassMeter meter(state_.display(), log_.size());
+        PassMeter meter(display_, log_.size());
         for (std::size_t i = 0; i < log_.size(); ++i) {
             const std::string_view line = log_[i];
             const char type = IsMarkedBad(line) ? '\0' : TypeOf(line);
@@ -353,6 +353,7 @@ class TimeFixer {
     }
 
     RunState& state_;
+    MergeDisplay& display_;
     RecordList& log_;
     std::string scratch_;  // the line being changed
     ErrorReport report_;
@@ -363,8 +364,8 @@ class TimeFixer {
 
 }  // namespace
 
-bool FixUpTimes(RunState& state, const ErrorReport& report) {
-    return TimeFixer(state, report).run();
+bool FixUpTimes(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    return TimeFixer(state, display, report).run();
 }
 
 void RetimeFollowingCarts(RecordList& outputLog, std::size_t position) {

@@ -40,21 +40,22 @@ bool IsRtm(std::string_view body) {
 }
 
 // Asks whether to go on after a problem with the merge point; true for Yes.
-bool AskToContinue(RunState& state, const std::string& problem) {
+bool AskToContinue(MergeDisplay& display, const std::string& problem) {
     const std::string question = problem + "\r\nDo you want to continue merging?";
-    return ShowMessageBox(state.display(), question, MessageKind::Warning, MessageButtons::YesNo) ==
+    return ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo) ==
            MessageAnswer::Yes;
 }
 
 }  // namespace
 
-void ReportInvalidHour(RunState& state, const ErrorReport& report, std::string_view hour) {
+void ReportInvalidHour(RunState& state, MergeDisplay& display, const ErrorReport& report,
+                       std::string_view hour) {
     std::string text = "Music log hour \"";
     text.append(hour);
     text.append("\" is not a number. Merge stopped.");
     state.CriticalError = true;
     AppendReportLine(report, text);
-    ShowMessageBox(state.display(), text, MessageKind::Error);
+    ShowMessageBox(display, text, MessageKind::Error);
 }
 
 CartConversion ConvertCartRecord(RunState& state, std::size_t index, bool voiceTrackHour,
@@ -116,8 +117,9 @@ bool PassLogNoteRecord(RunState& state, std::size_t index, bool voiceTrackHour) 
     return true;
 }
 
-bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_view mergeTime,
-                       std::string_view voiceTrackCode, bool voiceTrackHour) {
+bool MergeTrafficBreak(RunState& state, MergeDisplay& display, const ErrorReport& report,
+                       std::string_view mergeTime, std::string_view voiceTrackCode,
+                       bool voiceTrackHour) {
     const std::string hhmm =
         std::string(Field(mergeTime, 1, 2)) + ":" + std::string(Field(mergeTime, 3, 2));
 
@@ -130,7 +132,7 @@ bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_v
             "The traffic merge time " + hhmm + " falls\r\n" + "before the last merged item at " +
             std::string(Field(state.LastMergeTime, 1, 2)) + ":" +
             std::string(Field(state.LastMergeTime, 3, 2)) + ".\r\n" + "You may have a missing RTM.";
-        const bool goOn = AskToContinue(state, problem);
+        const bool goOn = AskToContinue(display, problem);
         AppendReportLine(report, "\r\n" + problem);
         if (!goOn) {
             AppendReportLine(report, kCanceled);
@@ -144,7 +146,7 @@ bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_v
     if (!start) {
         state.CriticalError = true;
         const std::string problem = "Missing source traffic log merge point at " + hhmm;
-        const bool goOn = AskToContinue(state, problem);
+        const bool goOn = AskToContinue(display, problem);
         AppendReportLine(report, "\r\n" + problem);
         if (!goOn) {
             AppendReportLine(report, kCanceled);
@@ -174,7 +176,7 @@ bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_v
                 const CartConversion result =
                     ConvertCartRecord(state, i, voiceTrackHour, mergeTime, voiceTrackCode);
                 if (result == CartConversion::InvalidHour) {
-                    ReportInvalidHour(state, report, Field(mergeTime, 1, 2));
+                    ReportInvalidHour(state, display, report, Field(mergeTime, 1, 2));
                     return false;
                 }
                 if (result == CartConversion::BadLength) {
@@ -213,7 +215,7 @@ bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_v
         state.CriticalError = true;
         const std::string problem =
             "Traffic log merge point at " + hhmm + " does not have an RTM (return to music)";
-        const bool goOn = AskToContinue(state, problem);
+        const bool goOn = AskToContinue(display, problem);
         AppendReportLine(report, problem);
         if (!goOn) {
             AppendReportLine(report, kCanceled);

@@ -12,12 +12,14 @@ namespace tx {
 
 // Returns true when the run may go on, false when the operator cancelled the merge (or the
 // merge time's hour is not a number, which is reported and stops the run).
-bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_view mergeTime,
-                       std::string_view voiceTrackCode, bool voiceTrackHour);
+bool MergeTrafficBreak(RunState& state, MergeDisplay& display, const ErrorReport& report,
+                       std::string_view mergeTime, std::string_view voiceTrackCode,
+                       bool voiceTrackHour);
 
 // Reports a music log hour that is not a number: a report line, an error box and
 // CriticalError. The caller then stops the run.
-void ReportInvalidHour(RunState& state, const ErrorReport& report, std::string_view hour);
+void ReportInvalidHour(RunState& state, MergeDisplay& display, const ErrorReport& report,
+                       std::string_view hour);
 
 // The steps of one break, for MergeTrafficBreak and its tests. Each works on the TrafficLog
 // record at index.

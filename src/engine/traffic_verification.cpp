@@ -42,8 +42,7 @@ PackedKey TrafficKey(const DcsLogArray& log, std::size_t i) {
 
 }  // namespace
 
-bool VerifyTraffic(RunState& state, const ErrorReport& report) {
-    MergeDisplay& display = state.display();
+bool VerifyTraffic(RunState& state, MergeDisplay& display, const ErrorReport& report) {
     display.setBusy(true);
 
     // A traffic cart is present when an output line has exactly its key: the output line's

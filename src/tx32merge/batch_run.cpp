@@ -77,17 +77,11 @@ std::string ReadWhole(const QString& path) {
     return file.readAll().toStdString();
 }
 
-// The station's report after one of its days: kept under the dated name when this merge wrote
-// it. A merge that stopped before its report leaves the previous one, which is not this day's.
-void KeepDatedReport(const BatchContext& context, const QString& report, bool existedBefore,
-                     const std::string& before, QDate date, const std::string& label) {
-    if (!QFileInfo::exists(report)) {
-        return;
-    }
+// The report one day's merge wrote, kept under its dated name. A merge that stopped before its
+// report wrote none: the report left at the station's path is not this day's.
+void KeepDatedReport(const BatchContext& context, const QString& report, QDate date,
+                     const std::string& label) {
     const std::string after = ReadWhole(report);
-    if (existedBefore && after == before) {
-        return;
-    }
     const QString dated = DatedReportPath(report, date);
     QSaveFile copy(dated);
     if (!copy.open(QIODevice::WriteOnly) ||
@@ -115,12 +109,8 @@ RunState StationNaming(const TIniEditor& ini, const QStringList& stationList,
     return probe;
 }
 
-// The station's report path as the merge will use it; empty when the station is not
-// configured.
-QString ReportPathOf(const RunState& naming) {
-    return naming.Station.StationNumber < 0 ? QString() : naming.ErrorReportPath();
-}
-
+// The day's output log when it exists; empty otherwise (or when the station is not
+// configured).
 QString ExistingOutputLog(const RunState& naming, QDate date) {
     if (naming.Station.StationNumber < 0) {
         return {};
@@ -130,25 +120,23 @@ QString ExistingOutputLog(const RunState& naming, QDate date) {
 }
 
 BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate date,
-                       bool keepDatedReport, const QString& report) {
-    const bool existedBefore = !report.isEmpty() && QFileInfo::exists(report);
-    const std::string before = existedBefore ? ReadWhole(report) : std::string();
-
+                       bool keepDatedReport) {
     // A fresh run state per merge, so nothing of one day carries into the next.
     RunState state;
     state.Display = context.display;
     state.ProgramDir = context.programDir;
     state.Options = context.options;
+    const MergeOutcome outcome = PrepareStationMerge(state, *context.ini, calls, date);
     BatchEntry entry;
     entry.station = calls;
     entry.date = date;
-    entry.result = PrepareStationMerge(state, *context.ini, calls, date);
-    entry.criticalErrors = state.CriticalError;
-    if (entry.result == MergeResult::Written) {
-        entry.outputLog = state.Station.OutputDirectory + state.OutputLogName(date);
+    entry.result = outcome.result;
+    entry.criticalErrors = outcome.criticalError;
+    if (outcome.outputWritten) {
+        entry.outputLog = outcome.outputLogPath;
     }
-    if (keepDatedReport && !report.isEmpty()) {
-        KeepDatedReport(context, report, existedBefore, before, date, MergeLabel(calls, date));
+    if (keepDatedReport && !outcome.reportPath.isEmpty()) {
+        KeepDatedReport(context, outcome.reportPath, date, MergeLabel(calls, date));
     }
     return entry;
 }
@@ -305,7 +293,6 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
     int upToDate = 0;
     for (const QString& calls : *stations) {
         const RunState naming = StationNaming(*context.ini, stationList, calls);
-        const QString report = ReportPathOf(naming);
         std::optional<DayStatusFinder> finder;
         if (context.onlyStaleOrMissing) {
             finder = StatusFinderFor(*context.ini, stationList, calls);
@@ -332,7 +319,7 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
             if (context.terminal != nullptr) {
                 context.terminal->setLinePrefix(MergeLabel(calls, date));
             }
-            entries.push_back(MergeOneDay(context, calls, date, keepDatedReports, report));
+            entries.push_back(MergeOneDay(context, calls, date, keepDatedReports));
         }
     }
     if (context.terminal != nullptr) {

@@ -15,6 +15,7 @@
 #include "explain_command.h"
 #include "hour_totals_command.h"
 #include "ini_editor.h"
+#include "program_paths.h"
 #include "station_config.h"
 #include "status_command.h"
 #include "terminal_display.h"
@@ -74,12 +75,8 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     state.Options = cl->options;
 
     TIniEditor ini;
-    if (cl->iniFile.isEmpty()) {
-        ini.setFileLocation(TFileLocation::WindowsPath);
-        ini.setFileName(kIniFileName);
-    } else {
-        ini.setFileLocation(TFileLocation::PathInFileName);
-        ini.setFileName(QFileInfo(cl->iniFile).absoluteFilePath());
+    LocateSettingsFile(ini, false, cl->iniFile);
+    if (!cl->iniFile.isEmpty()) {
         if (!cl->manual && !QFileInfo(cl->iniFile).isFile()) {
             std::fprintf(err, "Error: The settings file %s does not exist.\n",
                          qPrintable(cl->iniFile));
@@ -106,27 +103,18 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
             return ExitWritten;
         }
     }
-    const MergeResult result = cl->manual ? RunManualMerge(state, cl->manualChoices)
-                                          : PrepareStationMerge(state, ini, calls, cl->date);
-    switch (result) {
-        case MergeResult::Written:
-            std::fprintf(
-                out, "Output log: %s\n",
-                qPrintable(QDir::toNativeSeparators(state.Station.OutputDirectory +
-                                                    state.OutputLogName(state.MergeDate))));
-            std::fprintf(out, "Error report: %s\n",
-                         qPrintable(QDir::toNativeSeparators(state.ErrorReportPath())));
-            break;
-        case MergeResult::Stopped:
-            if (state.Station.StationNumber >= 0 && QFileInfo::exists(state.ErrorReportPath())) {
-                std::fprintf(out, "Error report: %s\n",
-                             qPrintable(QDir::toNativeSeparators(state.ErrorReportPath())));
-            }
-            break;
-        case MergeResult::SettingsError:
-            break;
+    const MergeOutcome outcome = cl->manual ? RunManualMerge(state, cl->manualChoices)
+                                            : PrepareStationMerge(state, ini, calls, cl->date);
+    if (outcome.outputWritten) {
+        std::fprintf(out, "Output log: %s\n",
+                     qPrintable(QDir::toNativeSeparators(outcome.outputLogPath)));
     }
-    return ExitStatusFor(result);
+    // Only the report this run wrote: one left by an earlier day says nothing about this run.
+    if (!outcome.reportPath.isEmpty()) {
+        std::fprintf(out, "Error report: %s\n",
+                     qPrintable(QDir::toNativeSeparators(outcome.reportPath)));
+    }
+    return ExitStatusFor(outcome.result);
 }
 
 ExitStatus ExitStatusFor(MergeResult result) {

@@ -270,7 +270,7 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
         choices.workDirectory = work;
         musicFile = choices.musicFile;
         trafficFile = choices.trafficFile;
-        result = RunManualMerge(state, choices);
+        result = RunManualMerge(state, choices).result;
     } else {
         // The station's settings as they are, with its work and output folders moved to the
         // scratch folder (a copy of the settings file; the original is not touched).
@@ -289,7 +289,8 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
             scratchIni.WriteStr(section, QStringLiteral("Work Directory"), work);
             scratchIni.WriteStr(section, QStringLiteral("Output Directory"), output);
         }
-        result = PrepareStationMerge(state, number >= 0 ? scratchIni : ini, cl->station, cl->date);
+        result = PrepareStationMerge(state, number >= 0 ? scratchIni : ini, cl->station, cl->date)
+                     .result;
         if (state.MergeDate.isValid()) {
             musicFile = FindDayFile(state.Station.MusicPath, state.MusicLogName(state.MergeDate));
             trafficFile =

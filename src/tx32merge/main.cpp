@@ -6,29 +6,11 @@
 #include <unistd.h>
 #endif
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <cstdio>
 
 #include "command_line.h"
 #include "error_report.h"
-
-namespace {
-
-// Debug copies and the manual merge report go beside the program when that directory is
-// writable, else to the user's data directory.
-QString WritableProgramDir() {
-    const QString appDir = QCoreApplication::applicationDirPath();
-    if (QFileInfo(appDir).isWritable()) {
-        return appDir + QLatin1Char('/');
-    }
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(data);
-    return data + QLatin1Char('/');
-}
-
-}  // namespace
+#include "program_paths.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
@@ -36,6 +18,9 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Tandemix"));
     QStringList arguments = QCoreApplication::arguments();
     arguments.removeFirst();
-    return tx::RunCommandLine(arguments, WritableProgramDir(), stdout, stderr, stdin,
+    // An installed tx32merge writes its debug copies and the manual merge's report to the user's
+    // data directory, never beside itself (it has no /LAN).
+    const QString writableDir = tx::WritableProgramDir(tx::ProgramDir(), false);
+    return tx::RunCommandLine(arguments, writableDir, stdout, stderr, stdin,
                               isatty(fileno(stdin)) != 0);
 }

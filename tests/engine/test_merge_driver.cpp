@@ -27,7 +27,7 @@ class MergeDriverTest : public ::testing::Test {
         ini.setFileName(station.iniPath());
     }
 
-    MergeResult merge(const QString& name = QStringLiteral("WSEL"), QDate date = kDay) {
+    MergeOutcome merge(const QString& name = QStringLiteral("WSEL"), QDate date = kDay) {
         return PrepareStationMerge(state, ini, name, date);
     }
     QString outputLog() const {
@@ -156,6 +156,45 @@ TEST_F(MergeDriverTest, RefusedOverwriteKeepsTheEarlierLog) {
     EXPECT_FALSE(display.checks[WriteOutputFile]);
 }
 
+// The outcome names what this run wrote and nothing else: a report left by an earlier run at the
+// same path is not this run's.
+TEST_F(MergeDriverTest, OutcomeNamesOnlyWhatThisRunWrote) {
+    const QString report = station.workDir(QStringLiteral("WSEL")) + QStringLiteral("Error01.txt");
+    const MergeOutcome written = merge();
+    EXPECT_EQ(written.result, MergeResult::Written);
+    EXPECT_TRUE(written.outputWritten);
+    EXPECT_EQ(written.outputLogPath, outputLog());
+    EXPECT_EQ(written.reportPath, report);
+    EXPECT_FALSE(written.criticalError);
+
+    struct Case {
+        const char* name;
+        QDate date;
+        std::vector<MessageAnswer> answers;
+        MergeResult result;
+        bool reportWritten;
+    };
+    const Case cases[] = {
+        {"sources missing", QDate(2011, 3, 8), {}, MergeResult::Stopped, false},
+        {"overwrite refused", kDay, {MessageAnswer::No}, MergeResult::Stopped, true},
+        {"date cancelled", QDate(), {}, MergeResult::Stopped, false},
+    };
+    for (const Case& c : cases) {
+        display.answers.assign(c.answers.begin(), c.answers.end());
+        display.defaultAnswer = c.answers.empty() ? MessageAnswer::Yes : c.answers.back();
+        const MergeOutcome outcome = merge(QStringLiteral("WSEL"), c.date);
+        EXPECT_EQ(outcome.result, c.result) << c.name;
+        EXPECT_FALSE(outcome.outputWritten) << c.name;
+        EXPECT_EQ(outcome.reportPath, c.reportWritten ? report : QString()) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(report)) << c.name;
+    }
+
+    const MergeOutcome unknown = merge(QStringLiteral("WXYZ"));
+    EXPECT_EQ(unknown.result, MergeResult::SettingsError);
+    EXPECT_TRUE(unknown.outputLogPath.isEmpty());
+    EXPECT_TRUE(unknown.reportPath.isEmpty());
+}
+
 TEST_F(MergeDriverTest, DisabledStepsAreReportedAndTheDefaultHeaderIsUsed) {
     station.setKey("Station 01", "UseTRLog", "False");
     station.setKey("Station 01", "ChkInv", "False");
@@ -234,15 +273,20 @@ TEST_F(MergeDriverTest, ManualMergeWritesError00InTheWorkDirectory) {
     choices.outputDirectory = station.outputDir(QStringLiteral("WSEL"));
     choices.targetStation = QStringLiteral("2");
     choices.macroConvert = true;
-    ASSERT_EQ(RunManualMerge(state, choices), MergeResult::Written);
+    const MergeOutcome outcome = RunManualMerge(state, choices);
+    ASSERT_EQ(outcome.result, MergeResult::Written);
     EXPECT_TRUE(QFileInfo::exists(outputLog()));
+    EXPECT_EQ(outcome.outputLogPath, outputLog());
+    EXPECT_EQ(outcome.reportPath, station.root() + QStringLiteral("Error00.txt"));
     const std::string text = ReadBytes(station.root() + QStringLiteral("Error00.txt"));
     EXPECT_NE(text.find("Station: Manual Merge Log Date: "), std::string::npos);
     EXPECT_NE(text.find("No inventory validation, disabled in station configuration."),
               std::string::npos);
 
     choices.targetStation.clear();
-    EXPECT_EQ(RunManualMerge(state, choices), MergeResult::SettingsError);
+    const MergeOutcome refused = RunManualMerge(state, choices);
+    EXPECT_EQ(refused.result, MergeResult::SettingsError);
+    EXPECT_TRUE(refused.reportPath.isEmpty());
     EXPECT_EQ(display.messages.back().text, "You must enter a target station.");
 }
 

@@ -10,7 +10,10 @@
 
 #include "file_helpers.h"
 #include "ini_editor.h"
+#include "settings_transaction.h"
 #include "station_config.h"
+
+#include <sys/stat.h>
 
 using namespace tx;
 using tx::test::ReadBytes;
@@ -366,14 +369,31 @@ TEST_F(SettingsFile, UnusableFilesReadDefaultsAndIgnoreWrites) {
     EXPECT_EQ(noDir.ReadStr("S", "K", "d"), "d");
 }
 
-TEST_F(SettingsFile, ReadOnlyFileIgnoresWrites) {
+// A file without write permission bits is kept as it is, also for root, who may write any file:
+// the write fails with its reason and the file keeps its content, its inode and its mode.
+TEST_F(SettingsFile, ReadOnlyFileIsNeverReplaced) {
+    const QFileDevice::Permissions readOnly =
+        QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     put("[S]\r\nK=old\r\n");
-    QFile::setPermissions(path(), QFileDevice::ReadOwner);
-    QFile probe(path());
-    if (probe.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        GTEST_SKIP() << "running with rights that ignore file permissions";
-    }
-    ini.WriteStr("S", "K", "new");
+    ASSERT_TRUE(QFile::setPermissions(path(), readOnly));
+    struct stat before {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &before), 0);
+
+    EXPECT_FALSE(ini.WriteStr("S", "K", "new"));
+    EXPECT_NE(ini.lastWriteError().indexOf(QStringLiteral("read-only")), -1)
+        << ini.lastWriteError().toStdString();
+    EXPECT_FALSE(ini.EraseSection("S"));
+
+    SettingsTransaction group(ini);
+    group.WriteStr("S", "K", "new");
+    group.WriteInt("S", "N", 1);
+    EXPECT_FALSE(group.Commit());
+    EXPECT_NE(group.error().indexOf(QStringLiteral("read-only")), -1);
+
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(path()).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
     EXPECT_EQ(ini.ReadStr("S", "K", ""), "old");
 }
 

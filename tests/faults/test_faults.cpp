@@ -100,7 +100,7 @@ class FaultTest : public ::testing::Test {
                 QStringLiteral("--date"),    QStringLiteral("2011-03-07")};
     }
 
-    MergeResult merge() { return PrepareStationMerge(state, ini, kCalls, kDay); }
+    MergeResult merge() { return PrepareStationMerge(state, ini, kCalls, kDay).result; }
 
     // The log an undisturbed merge of the demo day writes.
     static std::string ReferenceLog() {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QDir>
 #include <cstdio>
 
 #include "captured_run.h"
@@ -187,6 +188,31 @@ TEST_F(CommandLineTest, MissingSourceFileStopsWithOne) {
         {"--ini", sample.iniPath(), "--station", "WSEL", "--date", "2011-03-09"}, sample.root());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("Warning: The source traffic log does not exist!\n", 0), 0u);
+}
+
+// "Error report:" names the report this run wrote, never one an earlier day left at that path.
+TEST_F(CommandLineTest, ErrorReportIsNamedOnlyWhenThisRunWroteIt) {
+    const auto merge = [&](const char* date, const char* answer) {
+        return RunTx32Merge(
+            {"--ini", sample.iniPath(), "--station", "WSEL", "--date", date, "--answer", answer},
+            sample.root());
+    };
+    const std::string named = "Error report: " +
+                              QDir::toNativeSeparators(sample.workDir(QStringLiteral("WSEL")) +
+                                                       QStringLiteral("Error01.txt"))
+                                  .toStdString() +
+                              "\n";
+    const CommandRun first = merge("2011-03-07", "yes");
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.out.find(named), std::string::npos);
+
+    const CommandRun missing = merge("2011-03-09", "yes");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out.find("Error report:"), std::string::npos) << missing.out;
+
+    const CommandRun refused = merge("2011-03-07", "no");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find(named), std::string::npos) << refused.out;
 }
 
 TEST_F(CommandLineTest, ManualMergeFillsTheRunFromTheArguments) {

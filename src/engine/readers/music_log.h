@@ -26,13 +26,13 @@ LineList SplitMusicLogLines(std::string_view data);
 
 // Each reader appends its records (and, through the traffic merge, the traffic breaks) to
 // OutputLog. False ends the run.
-bool ReadSelectorLog(RunState& state, const ErrorReport& report);
-bool ReadMusicMasterLog(RunState& state, const ErrorReport& report);
-bool ReadPowerGoldLog(RunState& state, const ErrorReport& report);
-bool ReadMusicProLog(RunState& state, const ErrorReport& report);
-bool ReadResults98Log(RunState& state, const ErrorReport& report);
+bool ReadSelectorLog(RunState& state, MergeDisplay& display, const ErrorReport& report);
+bool ReadMusicMasterLog(RunState& state, MergeDisplay& display, const ErrorReport& report);
+bool ReadPowerGoldLog(RunState& state, MergeDisplay& display, const ErrorReport& report);
+bool ReadMusicProLog(RunState& state, MergeDisplay& display, const ErrorReport& report);
+bool ReadResults98Log(RunState& state, MergeDisplay& display, const ErrorReport& report);
 
 // Runs the reader of the station's music system; true when no reader exists for it.
-bool RunMusicReader(RunState& state, const ErrorReport& report);
+bool RunMusicReader(RunState& state, MergeDisplay& display, const ErrorReport& report);
 
 }  // namespace tx

@@ -78,8 +78,8 @@ bool ReadEventLine(ReaderContext& context, std::string_view line, KeywordWindow&
 
 }  // namespace
 
-bool ReadMusicMasterLog(RunState& state, const ErrorReport& report) {
-    ReaderContext context(state, report);
+bool ReadMusicMasterLog(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    ReaderContext context(state, display, report);
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     const int system = state.Station.MusicSystem;

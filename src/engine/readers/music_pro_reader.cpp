@@ -63,8 +63,8 @@ void CountHour(ReaderContext& context, std::string_view line, long long& hourCou
 
 }  // namespace
 
-bool ReadMusicProLog(RunState& state, const ErrorReport& report) {
-    ReaderContext context(state, report);
+bool ReadMusicProLog(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    ReaderContext context(state, display, report);
     context.reserveOutput(state.MusicLogLines.size());
     long long hourCounter = -1;
     for (const std::string_view line : state.MusicLogLines) {

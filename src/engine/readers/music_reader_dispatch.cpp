@@ -2,20 +2,20 @@
 
 namespace tx {
 
-bool RunMusicReader(RunState& state, const ErrorReport& report) {
+bool RunMusicReader(RunState& state, MergeDisplay& display, const ErrorReport& report) {
     switch (state.Station.MusicSystem) {
         case Selector:
         case Music1:
-            return ReadSelectorLog(state, report);
+            return ReadSelectorLog(state, display, report);
         case MusicMasterType1:
         case MusicMasterType2:
-            return ReadMusicMasterLog(state, report);
+            return ReadMusicMasterLog(state, display, report);
         case PowerGold:
-            return ReadPowerGoldLog(state, report);
+            return ReadPowerGoldLog(state, display, report);
         case MusicPro:
-            return ReadMusicProLog(state, report);
+            return ReadMusicProLog(state, display, report);
         case Results98:
-            return ReadResults98Log(state, report);
+            return ReadResults98Log(state, display, report);
         default:
             return true;  // an unknown music system runs no reader
     }

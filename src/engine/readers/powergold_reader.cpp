@@ -49,8 +49,8 @@ bool ReadMusicLine(ReaderContext& context, std::string_view line) {
 
 }  // namespace
 
-bool ReadPowerGoldLog(RunState& state, const ErrorReport& report) {
-    ReaderContext context(state, report);
+bool ReadPowerGoldLog(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    ReaderContext context(state, display, report);
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     for (const std::string_view line : state.MusicLogLines) {

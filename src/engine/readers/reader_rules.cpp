@@ -72,8 +72,9 @@ std::size_t KeywordWindow::findEither(std::string_view first, std::string_view s
 
 // --- ReaderContext ---------------------------------------------------------------------------
 
-ReaderContext::ReaderContext(RunState& runState, const ErrorReport& path)
-    : run(runState), report(path) {}
+ReaderContext::ReaderContext(RunState& runState, MergeDisplay& runDisplay,
+                             const ErrorReport& runReport)
+    : run(runState), display(runDisplay), report(runReport) {}
 
 std::string ReaderContext::hourColumns() const {
     std::string hour;
@@ -88,7 +89,7 @@ std::optional<std::string> ReaderContext::expandCart(std::string_view cart) {
     std::optional<std::string> expanded =
         ExpandCartMacros(cart, state.CurrentHour, state.VoiceTrackCode, run.MergeDate);
     if (!expanded) {
-        ReportInvalidHour(run, report, state.CurrentHour);
+        ReportInvalidHour(run, display, report, state.CurrentHour);
         return std::nullopt;
     }
     if (expanded->size() > 4) {
@@ -111,7 +112,7 @@ bool ReaderContext::mergePoint(std::string_view minute) {
     state.MergeTime.clear();
     AppendFitted(state.MergeTime, state.CurrentHour, 2);
     AppendFitted(state.MergeTime, minute, 2);
-    return MergeTrafficBreak(run, report, state.MergeTime, state.VoiceTrackCode,
+    return MergeTrafficBreak(run, display, report, state.MergeTime, state.VoiceTrackCode,
                              state.VoiceTrackHour);
 }
 
@@ -142,13 +143,13 @@ void ReaderContext::setMeter(long long percent) {
     const int value = percent < 0 ? 0 : percent > 100 ? 100 : static_cast<int>(percent);
     if (value != lastMeter_) {
         lastMeter_ = value;
-        run.display().setMeter(Meter::Merge, value);
+        display.setMeter(Meter::Merge, value);
     }
 }
 
 bool ReaderContext::finish() {
     lastMeter_ = 100;
-    run.display().setMeter(Meter::Merge, 100);
+    display.setMeter(Meter::Merge, 100);
     return true;
 }
 

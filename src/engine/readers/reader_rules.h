@@ -56,10 +56,11 @@ class KeywordWindow {
 // merge and the reader's own lines), and the merge meter.
 class ReaderContext {
   public:
-    ReaderContext(RunState& run, const ErrorReport& report);
+    ReaderContext(RunState& run, MergeDisplay& display, const ErrorReport& report);
 
     RunState& run;
-    ErrorReport report;  // a handle: shares the run's open report
+    MergeDisplay& display;  // the run's, keeping the report written up to what it shows
+    ErrorReport report;     // a handle: shares the run's open report
     ReaderState state;
 
     // The first two characters of CurrentHour, blank-padded to two columns.

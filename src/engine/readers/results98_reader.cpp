@@ -147,8 +147,8 @@ bool ReadCommand(ReaderContext& context, std::string_view body) {
 
 }  // namespace
 
-bool ReadResults98Log(RunState& state, const ErrorReport& report) {
-    ReaderContext context(state, report);
+bool ReadResults98Log(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    ReaderContext context(state, display, report);
     context.reserveOutput(state.MusicLogArray.size());
     const DcsLogArray& log = state.MusicLogArray;
     for (std::size_t i = 0; i < log.size(); ++i) {
@@ -165,7 +165,7 @@ bool ReadResults98Log(RunState& state, const ErrorReport& report) {
         context.state.CurrentHour.assign(hour);
         const std::optional<long long> hourNumber = ValidNumber(hour);
         if (!hourNumber) {
-            ReportInvalidHour(state, report, hour);
+            ReportInvalidHour(state, display, report, hour);
             return false;
         }
         context.setMeter(HourPercent(*hourNumber));

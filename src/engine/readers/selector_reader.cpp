@@ -70,8 +70,8 @@ bool ReadCartEvent(ReaderContext& context, std::string_view line, bool twoTextFi
 
 }  // namespace
 
-bool ReadSelectorLog(RunState& state, const ErrorReport& report) {
-    ReaderContext context(state, report);
+bool ReadSelectorLog(RunState& state, MergeDisplay& display, const ErrorReport& report) {
+    ReaderContext context(state, display, report);
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     for (const std::string_view line : state.MusicLogLines) {

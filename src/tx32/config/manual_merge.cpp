@@ -3,32 +3,15 @@
 #include <QFileInfo>
 
 #include "ansi_text.h"
-#include "display_path.h"
 #include "error_report.h"
 #include "manual_merge_form.h"
 #include "path_rules.h"
 
 namespace tx {
 
-std::optional<ManualMergeFailure> ValidateManualMergeSettings(const ManualMergeSettings& s) {
-    // The directory the log goes to must exist as typed (a final separator is added), as the
-    // merge itself requires; so a typo is caught here, before any file is chosen.
-    const QString directory = WithTrailingSeparator(s.OutputPath);
-    if (directory.isEmpty() || !QFileInfo(directory).isDir()) {
-        return ManualMergeFailure{ManualMergeField::OutputPath,
-                                  "The merged log output path " +
-                                      toAnsi(DisplayPath(s.OutputPath)) +
-                                      " does not exist!\n\rCorrect the path before continuing."};
-    }
-    if (s.TargetStn.isEmpty()) {
-        return ManualMergeFailure{ManualMergeField::TargetStn, "You must enter a target station."};
-    }
-    return std::nullopt;
-}
+namespace {
 
-MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
-                              const ManualMergeSettings& settings) {
-    MergeDisplay& display = state.display();
+ManualMergeChoices ChoicesOf(const ManualMergeSettings& settings) {
     ManualMergeChoices choices;
     choices.mergeDate = settings.MergeDate;
     choices.musicSystem = settings.MusicSystem;
@@ -38,6 +21,21 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
     choices.keepLogNotes = settings.KeepLogNotes;
     choices.skipOpenAvails = settings.SkipOpenAvails;
     choices.keepLogDesc = settings.KeepLogDesc;
+    return choices;
+}
+
+}  // namespace
+
+std::optional<ManualMergeProblem> ValidateManualMergeSettings(const ManualMergeSettings& s) {
+    ManualMergeChoices choices = ChoicesOf(s);
+    choices.outputDirectory = s.OutputPath;  // named as typed
+    return CheckManualMergeChoices(choices);
+}
+
+MergeOutcome RunManualTandemix(RunState& state, FileChooser& chooser,
+                               const ManualMergeSettings& settings) {
+    MergeDisplay& display = state.display();
+    ManualMergeChoices choices = ChoicesOf(settings);
 
     // The window shows a fresh merge while the files are chosen.
     ResetMergeDisplay(state);
@@ -53,14 +51,14 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
     };
     if (settings.ChkInv &&
         !choose(kInventoryChoiceTitle, kInventoryChoiceFilter, choices.inventoryFile)) {
-        return MergeResult::Stopped;
+        return MergeOutcome{};
     }
     if (settings.UseTRLog &&
         !choose(kTrafficChoiceTitle, kTrafficChoiceFilter, choices.trafficFile)) {
-        return MergeResult::Stopped;
+        return MergeOutcome{};
     }
     if (!choose(kMusicChoiceTitle, kMusicChoiceFilter, choices.musicFile)) {
-        return MergeResult::Stopped;
+        return MergeOutcome{};
     }
     // The report and the work files go to the program's directory.
     return RunManualMerge(state, choices);
@@ -74,16 +72,6 @@ std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
         return std::nullopt;
     }
     return form.settings();
-}
-
-bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
-                    HelpHandler help) {
-    state.Display = &display;
-    const auto settings = AskManualMergeSettings(display, chooser, parent, std::move(help));
-    if (!settings) {
-        return false;
-    }
-    return RunManualTandemix(state, chooser, *settings) == MergeResult::Written;
 }
 
 }  // namespace tx

@@ -29,16 +29,9 @@ struct ManualMergeSettings {
     QDate MergeDate;
 };
 
-// Which control a failed check puts the focus on.
-enum class ManualMergeField { OutputPath, TargetStn };
-
-struct ManualMergeFailure {
-    ManualMergeField focus;
-    std::string message;  // shown as an error
-};
-
-// The dialog's checks: the output directory must exist, a target station must be given.
-std::optional<ManualMergeFailure> ValidateManualMergeSettings(const ManualMergeSettings& s);
+// The merge's checks (CheckManualMergeChoices) on the dialog's settings, so a typo is caught
+// before any file is chosen. The problem's field is the control that gets the focus.
+std::optional<ManualMergeProblem> ValidateManualMergeSettings(const ManualMergeSettings& s);
 
 // The file choices, as the file dialogs show them.
 inline const QString kInventoryChoiceTitle = QStringLiteral("Select DCS Inventory File");
@@ -53,19 +46,13 @@ inline const QString kMusicChoiceFilter =
 
 // Everything after the dialog: the file choices (any cancelled: "Manual merge canceled." and
 // stop) and the merge. The display must be the state's.
-MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
-                              const ManualMergeSettings& settings);
+MergeOutcome RunManualTandemix(RunState& state, FileChooser& chooser,
+                               const ManualMergeSettings& settings);
 
 // The settings dialog alone: the operator's settings, or nothing when cancelled. help as for
 // TManualMergeForm.
 std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
                                                           FileChooser& chooser, QWidget* parent,
                                                           HelpHandler help = {});
-
-// The whole manual merge as the main window runs it: the settings dialog, then the above.
-// False when the dialog was cancelled or the merge did not write its log. help as for
-// TManualMergeForm.
-bool ManualTandemix(RunState& state, MergeDisplay& display, FileChooser& chooser, QWidget* parent,
-                    HelpHandler help = {});
 
 }  // namespace tx

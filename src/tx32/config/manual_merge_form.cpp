@@ -216,7 +216,7 @@ void TManualMergeForm::OKBtnClick() {
         return;
     }
     ShowMessageBox(display_, failure->message, MessageKind::Error);
-    QLineEdit* focus = failure->focus == ManualMergeField::OutputPath ? oPathEdit_ : tStnNo_;
+    QLineEdit* focus = failure->field == ManualMergeField::OutputPath ? oPathEdit_ : tStnNo_;
     focus->setFocus(Qt::OtherFocusReason);
 }
 

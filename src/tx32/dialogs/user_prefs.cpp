@@ -8,6 +8,7 @@
 
 #include "ansi_text.h"
 #include "help_router.h"
+#include "settings_transaction.h"
 
 namespace tx {
 
@@ -61,16 +62,19 @@ void UserPrefsEditor::setValue(Option option, bool on) {
 }
 
 bool UserPrefsEditor::save(TIniEditor& ini, QString* error) const {
+    // One atomic save: every option is written, or the file stays as it was.
+    SettingsTransaction group(ini);
     for (const Option option : kWriteOrder) {
         const OptionInfo& info = kOptions[option];
-        if (!ini.WriteBool(QLatin1String(info.section), QLatin1String(info.key), values_[option])) {
-            if (error != nullptr) {
-                *error = ini.lastWriteError();
-            }
-            return false;
-        }
+        group.WriteBool(QLatin1String(info.section), QLatin1String(info.key), values_[option]);
     }
-    return true;
+    if (group.Commit()) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error = group.error();
+    }
+    return false;
 }
 
 bool UserPrefsEditor::finish(bool saveClicked, TIniEditor& ini, MergeDisplay& display) const {

@@ -26,8 +26,8 @@ class UserPrefsEditor {
     void setValue(Option option, bool on);
     bool changed() const { return changed_; }
 
-    // Writes all five options; false when the settings file could not be changed, with the
-    // reason in error.
+    // Writes all five options in one atomic save; false (the file unchanged) when the settings
+    // file could not be changed, with the reason in error.
     bool save(TIniEditor& ini, QString* error) const;
 
     // What happens when the dialog closes: on "&Save" the options are written; otherwise, when

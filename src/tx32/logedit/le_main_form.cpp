@@ -21,6 +21,7 @@
 #include "ansi_text.h"
 #include "hour_totals_delegate.h"
 #include "log_table_model.h"
+#include "version.h"
 
 namespace tx {
 
@@ -33,7 +34,6 @@ constexpr int kBottomPanelHeight = 34;
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
 
-const char kAboutText[] = "Tandemix Version 5.7.1";
 const char kHourListHint[] = "Double-click an hour total to go to hour";
 
 // Busy cursor for the length of a scope.
@@ -333,7 +333,7 @@ void TLEMainForm::OpenLogFile1Click() {
 }
 
 void TLEMainForm::About1Click() {
-    display_.showMessage(MessageKind::Information, kAboutText, MessageButtons::Ok);
+    display_.showMessage(MessageKind::Information, kVersionLineText, MessageButtons::Ok);
 }
 
 void TLEMainForm::showEvent(QShowEvent* event) {

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
     context.arguments = tx::TxApplication::arguments().mid(1);
     context.settingsFile = qEnvironmentVariable(tx::kSettingsFileVariable);
     context.programDir = tx::ProgramDir();
-    context.writableDir = tx::WritableProgramDir(context.programDir);
+    context.writableDir =
+        tx::WritableProgramDir(context.programDir, tx::ScanCommandLine(context.arguments).Lan);
     app.setErrorLogPath(context.writableDir + tx::kErrorLogName);
     tx::InstallTerminateHandler(app.errorLogPath());
     tx::InstallReportCrashFlush();

@@ -61,35 +61,12 @@ QString CommandLineInfo(const QStringList& arguments) {
     return {};
 }
 
-void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile) {
-    if (!overrideFile.isEmpty()) {
-        ini.setFileLocation(TFileLocation::PathInFileName);
-        ini.setFileName(QFileInfo(overrideFile).absoluteFilePath());
-        return;
-    }
-    ini.setFileLocation(lan ? TFileLocation::ApplicationPath : TFileLocation::WindowsPath);
-    ini.setFileName(kIniFileName);
-}
-
 void StampVersion(TIniEditor& ini, const QDateTime& now) {
     if (ini.ReadStr(kGeneral, QStringLiteral("Ver"), QString()) == kVersion) {
         return;
     }
     ini.WriteStr(kGeneral, QStringLiteral("Ver"), kVersion);
     ini.WriteStr(kGeneral, QStringLiteral("Update"), fromAnsi(ReportDateTime(now)));
-}
-
-QString ProgramDir() {
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
-}
-
-QString WritableProgramDir(const QString& programDir) {
-    if (QFileInfo(programDir).isWritable()) {
-        return programDir;
-    }
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-    QDir().mkpath(data);
-    return data + QLatin1Char('/');
 }
 
 WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize) {

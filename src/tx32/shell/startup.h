@@ -10,10 +10,12 @@
 #include <QStringList>
 
 #include "ini_editor.h"
+#include "program_paths.h"  // LocateSettingsFile, ProgramDir, WritableProgramDir
+#include "version.h"
 
 namespace tx {
 
-inline const QString kVersionLine = QStringLiteral("Tandemix Version 5.7.1");
+inline const QString kVersionLine = QString::fromLatin1(kVersionLineText);
 inline const QString kApplicationTitle = QStringLiteral("Tandemix for XStudio, DCS & Maestro");
 
 // An environment variable naming a settings file to use instead of the user's own (the demo,
@@ -35,18 +37,8 @@ CommandSwitches ScanCommandLine(const QStringList& arguments);
 // program, without a window and without touching the settings file. Empty otherwise.
 QString CommandLineInfo(const QStringList& arguments);
 
-// Points ini at "Tandemix.ini" in the user's configuration directory, beside the program with
-// "/LAN", or at overrideFile when that is not empty.
-void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile);
-
 // Writes "Ver" and "Update" in "General" unless "Ver" is already this version.
 void StampVersion(TIniEditor& ini, const QDateTime& now);
-
-// The program's own directory, ending in '/': what ships with it (help, skim32).
-QString ProgramDir();
-// Where the program writes files of its own (tx32_err.log, debug copies, the manual merge's
-// report): the program directory when it is writable, else the per-user data directory.
-QString WritableProgramDir(const QString& programDir);
 
 // The main window's size and state as kept in section "UI". Sizes are client sizes: the
 // window without its frame and menu bar.

@@ -24,7 +24,7 @@ bool StationMergeRunner::start(const QString& callLetters) {
     });
 }
 
-bool StationMergeRunner::runExclusive(const std::function<MergeResult()>& merge) {
+bool StationMergeRunner::runExclusive(const std::function<MergeOutcome()>& merge) {
     if (running_) {
         return false;
     }
@@ -37,14 +37,14 @@ bool StationMergeRunner::runExclusive(const std::function<MergeResult()>& merge)
         }
         ~RunningFlag() {
             runner.running_ = false;
-            emit runner.mergeFinished(runner.lastResult_);
+            emit runner.mergeFinished(runner.lastOutcome_.result);
         }
         RunningFlag(const RunningFlag&) = delete;
         RunningFlag& operator=(const RunningFlag&) = delete;
     } flag(*this);
 
-    lastResult_ = MergeResult::Stopped;
-    lastResult_ = merge();
+    lastOutcome_ = MergeOutcome{};
+    lastOutcome_ = merge();
     return true;
 }
 

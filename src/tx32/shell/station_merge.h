@@ -25,7 +25,9 @@ class StationMergeRunner : public QObject {
     void setDatePicker(MergeDatePicker picker) { picker_ = std::move(picker); }
 
     bool running() const { return running_; }
-    MergeResult lastResult() const { return lastResult_; }
+    MergeResult lastResult() const { return lastOutcome_.result; }
+    // What the last merge did (the output log and report it wrote).
+    const MergeOutcome& lastOutcome() const { return lastOutcome_; }
 
     // Runs the whole merge for the station with these call letters. Refused (false) while
     // another merge runs.
@@ -33,7 +35,7 @@ class StationMergeRunner : public QObject {
 
     // Runs another kind of merge (the manual merge) under the same lock. Refused (false) while
     // a merge runs.
-    bool runExclusive(const std::function<MergeResult()>& merge);
+    bool runExclusive(const std::function<MergeOutcome()>& merge);
 
   signals:
     void mergeStarted();
@@ -47,7 +49,7 @@ class StationMergeRunner : public QObject {
     QWidget* dialogParent_;
     MergeDatePicker picker_;
     bool running_ = false;
-    MergeResult lastResult_ = MergeResult::Stopped;
+    MergeOutcome lastOutcome_;
 };
 
 }  // namespace tx

@@ -197,7 +197,7 @@ TEST_F(ManualMergeTest, SettingsDialogChecks) {
         const auto failure = ValidateManualMergeSettings(s);
         EXPECT_EQ(failure.has_value(), c.focus.has_value()) << c.name;
         if (failure && c.focus) {
-            EXPECT_EQ(failure->focus, *c.focus) << c.name;
+            EXPECT_EQ(failure->field, *c.focus) << c.name;
             EXPECT_EQ(failure->message, c.message) << c.name;
         }
     }

@@ -359,9 +359,6 @@ TEST_F(ConfigurationTest, UnwritableSettingsFileIsReportedOnceAndLeftAlone) {
     };
     for (const auto& c : cases) {
         TIniEditor target(TFileLocation::PathInFileName, c.prepare());
-        if (std::string(c.name) == "read-only file" && QFileInfo(target.fullPath()).isWritable()) {
-            continue;  // running as a user who may write read-only files
-        }
         const std::string before = ReadBytes(target.fullPath());
         ScriptedDisplay shown;
         TTXConfigurationLogic logic(target, shown, chooser);

@@ -334,6 +334,12 @@ void TstConfigDialogs::manualMergeFromTheDialogWritesTheLog() {
                        sample.sampleDir() + QStringLiteral("selector/music/030711.ASC")};
     RunState state;
     state.ProgramDir = sample.root();
+    state.Display = &display;
+    // The main window's manual merge: the settings dialog, then the file choices and the merge.
+    auto manualMerge = [&](FileChooser& files) {
+        const auto settings = AskManualMergeSettings(display, files, nullptr);
+        return settings && RunManualTandemix(state, files, *settings).outputWritten;
+    };
     // Fill in the dialog once it is up, as the operator would.
     QTimer::singleShot(0, this, [&] {
         auto* form = qobject_cast<TManualMergeForm*>(QApplication::activeModalWidget());
@@ -343,7 +349,7 @@ void TstConfigDialogs::manualMergeFromTheDialogWritesTheLog() {
             ->setSelectedDate(QDate(2011, 3, 7));
         form->findChild<QPushButton*>(QStringLiteral("OKBtn"))->click();
     });
-    QVERIFY(ManualTandemix(state, display, chooser, nullptr));
+    QVERIFY(manualMerge(chooser));
     QVERIFY(QFile::exists(output + QStringLiteral("030711S1.LOG")));
     QVERIFY(QFile::exists(sample.root() + QStringLiteral("Error00.txt")));
     QCOMPARE(chooser.requests.size(), std::size_t{3});
@@ -355,7 +361,7 @@ void TstConfigDialogs::manualMergeFromTheDialogWritesTheLog() {
         QVERIFY(form != nullptr);
         form->findChild<QPushButton*>(QStringLiteral("CancelBtn"))->click();
     });
-    QVERIFY(!ManualTandemix(state, display, unused, nullptr));
+    QVERIFY(!manualMerge(unused));
     QVERIFY(unused.requests.empty());
 }
 

@@ -51,3 +51,29 @@ QString WithTrailingSeparator(const QString& path) {
 }
 
 }  // namespace tx
+
+namespace tx {
+
+QString ConfiguredDirectory(const QString& path) {
+    QString dir = path;
+    while (dir.size() > 1 && (dir.endsWith(QLatin1Char('/')) || dir.endsWith(QLatin1Char('\\')))) {
+        if (dir.size() == 3 && dir.at(1) == QLatin1Char(':')) {
+            break;
+        }
+        dir.chop(1);
+    }
+    return dir;
+}
+
+bool ConfiguredDirectoryExists(const QString& path) {
+    return !path.isEmpty() && QFileInfo(ConfiguredDirectory(path)).isDir();
+}
+
+QString AsConfiguredDirectory(const QString& path) {
+    if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))) {
+        return path;
+    }
+    return path + QLatin1Char('/');
+}
+
+}  // namespace tx

@@ -1,6 +1,6 @@
 #pragma once
 // A merge display that records everything the engine shows and answers questions from a
-// script. Used by tests, fuzzers and benchmarks to run whole merges without a window.
+// script. Used by tests and fuzzers to run whole merges without a window.
 
 #include <deque>
 #include <string>

@@ -3,10 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <chrono>
+#include <string_view>
 
-#include "interrupted_save.h"
+#include "atomic_save.h"
 
 namespace tx {
 
@@ -90,7 +89,7 @@ bool SettingsTransaction::Commit() {
 
     const QFileInfo target(targetPath_);
     if (target.exists()) {
-        if (!target.isWritable()) {
+        if (IsWriteProtected(target)) {
             error_ = QStringLiteral("%1 is read-only").arg(Native(targetPath_));
             return false;
         }
@@ -98,28 +97,11 @@ bool SettingsTransaction::Commit() {
         if (original.open(QIODevice::ReadOnly) && original.readAll() == bytes) {
             return true;  // nothing changed
         }
-    } else if (!QFileInfo::exists(targetDirectory_)) {
-        // The configuration directory may not exist yet on a fresh account.
-        QDir().mkpath(targetDirectory_);
     }
-    // Leftovers of saves killed before their rename; a young one may be another process's.
-    RemoveInterruptedSaves(targetPath_, std::chrono::minutes{1});
-    // No direct-write fallback: writing the file in place could leave it half written.
-    QSaveFile file(targetPath_);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error_ = QStringLiteral("%1: %2").arg(Native(targetPath_), file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        error_ = QStringLiteral("%1: %2").arg(Native(targetPath_), file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error_ = QStringLiteral("%1: %2").arg(Native(targetPath_), file.errorString());
-        return false;
-    }
-    return true;
+    // The configuration directory may not exist yet on a fresh account.
+    error_ = SaveFileAtomically(targetPath_, std::string_view(bytes.constData(), bytes.size()),
+                                targetDirectory_);
+    return error_.isEmpty();
 }
 
 }  // namespace tx
