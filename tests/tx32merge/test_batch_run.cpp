@@ -208,7 +208,12 @@ TEST_F(BatchTest, StationReportStaysTheLatestDayAndEachDayKeepsItsCopy) {
     const CommandRun again =
         RunTx32Merge({"--station", "WSEL", "--date", "2011-03-07..2011-03-08"}, sample);
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(Count(again.err, " already exists.\nOverwrite it?"), 2u) << again.err;
+    // The question says what the re-merge would change: nothing, the sources being the same.
+    EXPECT_EQ(
+        Count(again.err,
+              " already exists.\nThe new log is identical to the existing one.\nOverwrite it?"),
+        2u)
+        << again.err;
     EXPECT_EQ(Count(again.out, "  stopped "), 2u) << again.out;
 
     const CommandRun yes = RunTx32Merge(
