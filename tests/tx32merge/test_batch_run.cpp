@@ -222,7 +222,10 @@ TEST_F(BatchTest, StationReportStaysTheLatestDayAndEachDayKeepsItsCopy) {
     for (const char* day : {"2011-03-07", "2011-03-08"}) {
         const std::string label = std::string("WSEL ") + day + ": ";
         EXPECT_EQ(Count(again.err, label + "Warning: The log "), 1u) << again.err;
-        EXPECT_EQ(Count(again.err, " already exists.\n" + label + "Overwrite it?\n"), 1u)
+        EXPECT_EQ(Count(again.err, " already exists.\n" + label +
+                                       "The new log is identical to the existing one.\n" + label +
+                                       "Overwrite it?\n"),
+                  1u)
             << again.err;
     }
     for (const std::string& line : Lines(again.err)) {

@@ -49,7 +49,9 @@ TEST_F(CommandLineTest, QuestionsAreAnsweredNoWithoutATerminal) {
     const CommandRun again = station();
     EXPECT_EQ(again.status, 1);
     EXPECT_NE(again.err.find("Warning: The log "), std::string::npos);
-    EXPECT_NE(again.err.find(" already exists.\nOverwrite it?\n"), std::string::npos);
+    EXPECT_NE(again.err.find(" already exists.\nThe new log is identical to the existing one.\n"
+                             "Overwrite it?\n"),
+              std::string::npos);
     EXPECT_NE(again.err.find("Error: Output log: "), std::string::npos);
 
     const CommandRun yes = station({QStringLiteral("--answer"), QStringLiteral("yes")});
