@@ -23,6 +23,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -413,6 +414,31 @@ TEST_F(FaultTest, UnloadableResults98MusicLogSaysWhy) {
         EXPECT_TRUE(Contains(run.err, "Warning: Unable to load the music log " +
                                           music.toStdString() + ".\n" + c.reason))
             << run.err;
+    }
+}
+
+// A settings path that names something other than a file is told as such, not as missing.
+TEST_F(FaultTest, SettingsPathThatIsNoFileIsNamedAsSuch) {
+    const QString fifo = station.root() + QStringLiteral("settings.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {station.root(), "is not a file (a folder, pipe or device)."},
+        {fifo, "is not a file (a folder, pipe or device)."},
+        {QStringLiteral("/dev/null"), "is not a file (a folder, pipe or device)."},
+        {station.root() + QStringLiteral("missing.ini"), "does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CommandRun run =
+            test::RunInProcess({QStringLiteral("--ini"), c.path, QStringLiteral("--station"),
+                                kCalls, QStringLiteral("--date"), QStringLiteral("2011-03-07")},
+                               station.root());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err,
+                  "Error: The settings file " + c.path.toStdString() + " " + c.says + "\n");
     }
 }
 
