@@ -586,6 +586,54 @@ TEST_F(FaultTest, OutputFolderRemovedDuringTheRun) {
     EXPECT_TRUE(SameBytes(ReadBytes(moved + QLatin1Char('/') + kLogName), old));
 }
 
+// The output folder vanishes after the new log was written, before it is renamed into place:
+// told as a folder that vanished earlier, not as a bare "No such file or directory". The run is
+// held at its flush to disk (strace) while the folder is moved away.
+TEST_F(FaultTest, OutputFolderRemovedBetweenWritingAndRenaming) {
+    const std::string old = placeEarlierRun();
+    QString folder = outputDir();
+    folder.chop(1);
+    const QString moved = folder + QStringLiteral(".gone");
+    QProcess merge;
+    merge.start(
+        QStringLiteral("strace"),
+        QStringList{QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                    QStringLiteral("-e"), QStringLiteral("trace=fdatasync"), QStringLiteral("-e"),
+                    QStringLiteral("inject=fdatasync:delay_enter=3000000:when=1"),
+                    QStringLiteral(TX32MERGE_PATH)} +
+            arguments() + QStringList{QStringLiteral("--answer"), QStringLiteral("yes")});
+    ASSERT_TRUE(merge.waitForStarted()) << "strace does not start";
+    // The new log is being written once the merge holds a file open in the output folder.
+    const auto writing = [&] {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(merge.processId()));
+        if (!children.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QString child = QString::fromLatin1(children.readAll()).trimmed();
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(child));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(folder + QLatin1Char('/'))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!writing() && merge.state() == QProcess::Running && waited.elapsed() < 60000) {
+        merge.waitForFinished(1);
+    }
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    ASSERT_TRUE(merge.waitForFinished(60000));
+    const std::string err = merge.readAllStandardError().toStdString();
+    EXPECT_EQ(merge.exitCode(), 1) << err;
+    EXPECT_TRUE(Contains(err, "Error: Tandemix was unable to create " + outputLog().toStdString() +
+                                  "\n.\nThe folder " + folder.toStdString() + " does not exist.\n"))
+        << err;
+    EXPECT_FALSE(Contains(err, "No such file or directory")) << err;
+    EXPECT_TRUE(SameBytes(ReadBytes(moved + QLatin1Char('/') + kLogName), old));
+}
+
 // The merge only reads the settings: a read-only settings file changes nothing, and a settings
 // write says why it failed and leaves the file alone.
 TEST_F(FaultTest, ReadOnlySettingsFile) {
