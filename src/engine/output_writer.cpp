@@ -62,10 +62,10 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
 
     // A folder that went away (a lost network drive) is no matter of disk space.
     const QString directory = info.absolutePath();
+    const std::string folderGone = cannotCreate + "\r\nThe folder " +
+                                   toAnsi(QDir::toNativeSeparators(directory)) + " does not exist.";
     if (!QFileInfo(directory).isDir()) {
-        ReportFailure(display, report,
-                      cannotCreate + "\r\nThe folder " +
-                          toAnsi(QDir::toNativeSeparators(directory)) + " does not exist.");
+        ReportFailure(display, report, folderGone);
         return false;
     }
 
@@ -172,6 +172,12 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     if (!ok) {
         file.cancelWriting();
     } else if (!file.commit()) {
+        // The folder gone between writing and renaming (a lost network drive) is told as when
+        // it was gone before.
+        if (!QFileInfo(directory).isDir()) {
+            ReportFailure(display, report, folderGone);
+            return false;
+        }
         ok = false;
         reason = toAnsi(file.errorString());
     }

@@ -78,7 +78,11 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     LocateSettingsFile(ini, false, cl->iniFile);
     if (!cl->iniFile.isEmpty()) {
         if (!cl->manual && !QFileInfo(cl->iniFile).isFile()) {
-            std::fprintf(err, "Error: The settings file %s does not exist.\n",
+            std::fprintf(err,
+                         QFileInfo::exists(cl->iniFile)
+                             ? "Error: The settings file %s is not a file (a folder, pipe or "
+                               "device).\n"
+                             : "Error: The settings file %s does not exist.\n",
                          qPrintable(cl->iniFile));
             return ExitUsage;
         }

@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -418,6 +419,31 @@ TEST_F(FaultTest, UnloadableResults98MusicLogSaysWhy) {
     }
 }
 
+// A settings path that names something other than a file is told as such, not as missing.
+TEST_F(FaultTest, SettingsPathThatIsNoFileIsNamedAsSuch) {
+    const QString fifo = station.root() + QStringLiteral("settings.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* says;
+    } cases[] = {
+        {station.root(), "is not a file (a folder, pipe or device)."},
+        {fifo, "is not a file (a folder, pipe or device)."},
+        {QStringLiteral("/dev/null"), "is not a file (a folder, pipe or device)."},
+        {station.root() + QStringLiteral("missing.ini"), "does not exist."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const CommandRun run =
+            test::RunInProcess({QStringLiteral("--ini"), c.path, QStringLiteral("--station"),
+                                kCalls, QStringLiteral("--date"), QStringLiteral("2011-03-07")},
+                               station.root());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err,
+                  "Error: The settings file " + c.path.toStdString() + " " + c.says + "\n");
+    }
+}
+
 // The report removed during the run (by hand, or a lost drive): the same warning, with the
 // reason of the lost lines.
 TEST_F(FaultTest, ReportRemovedDuringTheRunIsToldOnce) {
@@ -559,6 +585,54 @@ TEST_F(FaultTest, OutputFolderRemovedDuringTheRun) {
                                 " not written to file.\r\nCheck the error log for details."));
     EXPECT_TRUE(Contains(report(), text + "\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_TRUE(SameBytes(ReadBytes(moved + QLatin1Char('/') + kLogName), old));
+}
+
+// The output folder vanishes after the new log was written, before it is renamed into place:
+// told as a folder that vanished earlier, not as a bare "No such file or directory". The run is
+// held at its flush to disk (strace) while the folder is moved away.
+TEST_F(FaultTest, OutputFolderRemovedBetweenWritingAndRenaming) {
+    const std::string old = placeEarlierRun();
+    QString folder = outputDir();
+    folder.chop(1);
+    const QString moved = folder + QStringLiteral(".gone");
+    QProcess merge;
+    merge.start(
+        QStringLiteral("strace"),
+        QStringList{QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                    QStringLiteral("-e"), QStringLiteral("trace=fdatasync"), QStringLiteral("-e"),
+                    QStringLiteral("inject=fdatasync:delay_enter=3000000:when=1"),
+                    QStringLiteral(TX32MERGE_PATH)} +
+            arguments() + QStringList{QStringLiteral("--answer"), QStringLiteral("yes")});
+    ASSERT_TRUE(merge.waitForStarted()) << "strace does not start";
+    // The new log is being written once the merge holds a file open in the output folder.
+    const auto writing = [&] {
+        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(merge.processId()));
+        if (!children.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QString child = QString::fromLatin1(children.readAll()).trimmed();
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(child));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(folder + QLatin1Char('/'))) {
+                return true;
+            }
+        }
+        return false;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!writing() && merge.state() == QProcess::Running && waited.elapsed() < 60000) {
+        merge.waitForFinished(1);
+    }
+    ASSERT_TRUE(QDir().rename(folder, moved));
+    ASSERT_TRUE(merge.waitForFinished(60000));
+    const std::string err = merge.readAllStandardError().toStdString();
+    EXPECT_EQ(merge.exitCode(), 1) << err;
+    EXPECT_TRUE(Contains(err, "Error: Tandemix was unable to create " + outputLog().toStdString() +
+                                  "\n.\nThe folder " + folder.toStdString() + " does not exist.\n"))
+        << err;
+    EXPECT_FALSE(Contains(err, "No such file or directory")) << err;
     EXPECT_TRUE(SameBytes(ReadBytes(moved + QLatin1Char('/') + kLogName), old));
 }
 
