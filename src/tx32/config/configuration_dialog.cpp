@@ -255,8 +255,13 @@ void TTXConfiguration::buildControls() {
             &TTXConfiguration::reject);
     connect(convert, &QPushButton::clicked, this, [this] { logic_->Convert(); });
 
-    // The design's size is the smallest; larger fonts widen the dialog to fit the text.
-    setMinimumSize(kDesignWidth, kDesignHeight);
+    // The design's size is the smallest; larger fonts widen the dialog to fit the text. The
+    // path fields keep room for a folder's name and no caption is ever cut.
+    for (C c : {C::MPathEdit, C::TPathEdit, C::WPathEdit, C::OPathEdit, C::DCSInvFile}) {
+        auto* edit = static_cast<QLineEdit*>(control(c));
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QLatin1Char('x')) * 24);
+    }
+    setMinimumSize(minimumSizeHint().expandedTo(QSize(kDesignWidth, kDesignHeight)));
     const QSize hint = sizeHint();
     resize(std::max(hint.width(), kDesignWidth), std::max(hint.height(), kDesignHeight));
 }

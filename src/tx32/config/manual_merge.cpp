@@ -64,10 +64,14 @@ MergeOutcome RunManualTandemix(RunState& state, FileChooser& chooser,
     return RunManualMerge(state, choices);
 }
 
-std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
-                                                          FileChooser& chooser, QWidget* parent,
-                                                          HelpHandler help) {
+std::optional<ManualMergeSettings> AskManualMergeSettings(
+    MergeDisplay& display, FileChooser& chooser, QWidget* parent, HelpHandler help,
+    const std::optional<ManualMergeSettings>& last, Qt::DayOfWeek firstDay) {
     TManualMergeForm form(display, chooser, parent, std::move(help));
+    form.setFirstDayOfWeek(firstDay);
+    if (last) {
+        form.keepFrom(*last);
+    }
     if (form.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

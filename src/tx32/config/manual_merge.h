@@ -50,9 +50,11 @@ MergeOutcome RunManualTandemix(RunState& state, FileChooser& chooser,
                                const ManualMergeSettings& settings);
 
 // The settings dialog alone: the operator's settings, or nothing when cancelled. help as for
-// TManualMergeForm.
-std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
-                                                          FileChooser& chooser, QWidget* parent,
-                                                          HelpHandler help = {});
+// TManualMergeForm. `last`, when given, is the run's last manual merge, whose folder, target
+// and date the dialog starts from; the calendar's week starts on `firstDay`.
+std::optional<ManualMergeSettings> AskManualMergeSettings(
+    MergeDisplay& display, FileChooser& chooser, QWidget* parent, HelpHandler help = {},
+    const std::optional<ManualMergeSettings>& last = std::nullopt,
+    Qt::DayOfWeek firstDay = Qt::Sunday);
 
 }  // namespace tx

@@ -128,6 +128,8 @@ void GuiMergeDisplay::addMemoLine(std::string_view text) {
 
 void GuiMergeDisplay::clearChecks() {
     w_.mainPanel->mergeView()->checkList()->clearTicks();
+    // A new run: the third meter is the inventory's again until the time fix-up takes it.
+    w_.mainPanel->mergeView()->gauges()->setThirdCaption(QStringLiteral("Inventory"));
 }
 
 void GuiMergeDisplay::tickCheck(CheckItem item) {

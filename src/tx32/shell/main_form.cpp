@@ -21,6 +21,7 @@
 #include "aled.h"
 #include "ansi_text.h"
 #include "configuration_dialog.h"
+#include "date_pick_status.h"
 #include "error_handler.h"
 #include "error_report.h"
 #include "help_router.h"
@@ -393,10 +394,16 @@ void TMainForm::ManualMerge() {
     if (mergeRunning()) {
         return;
     }
-    const auto settings = AskManualMergeSettings(*display_, *chooser_, this);
+    // The dialog starts from the last manual merge of this run, with the week of the merge
+    // date dialog's calendar.
+    const Qt::DayOfWeek firstDay =
+        CalendarPrefs::Read(ini_).startDayOfWeek == 1 ? Qt::Monday : Qt::Sunday;
+    const auto settings =
+        AskManualMergeSettings(*display_, *chooser_, this, {}, lastManualMerge_, firstDay);
     if (!settings) {
         return;
     }
+    lastManualMerge_ = settings;
     // The file choices and the merge run under the lock of a station merge.
     runner_->runExclusive([&] { return RunManualTandemix(state_, *chooser_, *settings); });
 }

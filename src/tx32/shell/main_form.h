@@ -8,9 +8,11 @@
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "gui_merge_display.h"
 #include "ini_editor.h"
+#include "manual_merge.h"
 #include "open_merged_log.h"
 #include "run_state.h"
 #include "startup.h"
@@ -135,6 +137,7 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<FileChooser> ownChooser_;
     FileChooser* chooser_ = nullptr;
     QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
+    std::optional<ManualMergeSettings> lastManualMerge_;
 };
 
 }  // namespace tx

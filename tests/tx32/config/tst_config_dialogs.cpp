@@ -2,6 +2,7 @@
 // control with its caption, hint and limit, the status line, the questions on switching and
 // closing, F1 help, and a manual merge confirmed in its dialog.
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -40,6 +41,7 @@ class TstConfigDialogs : public QObject {
     void closeBoxAsksAndStaysOpenWhenTheEntriesFail();
     void f1OpensTheFocusedControlsTopic();
     void convertButtonFollowsTheOldSettings();
+    void configurationCannotBeShrunkBelowItsContent();
     void configureStationsRebuildsTheStationList();
     void manualMergeFormDefaultsAndChecks();
     void manualMergeFromTheDialogWritesTheLog();
@@ -363,6 +365,32 @@ void TstConfigDialogs::manualMergeFromTheDialogWritesTheLog() {
     });
     QVERIFY(!manualMerge(unused));
     QVERIFY(unused.requests.empty());
+}
+
+// Shrunk as far as it goes, with a larger font, the dialog still shows every caption whole and
+// leaves the path fields room for a folder's name.
+void TstConfigDialogs::configurationCannotBeShrunkBelowItsContent() {
+    TIniEditor ini(TFileLocation::PathInFileName, iniPath());
+    ScriptedDisplay display;
+    ScriptedFileChooser chooser;
+    const QFont usual = QApplication::font();
+    QFont larger = usual;
+    larger.setPointSizeF(usual.pointSizeF() * 1.4);
+    QApplication::setFont(larger);
+    TTXConfiguration dialog(ini, display, nullptr, &chooser);
+    QApplication::setFont(usual);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.resize(50, 50);
+    QApplication::processEvents();
+    for (const QAbstractButton* button : dialog.findChildren<QAbstractButton*>()) {
+        if (button->isVisible() && !button->text().isEmpty()) {
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(),
+                     qPrintable(button->text()));
+        }
+    }
+    auto* path = dialog.findChild<QLineEdit*>(QStringLiteral("MPathEdit"));
+    QVERIFY(path->width() >= path->fontMetrics().horizontalAdvance(QStringLiteral("x")) * 20);
 }
 
 QTEST_MAIN(TstConfigDialogs)

@@ -402,6 +402,36 @@ class TestMainForm : public QObject {
         delete logEdit;
     }
 
+    // A merge cancelled in the date dialog leaves the last merge described, and a new run
+    // gives the third meter back its inventory caption.
+    void cancelledMergeKeepsTheLastOne() {
+        SampleStation station;
+        ShellFixture shell;
+        shell.settingsFile = station.iniPath();
+        TMainForm& form = shell.open();
+        shell.mergeDate = QDate(2011, 3, 7);
+        form.menus().stations[1]->trigger();  // WMM1
+        QCOMPARE(form.mergeRunner().lastResult(), MergeResult::Written);
+        const std::string info = MergeInfoText(form.state());
+        const QString calls = form.state().Station.StationName;
+
+        form.display().setThirdMeterCaption("Time FixUp 2");
+        shell.mergeDate = QDate();  // Cancel in the date dialog
+        form.menus().stations[0]->trigger();
+        QCOMPARE(form.mergeRunner().lastResult(), MergeResult::Stopped);
+        QCOMPARE(form.state().Station.StationName, calls);
+        QCOMPARE(form.state().MergeDate, QDate(2011, 3, 7));
+        QCOMPARE(MergeInfoText(form.state()), info);
+
+        form.display().clearChecks();  // as the start of every run does
+        QStringList captions;
+        for (const QLabel* label : form.findChildren<QLabel*>()) {
+            captions << label->text();
+        }
+        QVERIFY(captions.contains(QStringLiteral("Inventory")));
+        QVERIFY(!captions.contains(QStringLiteral("Time FixUp 2")));
+    }
+
     void resizingRules() {
         ShellFixture shell;
         TMainForm& form = shell.open();
