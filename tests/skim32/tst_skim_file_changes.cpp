@@ -166,7 +166,7 @@ class TestFileChanges : public QObject {
         FileViewer* pane = right ? form.Viewer2 : form.Viewer1;
         activate(form, pane);
         if (hex) {
-            form.HexMode1->trigger();
+            form.menus->HexMode1->trigger();
         }
         pane->runCommand({ViewCommand::EndOfFile});
         Paint(&form);
@@ -340,7 +340,7 @@ class TestFileChanges : public QObject {
         ScriptedPrompts prompts;
         TViewForm form({"/M" + path}, &prompts);
         activate(form, form.Viewer1);
-        form.HexMode1->trigger();
+        form.menus->HexMode1->trigger();
         QTest::keyClick(form.Viewer1, Qt::Key_End, Qt::ControlModifier);
         const ViewModel& model = form.Viewer1->model();
         QCOMPARE(model.topRow(), Offset{501 - model.rows()});
@@ -349,16 +349,16 @@ class TestFileChanges : public QObject {
                  form.Viewer1->verticalScrollBar()->maximum());
         Paint(&form);
         // Text mode does the same, and switching modes at the end keeps the pane full.
-        form.HexMode1->trigger();
+        form.menus->HexMode1->trigger();
         QCOMPARE(form.Viewer1->verticalScrollBar()->value(),
                  form.Viewer1->verticalScrollBar()->maximum());
         QTest::keyClick(form.Viewer1, Qt::Key_End, Qt::ControlModifier);
-        form.HexMode1->trigger();
+        form.menus->HexMode1->trigger();
         QCOMPARE(model.topRow(), Offset{501 - model.rows()});
         QCOMPARE(form.Viewer1->verticalScrollBar()->value(),
                  form.Viewer1->verticalScrollBar()->maximum());
         // Paging and scrolling down at the end leave the last row at the bottom.
-        form.HexMode1->trigger();
+        form.menus->HexMode1->trigger();
         for (int i = 0; i < 3; ++i) {
             QTest::keyClick(form.Viewer1, Qt::Key_PageDown);
             QTest::keyClick(form.Viewer1, Qt::Key_Down, Qt::ControlModifier);
@@ -478,7 +478,7 @@ class TestFileChanges : public QObject {
                 Paint(pane);
             }
             if (round % 40 == 39) {
-                form.HexMode1->trigger();
+                form.menus->HexMode1->trigger();
             }
         }
         for (FileViewer* pane : {form.Viewer1, form.Viewer2}) {

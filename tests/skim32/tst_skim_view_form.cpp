@@ -129,7 +129,7 @@ class TestViewForm : public QObject {
         QString report = write("Error01.txt", "report\r\n");
         ScriptedPrompts prompts;
         TViewForm form({"/1", "/NMERGE", "/M" + report}, &prompts);
-        QVERIFY(!form.AutoSplitViewPanes1->isChecked());
+        QVERIFY(!form.menus->AutoSplitViewPanes1->isChecked());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTRY_COMPARE(form.splitterPosition(), form.width() - 3);
@@ -137,7 +137,7 @@ class TestViewForm : public QObject {
         form.resize(form.width() - 100, form.height());
         QTRY_COMPARE(form.splitterPosition(), form.width() - 3);
         // Checking auto-split again splits at once.
-        form.AutoSplitViewPanes1->trigger();
+        form.menus->AutoSplitViewPanes1->trigger();
         QCOMPARE(form.splitterPosition(), form.width() / 2);
     }
 
@@ -183,7 +183,7 @@ class TestViewForm : public QObject {
         TViewForm form({"/NMERGE"}, &prompts);
         activate(form, form.Viewer1);
         prompts.fileToOpen = longName;
-        form.Open1->trigger();
+        form.menus->Open1->trigger();
         QCOMPARE(form.windowTitle(),
                  QStringLiteral("MERGE File Viewer View 1 - report-for-s View 2 - "));
         form.Viewer2->setFocus();
@@ -193,16 +193,16 @@ class TestViewForm : public QObject {
         QCOMPARE(
             form.windowTitle(),
             QStringLiteral("MERGE File Viewer Viewer View 1 - report-for-s View 2 - right.txt"));
-        form.CloseFile1->trigger();
+        form.menus->CloseFile1->trigger();
         QVERIFY(!form.Viewer2->isFileOpen());
         QCOMPARE(form.windowTitle(), QStringLiteral("MERGE File Viewer View 1 - report-for-s"));
         form.Viewer1->setFocus();
         QTRY_COMPARE(form.activePane(), form.Viewer1);
-        form.CloseFile1->trigger();
+        form.menus->CloseFile1->trigger();
         QCOMPARE(form.windowTitle(), QStringLiteral("MERGE File Viewer View 2 - right.txt"));
         // Cancelling the open dialog changes nothing.
         prompts.fileToOpen.reset();
-        form.Open2->trigger();
+        form.menus->Open2->trigger();
         QVERIFY(!form.Viewer1->isFileOpen());
     }
 
@@ -211,40 +211,40 @@ class TestViewForm : public QObject {
         ScriptedPrompts prompts;
         TViewForm form({}, &prompts);
         activate(form, form.Viewer1);
-        QVERIFY(!form.Print1->isEnabled());
+        QVERIFY(!form.menus->Print1->isEnabled());
         form.Search1Click();
-        QVERIFY(!form.Find1->isEnabled());
-        QVERIFY(!form.FindNext1->isEnabled());
-        QVERIFY(!form.GotoLine1->isEnabled());
+        QVERIFY(!form.menus->Find1->isEnabled());
+        QVERIFY(!form.menus->FindNext1->isEnabled());
+        QVERIFY(!form.menus->GotoLine1->isEnabled());
         form.Clipboard1Click();
-        QVERIFY(!form.SelectAll1->isEnabled());
-        QVERIFY(!form.Copy1->isEnabled());
+        QVERIFY(!form.menus->SelectAll1->isEnabled());
+        QVERIFY(!form.menus->Copy1->isEnabled());
 
         prompts.fileToOpen = path;
-        form.Open1->trigger();
-        QVERIFY(form.Find1->isEnabled());
-        QVERIFY(form.GotoLine1->isEnabled());
-        QVERIFY(!form.FindNext1->isEnabled());  // no search text yet
+        form.menus->Open1->trigger();
+        QVERIFY(form.menus->Find1->isEnabled());
+        QVERIFY(form.menus->GotoLine1->isEnabled());
+        QVERIFY(!form.menus->FindNext1->isEnabled());  // no search text yet
         form.File1Click();
-        QVERIFY(form.Print1->isEnabled());
+        QVERIFY(form.menus->Print1->isEnabled());
         form.Clipboard1Click();
-        QVERIFY(form.SelectAll1->isEnabled());
-        QVERIFY(!form.Copy1->isEnabled());
-        form.SelectAll1->trigger();
+        QVERIFY(form.menus->SelectAll1->isEnabled());
+        QVERIFY(!form.menus->Copy1->isEnabled());
+        form.menus->SelectAll1->trigger();
         form.Clipboard1Click();
-        QVERIFY(form.Copy1->isEnabled());
-        QVERIFY(form.Copy2->isEnabled());
+        QVERIFY(form.menus->Copy1->isEnabled());
+        QVERIFY(form.menus->Copy2->isEnabled());
         form.FindDlg->Edit1->setText("line");
         form.Search1Click();
-        QVERIFY(form.FindNext1->isEnabled());
+        QVERIFY(form.menus->FindNext1->isEnabled());
 
         // The right pane is empty: its states apply when it is active.
         form.Viewer2->setFocus();
         QTRY_COMPARE(form.activePane(), form.Viewer2);
         form.Search1Click();
-        QVERIFY(!form.Find1->isEnabled());
+        QVERIFY(!form.menus->Find1->isEnabled());
         form.Clipboard1Click();
-        QVERIFY(!form.SelectAll2->isEnabled());
+        QVERIFY(!form.menus->SelectAll2->isEnabled());
     }
 
     void findFindNextAndTheirMessages() {
@@ -265,34 +265,34 @@ class TestViewForm : public QObject {
             form.FindDlg->CheckBox2->setChecked(true);
             return true;
         };
-        form.Find1->trigger();
+        form.menus->Find1->trigger();
         QVERIFY(prompts.messages.isEmpty());
         QCOMPARE(form.statusText(0), QStringLiteral("find.txt 1:4"));
-        QVERIFY(form.FindNext1->isEnabled());
+        QVERIFY(form.menus->FindNext1->isEnabled());
         // Find next is never global: it goes on from the match.
-        form.FindNext1->trigger();
+        form.menus->FindNext1->trigger();
         QCOMPARE(form.statusText(0), QStringLiteral("find.txt 2:8"));
         // Match case: "ABC" on line 3 does not count.
-        form.FindNext1->trigger();
+        form.menus->FindNext1->trigger();
         QCOMPARE(prompts.messages, QStringList{"Search string 'abc' not found"});
         QCOMPARE(form.statusText(0), QStringLiteral("find.txt 2:8"));
         // Without match case and backward.
         form.FindDlg->CheckBox1->setChecked(false);
         form.FindDlg->RadioButton2->setChecked(true);
         QTest::keyClick(form.Viewer1, Qt::Key_End, Qt::ControlModifier);
-        form.FindNext1->trigger();
+        form.menus->FindNext1->trigger();
         QCOMPARE(form.statusText(0), QStringLiteral("find.txt 3:4"));
         // Cancelled dialog: no search, no message.
         prompts.messages.clear();
         prompts.dialogHandler = [](QDialog*) { return false; };
-        form.Find1->trigger();
+        form.menus->Find1->trigger();
         QVERIFY(prompts.messages.isEmpty());
         // A text with characters outside the code page cannot be in the file.
         prompts.dialogHandler = [&](QDialog*) {
             form.FindDlg->Edit1->setText(QStringLiteral("\u4E2D"));
             return true;
         };
-        form.Find1->trigger();
+        form.menus->Find1->trigger();
         QCOMPARE(prompts.messages, QStringList{QStringLiteral("Search string '\u4E2D' not found")});
     }
 
@@ -304,13 +304,13 @@ class TestViewForm : public QObject {
         QTRY_VERIFY(form.Viewer1->lineCountKnown());
         form.Search1Click();
         prompts.inputs = {QStringLiteral("12"), QStringLiteral("x12"), std::nullopt};
-        form.GotoLine1->trigger();
+        form.menus->GotoLine1->trigger();
         QCOMPARE(prompts.inputPrompts.last(),
                  QStringLiteral("Go to Line Number|Enter Line Number (1 to 40)|"));
         QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
-        form.GotoLine1->trigger();  // not an integer: nothing happens
+        form.menus->GotoLine1->trigger();  // not an integer: nothing happens
         QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
-        form.GotoLine1->trigger();  // cancelled
+        form.menus->GotoLine1->trigger();  // cancelled
         QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
     }
 
@@ -319,27 +319,27 @@ class TestViewForm : public QObject {
         ScriptedPrompts prompts;
         TViewForm form({"/M" + a, "/T" + a}, &prompts);
         activate(form, form.Viewer1);
-        QVERIFY(form.TabExpansion1->isChecked());
-        QVERIFY(!form.HexMode1->isChecked());
-        form.HexMode1->trigger();
+        QVERIFY(form.menus->TabExpansion1->isChecked());
+        QVERIFY(!form.menus->HexMode1->isChecked());
+        form.menus->HexMode1->trigger();
         QVERIFY(form.Viewer1->hexMode() && form.Viewer2->hexMode());
         QCOMPARE(form.statusText(1), QStringLiteral("Tot: 1"));
-        form.HexMode1->trigger();
+        form.menus->HexMode1->trigger();
         QVERIFY(!form.Viewer1->hexMode() && !form.Viewer2->hexMode());
-        form.TabExpansion1->trigger();
+        form.menus->TabExpansion1->trigger();
         QVERIFY(!form.Viewer1->tabExpansion() && !form.Viewer2->tabExpansion());
 
         prompts.inputs = {QStringLiteral("abc"), QStringLiteral("4")};
-        form.TabSize1->trigger();
+        form.menus->TabSize1->trigger();
         QCOMPARE(prompts.inputPrompts.last(), QStringLiteral("Tab Size|Enter Tab Size|8"));
         QCOMPARE(form.Viewer1->tabSize(), 8);
-        form.TabSize1->trigger();
+        form.menus->TabSize1->trigger();
         QCOMPARE(form.Viewer1->tabSize(), 4);
         QCOMPARE(form.Viewer2->tabSize(), 4);
 
         // WordStar commands: Ctrl+X moves down only while they are on.
         QVERIFY(!form.controller().wordStarActive());
-        form.WordStarCommands1->trigger();
+        form.menus->WordStarCommands1->trigger();
         QVERIFY(form.controller().wordStarActive());
         QString b = write("two.txt", "1\n2\n");
         QVERIFY(form.Viewer1->openFile(b, nullptr));
@@ -360,12 +360,12 @@ class TestViewForm : public QObject {
             d->show();
             return true;
         };
-        form.About1->trigger();
+        form.menus->About1->trigger();
         QCOMPARE(shown, static_cast<QDialog*>(form.FileAbout));
         QCOMPARE(form.FileAbout->windowTitle(), QStringLiteral("About"));
         QCOMPARE(form.FileAbout->versionText(), QStringLiteral("Version 1.6"));
         form.FileAbout->hide();
-        form.Contents1->trigger();
+        form.menus->Contents1->trigger();
         QCOMPARE(prompts.helpUrls.size(), 1);
         QVERIFY(prompts.helpUrls[0].toLocalFile().endsWith(QStringLiteral("help/skim32.html")));
     }
@@ -404,8 +404,8 @@ class TestViewForm : public QObject {
         QString sel = dir_.filePath("selection.pdf");
         form.printer()->setOutputFileName(sel);
         prompts.printRange = ViewerPrompts::PrintRange::Selection;
-        form.Print1->setEnabled(true);
-        form.Print1->trigger();
+        form.menus->Print1->setEnabled(true);
+        form.menus->Print1->trigger();
         QVERIFY(prompts.lastSelectionAvailable);
         text = pdfText(sel);
         QVERIFY2(text.contains(QLatin1String("fghij")), qPrintable(text));
@@ -462,12 +462,12 @@ class TestViewForm : public QObject {
         form.resize(900, 500);
         activate(form, form.Viewer1);
         form.FindDlg->Edit1->setText("Station");
-        form.FindNext1->setEnabled(true);
-        form.FindNext1->trigger();
+        form.menus->FindNext1->setEnabled(true);
+        form.menus->FindNext1->trigger();
         QTRY_COMPARE(form.statusText(1), QStringLiteral("Tot: 62"));
         QImage text = form.grab().toImage();
         QVERIFY(text.save(QStringLiteral("/tmp/skim32-text.png")));
-        form.HexMode1->trigger();
+        form.menus->HexMode1->trigger();
         QImage hex = form.grab().toImage();
         QVERIFY(hex.save(QStringLiteral("/tmp/skim32-hex.png")));
         QVERIFY(text != hex);

@@ -16,9 +16,11 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "print_output.h"
 #include "program_files.h"
+#include "view_menus.h"
 #include "window_text.h"
 
 namespace tx::skim {
@@ -58,7 +60,7 @@ TViewForm::TViewForm(const QStringList& parameters, ViewerPrompts* prompts, QWid
 
     // Window creation proper.
     HelpFile = QStringLiteral("skim32.html");
-    TabExpansion1->setChecked(Viewer1->tabExpansion());
+    menus->TabExpansion1->setChecked(Viewer1->tabExpansion());
     setAcceptDrops(true);
     LeftName.clear();
     RightName.clear();
@@ -67,20 +69,6 @@ TViewForm::TViewForm(const QStringList& parameters, ViewerPrompts* prompts, QWid
 
 TViewForm::~TViewForm() {
     setAcceptDrops(false);
-}
-
-QAction* TViewForm::addItem(QMenu* menu, const char* name, const QString& caption,
-                            const QKeySequence& shortcut, void (TViewForm::*handler)()) {
-    auto* action = new QAction(caption, this);
-    action->setObjectName(QLatin1String(name));
-    if (!shortcut.isEmpty()) {
-        action->setShortcut(shortcut);
-        action->setShortcutContext(Qt::WindowShortcut);
-    }
-    connect(action, &QAction::triggered, this, handler);
-    menu->addAction(action);
-    addAction(action);  // shortcuts work while the menu is closed
-    return action;
 }
 
 void TViewForm::buildWindow() {
@@ -145,7 +133,7 @@ void TViewForm::buildWindow() {
         connect(v, &QWidget::customContextMenuRequested, this, [this, v](const QPoint& p) {
             v->setFocus(Qt::MouseFocusReason);
             Clipboard1Click();
-            PopupMenu1->popup(v->mapToGlobal(p));
+            menus->PopupMenu1->popup(v->mapToGlobal(p));
         });
     }
     connect(OvcSplitter1, &QSplitter::splitterMoved, this, &TViewForm::updateStatusSpacer);
@@ -184,83 +172,37 @@ void TViewForm::buildWindow() {
 }
 
 void TViewForm::buildMenus() {
-    File1 = menuBar()->addMenu(QStringLiteral("&File"));
-    File1->setObjectName(QStringLiteral("File1"));
-    Open1 = addItem(File1, "Open1", QStringLiteral("&Open..."), {}, &TViewForm::Open1Click);
-    File1->addSeparator();
-    Print1 = addItem(File1, "Print1", QStringLiteral("&Print..."), {}, &TViewForm::Print1Click);
-    PrintSetup1 = addItem(File1, "PrintSetup1", QStringLiteral("P&rint setup..."), {},
-                          &TViewForm::PrintSetup1Click);
-    File1->addSeparator();
-    Exit1 = addItem(File1, "Exit1", QStringLiteral("E&xit"), QKeySequence(Qt::ALT | Qt::Key_F4),
-                    &TViewForm::Exit1Click);
-    Print1->setEnabled(false);
-    connect(File1, &QMenu::aboutToShow, this, &TViewForm::File1Click);
-
-    Clipboard1 = menuBar()->addMenu(QStringLiteral("&Clipboard"));
-    Clipboard1->setObjectName(QStringLiteral("Clipboard1"));
-    Copy1 = addItem(Clipboard1, "Copy1", QStringLiteral("&Copy"),
-                    QKeySequence(Qt::CTRL | Qt::Key_Insert), &TViewForm::Copy1Click);
-    SelectAll1 = addItem(Clipboard1, "SelectAll1", QStringLiteral("&Select all"), {},
-                         &TViewForm::SelectAll1Click);
-    Copy1->setEnabled(false);
-    SelectAll1->setEnabled(false);
-    connect(Clipboard1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
-
-    Search1 = menuBar()->addMenu(QStringLiteral("&Search"));
-    Search1->setObjectName(QStringLiteral("Search1"));
-    Find1 = addItem(Search1, "Find1", QStringLiteral("&Find..."), {}, &TViewForm::Find1Click);
-    FindNext1 = addItem(Search1, "FindNext1", QStringLiteral("Find &next"),
-                        QKeySequence(Qt::Key_F3), &TViewForm::FindNext1Click);
-    Search1->addSeparator();
-    GotoLine1 = addItem(Search1, "GotoLine1", QStringLiteral("&Go to line..."),
-                        QKeySequence(Qt::Key_F4), &TViewForm::GotoLine1Click);
-    Find1->setEnabled(false);
-    FindNext1->setEnabled(false);
-    GotoLine1->setEnabled(false);
-    connect(Search1, &QMenu::aboutToShow, this, &TViewForm::Search1Click);
-
-    Options1 = menuBar()->addMenu(QStringLiteral("&Options"));
-    Options1->setObjectName(QStringLiteral("Options1"));
-    HexMode1 = addItem(Options1, "HexMode1", QStringLiteral("&Hex Mode"), QKeySequence(Qt::Key_F8),
-                       &TViewForm::HexMode1Click);
-    TabExpansion1 = addItem(Options1, "TabExpansion1", QStringLiteral("&Tab expansion"), {},
-                            &TViewForm::TabExpansion1Click);
-    WordStarCommands1 = addItem(Options1, "WordStarCommands1", QStringLiteral("WordStar &commands"),
-                                {}, &TViewForm::WordStarCommands1Click);
-    AutoSplitViewPanes1 =
-        addItem(Options1, "AutoSplitViewPanes1", QStringLiteral("&Auto-Split ViewPanes"),
-                QKeySequence(Qt::Key_F6), &TViewForm::AutoSplitViewPanes1Click);
-    Options1->addSeparator();
-    TabSize1 = addItem(Options1, "TabSize1", QStringLiteral("Tab si&ze..."), {},
-                       &TViewForm::TabSize1Click);
-    Options1->addSeparator();
-    Font1 = addItem(Options1, "Font1", QStringLiteral("&Font..."), {}, &TViewForm::Font1Click);
-    for (QAction* a : {HexMode1, TabExpansion1, WordStarCommands1, AutoSplitViewPanes1}) {
-        a->setCheckable(true);
+    menus = new ViewMenus(menuBar(), this);
+    const std::pair<QAction*, void (TViewForm::*)()> commands[] = {
+        {menus->Open1, &TViewForm::Open1Click},
+        {menus->Print1, &TViewForm::Print1Click},
+        {menus->PrintSetup1, &TViewForm::PrintSetup1Click},
+        {menus->Exit1, &TViewForm::Exit1Click},
+        {menus->Copy1, &TViewForm::Copy1Click},
+        {menus->SelectAll1, &TViewForm::SelectAll1Click},
+        {menus->Find1, &TViewForm::Find1Click},
+        {menus->FindNext1, &TViewForm::FindNext1Click},
+        {menus->GotoLine1, &TViewForm::GotoLine1Click},
+        {menus->HexMode1, &TViewForm::HexMode1Click},
+        {menus->TabExpansion1, &TViewForm::TabExpansion1Click},
+        {menus->WordStarCommands1, &TViewForm::WordStarCommands1Click},
+        {menus->AutoSplitViewPanes1, &TViewForm::AutoSplitViewPanes1Click},
+        {menus->TabSize1, &TViewForm::TabSize1Click},
+        {menus->Font1, &TViewForm::Font1Click},
+        {menus->Contents1, &TViewForm::Contents1Click},
+        {menus->About1, &TViewForm::About1Click},
+        {menus->Open2, &TViewForm::Open2Click},
+        {menus->CloseFile1, &TViewForm::CloseFile1Click},
+        {menus->SelectAll2, &TViewForm::SelectAll1Click},
+        {menus->Copy2, &TViewForm::Copy1Click},
+    };
+    for (const auto& [action, handler] : commands) {
+        connect(action, &QAction::triggered, this, handler);
     }
-    TabExpansion1->setChecked(true);
-    AutoSplitViewPanes1->setChecked(true);
-
-    Help1 = menuBar()->addMenu(QStringLiteral("&Help"));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    Contents1 = addItem(Help1, "Contents1", QStringLiteral("&Contents"), QKeySequence(Qt::Key_F1),
-                        &TViewForm::Contents1Click);
-    About1 = addItem(Help1, "About1", QStringLiteral("&About..."), {}, &TViewForm::About1Click);
-
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Open2 = addItem(PopupMenu1, "Open2", QStringLiteral("Open File"), {}, &TViewForm::Open2Click);
-    Open2->setStatusTip(QStringLiteral("Open a file in selected window"));
-    Open2->setToolTip(QStringLiteral("Open a file in selected window"));
-    CloseFile1 = addItem(PopupMenu1, "CloseFile1", QStringLiteral("Close File"), {},
-                         &TViewForm::CloseFile1Click);
-    PopupMenu1->addSeparator();
-    SelectAll2 = addItem(PopupMenu1, "SelectAll2", QStringLiteral("Select All"), {},
-                         &TViewForm::SelectAll1Click);
-    PopupMenu1->addSeparator();
-    Copy2 = addItem(PopupMenu1, "Copy2", QStringLiteral("Copy"), {}, &TViewForm::Copy1Click);
-    connect(PopupMenu1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
+    connect(menus->File1, &QMenu::aboutToShow, this, &TViewForm::File1Click);
+    connect(menus->Clipboard1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
+    connect(menus->Search1, &QMenu::aboutToShow, this, &TViewForm::Search1Click);
+    connect(menus->PopupMenu1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
 }
 
 // --- command line ----------------------------------------------------------------------------
@@ -285,7 +227,7 @@ void TViewForm::processCommandLine(const QStringList& parameters) {
                 break;
             }
             case ViewerSwitch::Kind::LeftPaneOnly:
-                AutoSplitViewPanes1->setChecked(false);
+                menus->AutoSplitViewPanes1->setChecked(false);
                 ShowLeftOnly = true;
                 break;
         }
@@ -308,7 +250,7 @@ void TViewForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!shownOnce_) {
         shownOnce_ = true;
-        if (AutoSplitViewPanes1->isChecked()) {
+        if (menus->AutoSplitViewPanes1->isChecked()) {
             setSplitterPosition(width() / 2);
         }
     }
@@ -320,7 +262,7 @@ void TViewForm::showEvent(QShowEvent* event) {
 
 void TViewForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (AutoSplitViewPanes1->isChecked()) {
+    if (menus->AutoSplitViewPanes1->isChecked()) {
         setSplitterPosition(width() / 2);
     } else if (splitterPosition() >= width()) {
         setSplitterPosition(width() - 3);
@@ -429,7 +371,7 @@ void TViewForm::updateStatusSpacer() {
 }
 
 void TViewForm::File1Click() {
-    Print1->setEnabled(Viewer1->lineCount() > 0 || Viewer2->lineCount() > 0);
+    menus->updateFileItems(Viewer1->lineCount() > 0 || Viewer2->lineCount() > 0);
 }
 
 void TViewForm::Clipboard1Click() {
@@ -437,10 +379,7 @@ void TViewForm::Clipboard1Click() {
     if (pane == nullptr) {
         return;
     }
-    SelectAll1->setEnabled(pane->lineCount() > 0);
-    Copy1->setEnabled(pane->hasSelection());
-    SelectAll2->setEnabled(SelectAll1->isEnabled());
-    Copy2->setEnabled(Copy1->isEnabled());
+    menus->updateClipboardItems(pane->lineCount() > 0, pane->hasSelection());
 }
 
 void TViewForm::Search1Click() {
@@ -448,10 +387,7 @@ void TViewForm::Search1Click() {
     if (pane == nullptr) {
         return;
     }
-    const LineNo count = pane->lineCount();
-    Find1->setEnabled(count > 0);
-    FindNext1->setEnabled(count >= 1 && !FindDlg->searchText().isEmpty());
-    GotoLine1->setEnabled(count > 0);
+    menus->updateSearchItems(pane->lineCount() > 0, !FindDlg->searchText().isEmpty());
 }
 
 // --- files -----------------------------------------------------------------------------------
@@ -557,21 +493,21 @@ void TViewForm::SelectAll1Click() {
 
 void TViewForm::HexMode1Click() {
     // The action flips its own check mark before this runs.
-    Viewer1->setHexMode(HexMode1->isChecked());
-    Viewer2->setHexMode(HexMode1->isChecked());
+    Viewer1->setHexMode(menus->HexMode1->isChecked());
+    Viewer2->setHexMode(menus->HexMode1->isChecked());
 }
 
 void TViewForm::TabExpansion1Click() {
-    Viewer1->setTabExpansion(TabExpansion1->isChecked());
-    Viewer2->setTabExpansion(TabExpansion1->isChecked());
+    Viewer1->setTabExpansion(menus->TabExpansion1->isChecked());
+    Viewer2->setTabExpansion(menus->TabExpansion1->isChecked());
 }
 
 void TViewForm::WordStarCommands1Click() {
-    DefaultController.setWordStarActive(WordStarCommands1->isChecked());
+    DefaultController.setWordStarActive(menus->WordStarCommands1->isChecked());
 }
 
 void TViewForm::AutoSplitViewPanes1Click() {
-    if (AutoSplitViewPanes1->isChecked()) {
+    if (menus->AutoSplitViewPanes1->isChecked()) {
         setSplitterPosition(width() / 2);
         updateStatusSpacer();
     }

@@ -8,11 +8,10 @@
 #include "file_viewer.h"
 #include "find_dialog.h"
 #include "key_commands.h"
+#include "view_menus.h"
 #include "viewer_prompts.h"
 
-class QAction;
 class QHeaderView;
-class QMenu;
 class QSplitter;
 class QStandardItemModel;
 class QToolButton;
@@ -20,7 +19,7 @@ class QToolButton;
 namespace tx::skim {
 
 // The viewer's main window: two file panes side by side under a tool bar, a status bar of nine
-// sections below, the menus, the pop-up menu, dropping files, and the command line.
+// sections below, the menus (built by ViewMenus), dropping files, and the command line.
 //
 // The handlers carry the names of the window's design (Open1Click, Search1Click, ...) so the
 // window maps one to one onto its description. "The active pane" is the pane that has (or, while
@@ -46,33 +45,7 @@ class TViewForm : public QMainWindow {
     QToolButton* SpdBtnCenter;
     QToolButton* SpdBtnRight;
 
-    QMenu* File1;
-    QMenu* Clipboard1;
-    QMenu* Search1;
-    QMenu* Options1;
-    QMenu* Help1;
-    QMenu* PopupMenu1;
-    QAction* Open1;
-    QAction* Print1;
-    QAction* PrintSetup1;
-    QAction* Exit1;
-    QAction* Copy1;
-    QAction* SelectAll1;
-    QAction* Find1;
-    QAction* FindNext1;
-    QAction* GotoLine1;
-    QAction* HexMode1;
-    QAction* TabExpansion1;
-    QAction* WordStarCommands1;
-    QAction* AutoSplitViewPanes1;
-    QAction* TabSize1;
-    QAction* Font1;
-    QAction* Contents1;
-    QAction* About1;
-    QAction* Open2;       // pop-up "Open File"
-    QAction* CloseFile1;  // pop-up "Close File"
-    QAction* SelectAll2;  // pop-up "Select All"
-    QAction* Copy2;       // pop-up "Copy"
+    ViewMenus* menus;
 
     TFindDlg* FindDlg;
     TFileAbout* FileAbout;
@@ -143,8 +116,6 @@ class TViewForm : public QMainWindow {
     bool openInPane(FileViewer* pane, const QString& path);
     void openFileDialog();
     void runSearch(bool fromDialog);
-    QAction* addItem(QMenu* menu, const char* name, const QString& caption,
-                     const QKeySequence& shortcut, void (TViewForm::*handler)());
 
     ViewerPrompts* prompts_;
     KeyController DefaultController;

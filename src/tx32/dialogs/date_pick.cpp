@@ -10,43 +10,24 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTextCharFormat>
 #include <QVBoxLayout>
 
 #include "ansi_text.h"
+#include "calendar_marks.h"
 
 namespace tx {
 
 namespace {
 
-const QString kMusicFound = QStringLiteral("Music log exists. OK to merge.");
-const QString kMusicMissing = QStringLiteral("Music log not found!");
-const QString kTrafficFound = QStringLiteral("Traffic log exists. OK to merge.");
-const QString kTrafficMissing = QStringLiteral("Traffic log not found!");
-const QString kTrafficNotUsed = QStringLiteral("Traffic log not used for this station.");
-const QString kInventoryFound = QStringLiteral("Inventory file exists. OK to merge.");
-const QString kInventoryMissing = QStringLiteral("Inventory file not found!");
-const QString kInventoryNotUsed = QStringLiteral("Inventory file not used for this station.");
-const QString kModFound = QStringLiteral("Voice track MOD file exists!");
 const QString kNoSourceStation = QStringLiteral(
     "It appears you do not have a source station number defined in your configuration.");
 const QString kShowPanelHint = QStringLiteral("Show QuickHelp, Calendar Options panel");
 const QString kHidePanelHint = QStringLiteral("Hide QuickHelp, Calendar Options panel");
 const QString kDateFormat = QStringLiteral("dddd MM/dd/yyyy");
-
-const QColor kNavy(0, 0, 128);
-const QColor kMaroon(128, 0, 0);
-const QColor kBlue(0, 0, 255);
-const QColor kWeekendRed(255, 0, 0);
-const QColor kOtherMonthGrey(128, 128, 128);
-// Day marks: the day's logs are all there / one of the two is missing.
-const QColor kReadyBackground(190, 235, 190);
-const QColor kPartialBackground(255, 214, 140);
 
 const QStringList kQuickHelpLines = {
     QStringLiteral("Left, Right, Up,Down arrow "),
@@ -61,65 +42,6 @@ const QStringList kQuickHelpLines = {
     QStringLiteral("date."),
 };
 
-// Draws the calendar's day-name row with two letters per name, which the calendar widget
-// itself cannot show. It sits over that row and paints it with the row's own colours.
-class TwoLetterDayNames : public QWidget {
-  public:
-    explicit TwoLetterDayNames(QTableView* view) : QWidget(view->viewport()), view_(view) {
-        setObjectName(QStringLiteral("TwoLetterDayNames"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        view->viewport()->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == view_->viewport() && event->type() == QEvent::Resize) {
-            place();
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-    void showEvent(QShowEvent* event) override {
-        QWidget::showEvent(event);
-        place();
-    }
-
-    void paintEvent(QPaintEvent* /*event*/) override {
-        QPainter painter(this);
-        const QAbstractItemModel* model = view_->model();
-        for (int column = 0; column < model->columnCount(); ++column) {
-            const QModelIndex index = model->index(0, column);
-            const QRect cell(view_->columnViewportPosition(column), 0, view_->columnWidth(column),
-                             height());
-            const QVariant background = model->data(index, Qt::BackgroundRole);
-            painter.fillRect(cell, background.isValid() ? background.value<QColor>()
-                                                        : palette().color(QPalette::Base));
-            const QVariant foreground = model->data(index, Qt::ForegroundRole);
-            painter.setPen(foreground.isValid() ? foreground.value<QColor>()
-                                                : palette().color(QPalette::Text));
-            const QVariant font = model->data(index, Qt::FontRole);
-            painter.setFont(font.isValid() ? font.value<QFont>() : view_->font());
-            painter.drawText(cell, Qt::AlignCenter,
-                             model->data(index, Qt::DisplayRole).toString().left(2));
-        }
-    }
-
-  private:
-    // Over the first row of the grid, which holds the day names.
-    void place() {
-        const QAbstractItemModel* model = view_->model();
-        if (model == nullptr || model->rowCount() == 0) {
-            return;
-        }
-        setGeometry(0, view_->rowViewportPosition(0), view_->viewport()->width(),
-                    view_->rowHeight(0));
-        raise();
-    }
-
-  private:
-    QTableView* view_;
-};
-
 QLabel* StatusLabel(const char* name, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setObjectName(QLatin1String(name));
@@ -127,75 +49,7 @@ QLabel* StatusLabel(const char* name, QWidget* parent) {
     return label;
 }
 
-QWidget* LegendSwatch(const QColor& colour, const QString& text, bool underline, QWidget* parent) {
-    auto* item = new QWidget(parent);
-    auto* layout = new QHBoxLayout(item);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(3);
-    auto* swatch = new QLabel(item);
-    if (underline) {
-        swatch->setText(QStringLiteral("<b><u>15</u></b>"));
-    } else {
-        swatch->setFixedSize(12, 12);
-        swatch->setAutoFillBackground(true);
-        swatch->setFrameShape(QFrame::Box);
-        QPalette palette = swatch->palette();
-        palette.setColor(QPalette::Window, colour);
-        swatch->setPalette(palette);
-    }
-    layout->addWidget(swatch);
-    auto* label = new QLabel(text, item);
-    layout->addWidget(label);
-    return item;
-}
-
 }  // namespace
-
-FileStatusTexts StatusTexts(const DayFiles& files) {
-    FileStatusTexts texts;
-    texts.music = files.musicExists ? kMusicFound : kMusicMissing;
-    texts.traffic = !files.trafficUsed    ? kTrafficNotUsed
-                    : files.trafficExists ? kTrafficFound
-                                          : kTrafficMissing;
-    texts.inventory = !files.inventoryUsed    ? kInventoryNotUsed
-                      : files.inventoryExists ? kInventoryFound
-                                              : kInventoryMissing;
-    texts.mod = files.modExists ? kModFound : QString();
-    return texts;
-}
-
-QString MusicClickText(const DayFiles& files) {
-    return files.musicPath;
-}
-
-QString TrafficClickText(const DayFiles& files) {
-    return files.trafficUsed ? files.trafficPath : kTrafficNotUsed;
-}
-
-QString InventoryClickText(const DayFiles& files) {
-    return files.inventoryUsed ? files.inventoryPath : kInventoryNotUsed;
-}
-
-QString ModClickText(const DayFiles& files) {
-    return files.modPath;
-}
-
-CalendarPrefs CalendarPrefs::Read(const TIniEditor& ini) {
-    const QString general = QStringLiteral("General");
-    CalendarPrefs prefs;
-    prefs.startDayOfWeek = ini.ReadInt(general, QStringLiteral("SDoW"), 0) == 1 ? 1 : 0;
-    const int dayNames = ini.ReadInt(general, QStringLiteral("DayNames"), 2);
-    prefs.dayNames = dayNames >= 0 && dayNames <= 2 ? dayNames : 2;
-    prefs.showPanel = ini.ReadBool(general, QStringLiteral("CalPanel"), false);
-    return prefs;
-}
-
-bool CalendarPrefs::write(TIniEditor& ini) const {
-    const QString general = QStringLiteral("General");
-    return ini.WriteInt(general, QStringLiteral("SDoW"), startDayOfWeek) &&
-           ini.WriteInt(general, QStringLiteral("DayNames"), dayNames) &&
-           ini.WriteBool(general, QStringLiteral("CalPanel"), showPanel);
-}
 
 TDatePick::TDatePick(const StationConfig& station, TIniEditor& ini, MergeDisplay& display,
                      QWidget* parent)
@@ -260,6 +114,27 @@ TDatePick::TDatePick(const StationConfig& station, TIniEditor& ini, MergeDisplay
 TDatePick::~TDatePick() = default;
 
 void TDatePick::buildDatePart(QWidget* host) {
+    QWidget* calendarGroup = buildCalendarGroup(host);
+
+    dateLabel_ = new QLabel(host);
+    dateLabel_->setObjectName(QStringLiteral("abcDateLabel"));
+    dateLabel_->setAlignment(Qt::AlignCenter);
+    dateLabel_->setFrameShape(QFrame::Panel);
+    dateLabel_->setFrameShadow(QFrame::Sunken);
+    QFont bold = dateLabel_->font();
+    bold.setBold(true);
+    dateLabel_->setFont(bold);
+    dateLabel_->setMinimumHeight(dateLabel_->fontMetrics().height() + 8);
+
+    auto* layout = new QVBoxLayout(host);
+    layout->addWidget(calendarGroup);
+    layout->addWidget(dateLabel_);
+    layout->addWidget(buildStatusGroup(host));
+    layout->addStretch();
+    layout->addLayout(buildButtons(host));
+}
+
+QWidget* TDatePick::buildCalendarGroup(QWidget* host) {
     auto* calendarGroup = new QGroupBox(QStringLiteral("Select Date from Calendar"), host);
     calendarGroup->setObjectName(QStringLiteral("CalendarGroupBox"));
     calendar_ = new QCalendarWidget(calendarGroup);
@@ -267,35 +142,16 @@ void TDatePick::buildDatePart(QWidget* host) {
     calendar_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar_->setGridVisible(false);
     calendar_->setMinimumSize(200, 140);
-
-    // Colours: selected day navy, day names maroon, days black, other months' days grey,
-    // month and year blue, weekend red.
-    QPalette palette = calendar_->palette();
-    palette.setColor(QPalette::Highlight, kNavy);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    palette.setColor(QPalette::Text, Qt::black);
-    palette.setColor(QPalette::Disabled, QPalette::Text, kOtherMonthGrey);
-    calendar_->setPalette(palette);
-    QTextCharFormat header;
-    header.setForeground(kMaroon);
-    calendar_->setHeaderTextFormat(header);
-    QTextCharFormat weekend;
-    weekend.setForeground(kWeekendRed);
-    calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
-    calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
-    if (QWidget* navigation =
-            calendar_->findChild<QWidget*>(QStringLiteral("qt_calendar_navigationbar"))) {
-        navigation->setStyleSheet(
-            QStringLiteral("QWidget#qt_calendar_navigationbar { background: palette(window); }"
-                           "QToolButton { color: rgb(0, 0, 255); font-weight: bold; }"));
-    }
+    ApplyCalendarColours(calendar_);
     if (auto* view =
             calendar_->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
         calendarView_ = view;
         view->installEventFilter(this);
-        dayNameOverlay_ = new TwoLetterDayNames(view);
-        dayNameOverlay_->hide();
+        dayNameOverlay_ = TwoLetterDayNamesOverlay(view);
     }
+    // Enter in the year box (or on a navigation button) reaches the calendar once that editor
+    // is done with it; it must finish the edit only, not merge.
+    calendar_->installEventFilter(this);
 
     // Today and revert, as commands of the calendar's context menu.
     auto* todayAction = new QAction(QStringLiteral("&Today"), calendar_);
@@ -311,44 +167,16 @@ void TDatePick::buildDatePart(QWidget* host) {
     calendar_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     connect(calendar_, &QCalendarWidget::selectionChanged, this, &TDatePick::EsCalendarChange);
-    connect(calendar_, &QCalendarWidget::currentPageChanged, this, &TDatePick::markMonth);
+    connect(calendar_, &QCalendarWidget::currentPageChanged, this, &TDatePick::PageChange);
     connect(calendar_, &QCalendarWidget::activated, this, &QDialog::accept);
-
-    // The month marks and their legend.
-    auto* legend = new QWidget(calendarGroup);
-    legend->setObjectName(QStringLiteral("MonthLegend"));
-    auto* legendLayout = new QHBoxLayout(legend);
-    legendLayout->setContentsMargins(0, 0, 0, 0);
-    QWidget* legendReady =
-        LegendSwatch(kReadyBackground, QStringLiteral("Logs there"), false, legend);
-    QWidget* legendPartial =
-        LegendSwatch(kPartialBackground, QStringLiteral("One missing"), false, legend);
-    auto* legendMerged = LegendSwatch(QColor(), QStringLiteral("Merged"), true, legend);
-    legendReady->setToolTip(station_.UseTRLog
-                                ? QStringLiteral("The day's music and traffic logs are there")
-                                : QStringLiteral("The day's music log is there"));
-    legendPartial->setToolTip(QStringLiteral("One of the day's music and traffic logs is missing"));
-    legendMerged->setToolTip(QStringLiteral("A merged output log already exists for the day"));
-    legendPartial->setVisible(station_.UseTRLog);
-    legendLayout->addWidget(legendReady);
-    legendLayout->addWidget(legendPartial);
-    legendLayout->addWidget(legendMerged);
-    legendLayout->addStretch();
 
     auto* calendarLayout = new QVBoxLayout(calendarGroup);
     calendarLayout->addWidget(calendar_);
-    calendarLayout->addWidget(legend);
+    calendarLayout->addWidget(MonthLegend(station_.UseTRLog, calendarGroup));
+    return calendarGroup;
+}
 
-    dateLabel_ = new QLabel(host);
-    dateLabel_->setObjectName(QStringLiteral("abcDateLabel"));
-    dateLabel_->setAlignment(Qt::AlignCenter);
-    dateLabel_->setFrameShape(QFrame::Panel);
-    dateLabel_->setFrameShadow(QFrame::Sunken);
-    QFont bold = dateLabel_->font();
-    bold.setBold(true);
-    dateLabel_->setFont(bold);
-    dateLabel_->setMinimumHeight(dateLabel_->fontMetrics().height() + 8);
-
+QWidget* TDatePick::buildStatusGroup(QWidget* host) {
     auto* statusGroup = new QGroupBox(QStringLiteral("File Status"), host);
     statusGroup->setObjectName(QStringLiteral("FileStatusGroupBox"));
     statusGroup->setToolTip(QStringLiteral("File validation status for selected date"));
@@ -356,6 +184,8 @@ void TDatePick::buildDatePart(QWidget* host) {
     trafficLabel_ = StatusLabel("TrafficLabel", statusGroup);
     inventoryLabel_ = StatusLabel("InventoryLabel", statusGroup);
     modLabel_ = StatusLabel("LabelMOD", statusGroup);
+    QFont bold = modLabel_->font();
+    bold.setBold(true);
     modLabel_->setFont(bold);
     const QString clickHint = QStringLiteral("Click to see file name");
     for (QLabel* label : {musicLabel_, trafficLabel_, inventoryLabel_}) {
@@ -364,12 +194,10 @@ void TDatePick::buildDatePart(QWidget* host) {
     // Room for the longest text each label can show.
     const QFontMetrics plain(musicLabel_->font());
     int textWidth = 0;
-    for (const QString& text :
-         {kMusicFound, kMusicMissing, kTrafficFound, kTrafficMissing, kTrafficNotUsed,
-          kInventoryFound, kInventoryMissing, kInventoryNotUsed}) {
+    for (const QString& text : AllPlainStatusTexts()) {
         textWidth = std::max(textWidth, plain.horizontalAdvance(text));
     }
-    textWidth = std::max(textWidth, QFontMetrics(bold).horizontalAdvance(kModFound));
+    textWidth = std::max(textWidth, QFontMetrics(bold).horizontalAdvance(ModStatusText()));
     auto* statusLayout = new QVBoxLayout(statusGroup);
     for (QLabel* label : {musicLabel_, trafficLabel_, inventoryLabel_, modLabel_}) {
         label->setMinimumWidth(textWidth + 4);
@@ -377,6 +205,23 @@ void TDatePick::buildDatePart(QWidget* host) {
         label->installEventFilter(this);
         statusLayout->addWidget(label);
     }
+    return statusGroup;
+}
+
+QLayout* TDatePick::buildButtons(QWidget* host) {
+    nextDayButton_ = new QPushButton(QStringLiteral("Ne&xt day to merge"), host);
+    nextDayButton_->setObjectName(QStringLiteral("NextDayBtn"));
+    nextDayButton_->setToolTip(
+        QStringLiteral("Go to the first day from today whose logs are there and not yet merged "
+                       "(%1)")
+            .arg(QKeySequence(kNextDayKey).toString(QKeySequence::NativeText)));
+    nextDayButton_->setAutoDefault(false);
+    connect(nextDayButton_, &QPushButton::clicked, this, &TDatePick::NextDayClick);
+    auto* nextDayKey = new QAction(this);
+    nextDayKey->setObjectName(QStringLiteral("NextDayAction"));
+    nextDayKey->setShortcut(kNextDayKey);
+    connect(nextDayKey, &QAction::triggered, this, &TDatePick::NextDayClick);
+    addAction(nextDayKey);
 
     moreButton_ = new QPushButton(QStringLiteral("&More >>>"), host);
     moreButton_->setObjectName(QStringLiteral("MoreSpdBtn"));
@@ -393,18 +238,18 @@ void TDatePick::buildDatePart(QWidget* host) {
     cancelButton->setAutoDefault(false);
     connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
+    auto* rows = new QVBoxLayout;
+    auto* nextRow = new QHBoxLayout;
+    nextRow->addWidget(nextDayButton_);
+    nextRow->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(moreButton_);
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancelButton);
-
-    auto* layout = new QVBoxLayout(host);
-    layout->addWidget(calendarGroup);
-    layout->addWidget(dateLabel_);
-    layout->addWidget(statusGroup);
-    layout->addStretch();
-    layout->addLayout(buttons);
+    rows->addLayout(nextRow);
+    rows->addLayout(buttons);
+    return rows;
 }
 
 void TDatePick::buildOptionsPanel(QWidget* host) {
@@ -566,6 +411,12 @@ bool TDatePick::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && watched == calendar_) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            return true;
+        }
+    }
     // Ctrl+PgUp and Ctrl+PgDn move by a year, as the quick help says.
     if (event->type() == QEvent::KeyPress && watched == calendarView_) {
         const auto* key = static_cast<QKeyEvent*>(event);
@@ -650,25 +501,35 @@ void TDatePick::markMonth(int year, int month) {
     monthIndex_->load(from, to);
     calendar_->setDateTextFormat(QDate(), QTextCharFormat());
     for (QDate date = from; date <= to; date = date.addDays(1)) {
-        const DayLogs logs = monthIndex_->day(date);
-        QTextCharFormat format;
-        bool marked = false;
-        if (logs.ready(station_.UseTRLog)) {
-            format.setBackground(kReadyBackground);
-            marked = true;
-        } else if (logs.music || logs.traffic) {
-            format.setBackground(kPartialBackground);
-            marked = true;
-        }
-        if (logs.output) {
-            format.setFontUnderline(true);
-            format.setFontWeight(QFont::Bold);
-            marked = true;
-        }
-        if (marked) {
-            calendar_->setDateTextFormat(date, format);
+        if (const auto format = DayMarkFormat(monthIndex_->day(date), station_.UseTRLog)) {
+            calendar_->setDateTextFormat(date, *format);
         }
     }
+}
+
+void TDatePick::PageChange(int year, int month) {
+    markMonth(year, month);
+    // Paging by the navigation bar (arrows, month menu, year box) moves the selected day with
+    // the page, so the calendar, the date label and the merge always name the same day.
+    const QDate selected = calendar_->selectedDate();
+    if (selected.year() != year || selected.month() != month) {
+        const QDate first(year, month, 1);
+        calendar_->setSelectedDate(
+            QDate(year, month, std::min(selected.day(), first.daysInMonth())));
+    }
+}
+
+void TDatePick::NextDayClick() {
+    const QDate today = QDate::currentDate();
+    MonthFileIndex ahead(station_);
+    ahead.load(today, today.addDays(kNextDayHorizon));
+    const QDate next = NextDayToMerge(ahead, today);
+    if (next.isNull()) {
+        showMessage(NoDayToMergeText());
+        return;
+    }
+    calendar_->setSelectedDate(next);
+    calendar_->setFocus();
 }
 
 }  // namespace tx

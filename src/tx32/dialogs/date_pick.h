@@ -8,8 +8,10 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QKeySequence>
 #include <memory>
 
+#include "date_pick_status.h"
 #include "day_file_status.h"
 #include "merge_display.h"
 #include "station_config.h"
@@ -22,35 +24,9 @@ class QRadioButton;
 class QCheckBox;
 class QButtonGroup;
 class QTextEdit;
+class QLayout;
 
 namespace tx {
-
-// The texts of the four file status labels for a day.
-struct FileStatusTexts {
-    QString music;
-    QString traffic;
-    QString inventory;
-    QString mod;
-};
-FileStatusTexts StatusTexts(const DayFiles& files);
-
-// What a click on a status label shows: the file's path, or why there is none.
-QString MusicClickText(const DayFiles& files);
-QString TrafficClickText(const DayFiles& files);
-QString InventoryClickText(const DayFiles& files);
-QString ModClickText(const DayFiles& files);
-
-// The calendar preferences kept in "General": week start (0 Sunday, 1 Monday), day-name style
-// (0 one letter, 1 two letters, 2 three letters) and whether the options panel opens shown.
-struct CalendarPrefs {
-    int startDayOfWeek = 0;
-    int dayNames = 2;
-    bool showPanel = false;
-
-    static CalendarPrefs Read(const TIniEditor& ini);
-    // False when the settings file could not be changed (ini.lastWriteError() says why).
-    bool write(TIniEditor& ini) const;
-};
 
 class TDatePick : public QDialog {
     Q_OBJECT
@@ -58,6 +34,8 @@ class TDatePick : public QDialog {
   public:
     static constexpr int kNarrowWidth = 270;
     static constexpr int kWideWidth = 470;
+    // The key of "Next day to merge".
+    static constexpr QKeyCombination kNextDayKey{Qt::CTRL, Qt::Key_N};
 
     TDatePick(const StationConfig& station, TIniEditor& ini, MergeDisplay& display,
               QWidget* parent = nullptr);
@@ -77,6 +55,9 @@ class TDatePick : public QDialog {
 
   private:
     void buildDatePart(QWidget* host);
+    QWidget* buildCalendarGroup(QWidget* host);
+    QWidget* buildStatusGroup(QWidget* host);
+    QLayout* buildButtons(QWidget* host);
     void buildOptionsPanel(QWidget* host);
     void FormActivate();
     void EsCalendarChange();
@@ -90,6 +71,8 @@ class TDatePick : public QDialog {
     void DayNamesClick(int id);
     void SaveBtnClick();
     void markMonth(int year, int month);
+    void PageChange(int year, int month);
+    void NextDayClick();
     void applyWidths();
     void setOptionsInTabOrder(bool inTabOrder);
     void showMessage(const QString& text);
@@ -105,6 +88,7 @@ class TDatePick : public QDialog {
     QCalendarWidget* calendar_ = nullptr;
     QLabel* dateLabel_ = nullptr;
     QPushButton* moreButton_ = nullptr;
+    QPushButton* nextDayButton_ = nullptr;
     QLabel* musicLabel_ = nullptr;
     QLabel* trafficLabel_ = nullptr;
     QLabel* inventoryLabel_ = nullptr;

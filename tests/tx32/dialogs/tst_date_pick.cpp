@@ -8,10 +8,12 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 #include "date_pick.h"
 #include "file_helpers.h"
@@ -43,6 +45,9 @@ class TestDatePick : public QObject {
     void calendarPreferencesApplyAtOnceAndSaveOnlyOnRequest();
     void answerOfEachWayOut();
     void monthMarksShowWhichDaysHaveTheirLogs();
+    void enterInTheYearBoxFinishesTheEditOnly();
+    void navigationBarMovesTheSelectedDay();
+    void nextDayToMergeFindsTheFirstReadyUnmergedDay();
 
   private:
     void touch(const QString& path) { QVERIFY(test::WriteBytes(path, "x")); }
@@ -324,6 +329,112 @@ void TestDatePick::monthMarksShowWhichDaysHaveTheirLogs() {
     dialog.setSelectedDate(QDate(2026, 5, 20));
     QVERIFY(calendar->dateTextFormat(QDate(2026, 5, 5)).background().style() != Qt::NoBrush);
     QCOMPARE(calendar->dateTextFormat(QDate(2026, 3, 3)).background().style(), Qt::NoBrush);
+}
+
+// Typing a year and pressing Enter finishes the year edit: the dialog stays open and the
+// selected day moves to that year, so OK merges the day the calendar shows.
+void TestDatePick::enterInTheYearBoxFinishesTheEditOnly() {
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.setSelectedDate(kDay);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* yearButton = dialog.findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* yearEdit = dialog.findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(yearButton && yearEdit);
+    QTest::mouseClick(yearButton, Qt::LeftButton);
+    QTRY_VERIFY(yearEdit->isVisible());
+    yearEdit->selectAll();
+    QTest::keyClicks(yearEdit, QStringLiteral("2011"));
+    QTest::keyClick(yearEdit, Qt::Key_Return);
+
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QTRY_VERIFY(!yearEdit->isVisible());
+    QCOMPARE(dialog.selectedDate(), QDate(2011, 3, 7));
+    QCOMPARE(label(dialog, "abcDateLabel")->text(), QStringLiteral("Monday 03/07/2011"));
+
+    // Enter on the grid still merges, and merges the day shown.
+    auto* grid = dialog.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    QTest::keyClick(grid, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.mergeDate(), QDate(2011, 3, 7));
+}
+
+void TestDatePick::navigationBarMovesTheSelectedDay() {
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.setSelectedDate(QDate(2026, 3, 31));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* calendar = dialog.findChild<QCalendarWidget*>(QStringLiteral("EsCalendar"));
+    auto* next = dialog.findChild<QToolButton*>(QStringLiteral("qt_calendar_nextmonth"));
+    auto* previous = dialog.findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+    QVERIFY(next && previous);
+
+    // A day the new month lacks becomes its last day.
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(calendar->monthShown(), 4);
+    QCOMPARE(dialog.selectedDate(), QDate(2026, 4, 30));
+    QCOMPARE(label(dialog, "abcDateLabel")->text(), QStringLiteral("Thursday 04/30/2026"));
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QTest::mouseClick(previous, Qt::LeftButton);
+    QCOMPARE(dialog.selectedDate(), QDate(2026, 2, 28));
+    // A page set by the month menu or any other way counts the same.
+    calendar->setCurrentPage(2025, 12);
+    QCOMPARE(dialog.selectedDate(), QDate(2025, 12, 28));
+    // Moving the selection by keys into another month keeps the day the keys chose.
+    auto* grid = dialog.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    dialog.setSelectedDate(QDate(2025, 12, 31));
+    QTest::keyClick(grid, Qt::Key_Right);
+    QCOMPARE(dialog.selectedDate(), QDate(2026, 1, 1));
+    dialog.findChild<QPushButton*>(QStringLiteral("OkSpBtn"))->click();
+    QCOMPARE(dialog.mergeDate(), QDate(2026, 1, 1));
+}
+
+void TestDatePick::nextDayToMergeFindsTheFirstReadyUnmergedDay() {
+    const QDate today = QDate::currentDate();
+    auto name = [](QDate date, const char* tail) {
+        return date.toString(QStringLiteral("MMddyy")) + QLatin1String(tail);
+    };
+    touch(station_.MusicPath + name(today, ".ASC"));  // traffic log missing
+    touch(station_.MusicPath + name(today.addDays(1), ".ASC"));
+    touch(station_.TrafficPath + name(today.addDays(1), "S1.LOG"));
+    touch(station_.OutputDirectory + name(today.addDays(1), "S2.LOG"));  // merged already
+    touch(station_.TrafficPath + name(today.addDays(2), "S1.LOG"));      // music log missing
+    touch(station_.MusicPath + name(today.addDays(40), ".ASC"));
+    touch(station_.TrafficPath + name(today.addDays(40), "S1.LOG"));
+
+    {
+        TDatePick dialog(station_, *ini_, display_);
+        QCOMPARE(dialog.selectedDate(), today);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.findChild<QPushButton*>(QStringLiteral("NextDayBtn"))->click();
+        QCOMPARE(dialog.selectedDate(), today.addDays(40));
+        QCOMPARE(label(dialog, "abcDateLabel")->text(),
+                 QLocale().toString(today.addDays(40), QStringLiteral("dddd MM/dd/yyyy")));
+        // The key does the same from wherever the selection is.
+        dialog.setSelectedDate(today.addDays(-100));
+        QTest::keyClick(dialog.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview")),
+                        Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(dialog.selectedDate(), today.addDays(40));
+    }
+
+    // A station without traffic log needs the music log only; with nothing to merge the
+    // selection stays and the user is told.
+    station_.UseTRLog = false;
+    {
+        TDatePick dialog(station_, *ini_, display_);
+        dialog.findChild<QPushButton*>(QStringLiteral("NextDayBtn"))->click();
+        QCOMPARE(dialog.selectedDate(), today);
+    }
+    QVERIFY(QFile::remove(station_.MusicPath + name(today, ".ASC")));
+    QVERIFY(QFile::remove(station_.MusicPath + name(today.addDays(40), ".ASC")));
+    const size_t before = display_.messages.size();
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.findChild<QPushButton*>(QStringLiteral("NextDayBtn"))->click();
+    QCOMPARE(dialog.selectedDate(), today);
+    QCOMPARE(display_.messages.size(), before + 1);
+    QCOMPARE(display_.messages.back().text, NoDayToMergeText().toStdString());
 }
 
 QTEST_MAIN(TestDatePick)
