@@ -17,6 +17,7 @@
 
 #include "aled.h"
 #include "ansi_text.h"
+#include "board_window.h"
 #include "configuration_dialog.h"
 #include "error_handler.h"
 #include "error_report.h"
@@ -73,7 +74,7 @@ TMainForm::~TMainForm() {
 void TMainForm::buildWindow() {
     menus_ = new MainMenus(menuBar(), this);
 
-    // The toolbar is a plain panel: two picture buttons, and the error panel at the right.
+    // The toolbar is a plain panel: three picture buttons, and the error panel at the right.
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("CentralArea"));
     auto* centralLayout = new QVBoxLayout(central);
@@ -93,6 +94,9 @@ void TMainForm::buildWindow() {
                                  QStringLiteral("Set User Preferences"), toolbar);
     toolLayout->addWidget(configButton_);
     toolLayout->addWidget(prefsButton_);
+    boardButton_ = PictureButton(QStringLiteral("abcBoardSpdBtn"), BoardIcon(),
+                                 QStringLiteral("Week-Ahead Board"), toolbar);
+    toolLayout->addWidget(boardButton_);
     toolLayout->addStretch(1);
 
     auto* errorPanel = new QFrame(toolbar);
@@ -167,6 +171,9 @@ void TMainForm::connectCommands() {
             idle([this] { OpenStationConfiguration(); }));
     connect(m.preferences, &QAction::triggered, this, idle([this] { OpenUserPreferences(); }));
     connect(prefsButton_, &QToolButton::clicked, this, idle([this] { OpenUserPreferences(); }));
+
+    connect(m.weekAheadBoard, &QAction::triggered, this, idle([this] { OpenWeekAheadBoard(); }));
+    connect(boardButton_, &QToolButton::clicked, this, idle([this] { OpenWeekAheadBoard(); }));
 
     viewCommands_ = std::make_unique<ViewCommands>(state_, ini_, *display_, context_.programDir,
                                                    errorLogPath(), this);
@@ -292,6 +299,22 @@ void TMainForm::setFileChooser(FileChooser* chooser) {
 void TMainForm::RefreshStations() {
     stationList_ = BuildStationList(ini_);
     menus_->RebuildStationMenu(stationList_);
+    if (board_) {
+        board_->setStations(ReadBoardStations(ini_));
+    }
+}
+
+void TMainForm::OpenWeekAheadBoard() {
+    if (!board_) {
+        board_ = new BoardWindow(this);
+        board_->setMerger([this](const QString& callLetters, QDate date) {
+            return runner_->start(callLetters, date);
+        });
+        board_->setStations(ReadBoardStations(ini_));
+    }
+    board_->show();
+    board_->raise();
+    board_->activateWindow();
 }
 
 void TMainForm::StartStationMerge(const QString& callLetters) {
@@ -302,12 +325,18 @@ void TMainForm::onMergeStarted() {
     menus_->setLocked(true);
     configButton_->setEnabled(false);
     prefsButton_->setEnabled(false);
+    boardButton_->setEnabled(false);
 }
 
 void TMainForm::onMergeFinished() {
     menus_->setLocked(false);
     configButton_->setEnabled(true);
     prefsButton_->setEnabled(true);
+    boardButton_->setEnabled(true);
+    // A merge from the File menu changes the board too; the board's own merges refresh it.
+    if (board_ && board_->isVisible() && !board_->merging()) {
+        board_->refresh();
+    }
 }
 
 void TMainForm::updateErrorReportItems() {
@@ -322,6 +351,9 @@ void TMainForm::OpenStationConfiguration() {
     }
     stationList_ = tx::OpenStationConfiguration(ini_, *display_, this, {}, chooser_);
     menus_->RebuildStationMenu(stationList_);
+    if (board_) {
+        board_->setStations(ReadBoardStations(ini_));
+    }
 }
 
 void TMainForm::OpenUserPreferences() {

@@ -24,6 +24,13 @@ bool StationMergeRunner::start(const QString& callLetters) {
     });
 }
 
+bool StationMergeRunner::start(const QString& callLetters, QDate date) {
+    return runExclusive([&] {
+        return PrepareStationMerge(state_, ini_, callLetters,
+                                   [date](const RunState& /*state*/) { return date; });
+    });
+}
+
 bool StationMergeRunner::runExclusive(const std::function<MergeResult()>& merge) {
     if (running_) {
         return false;
