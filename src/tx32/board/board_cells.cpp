@@ -98,7 +98,7 @@ QColor CellBackground(BoardState state) {
         case BoardState::Merged:
             return {170, 225, 170};
         case BoardState::Stale:
-            return {255, 214, 120};
+            return {235, 175, 250};  // as the merge date calendar marks a stale day
         case BoardState::MergingNow:
             return {150, 190, 255};
     }
@@ -112,7 +112,7 @@ QColor CellForeground(BoardState state) {
         case BoardState::Missing:
             return {150, 0, 0};
         case BoardState::Stale:
-            return {120, 60, 0};
+            return {90, 0, 110};
         case BoardState::MergingNow:
             return {0, 0, 128};
         default:
