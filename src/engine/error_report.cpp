@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ansi_text.h"
+#include "display_path.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -57,7 +58,7 @@ bool CreateErrorReport(MergeDisplay& display, const QString& path) {
         return true;
     }
     std::string text = "Unable to create the error file.\n\rFilename: ";
-    text += toAnsi(path.toUpper());
+    text += toAnsi(DisplayPath(path));
     display.showMessage(MessageKind::Warning, text, MessageButtons::Ok);
     return false;
 }

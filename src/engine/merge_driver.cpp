@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "ansi_text.h"
+#include "display_path.h"
 #include "error_report.h"
 #include "output_writer.h"
 #include "readers/music_log.h"
@@ -141,7 +142,7 @@ void WarnIfReportIncomplete(RunState& state, const QString& report) {
         return;
     }
     const std::string text = "The error report " +
-                             toAnsi(QDir::toNativeSeparators(report).toUpper()) +
+                             toAnsi(DisplayPath(QDir::toNativeSeparators(report))) +
                              " is incomplete: " + GroupedCount(failures.lines, false) +
                              (failures.lines == 1 ? " line" : " lines") +
                              " could not be written (" + failures.reason + ").";
@@ -177,7 +178,7 @@ void ResetMergeDisplay(RunState& state) {
 bool CheckStationPaths(RunState& state) {
     const StationConfig& s = state.Station;
     auto fail = [&](std::string_view what, const QString& path) {
-        Warn(state, std::string(what) + toAnsi(path.toUpper()) + " does not exist!" +
+        Warn(state, std::string(what) + toAnsi(DisplayPath(path)) + " does not exist!" +
                         std::string(kCheckConfiguration));
         return false;
     };
@@ -452,16 +453,16 @@ bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
     TickAndRepaint(state, FixUpTimes_);
 
     WriteFileOutputHeading(report);
-    const std::string upperOutput = toAnsi(outputPath.toUpper());
+    const std::string shownOutput = toAnsi(DisplayPath(outputPath));
     if (!WriteOutputLog(display, outputPath, report, state.OutputLog)) {
-        const std::string text = "Output log: " + upperOutput + " not written to file.";
+        const std::string text = "Output log: " + shownOutput + " not written to file.";
         AppendReportLine(report, text);
         ShowMessageBox(display, text + "\r\nCheck the error log for details.", MessageKind::Error);
         Memo(state, text + "\r\nCheck the error log for details.\r\n");
         return false;
     }
 
-    AppendReportLine(report, "Output log written successfully - " + upperOutput + "\r\n");
+    AppendReportLine(report, "Output log written successfully - " + shownOutput + "\r\n");
     TickAndRepaint(state, WriteOutputFile);
     display.setMenuEnabled(MenuCommand::ViewMergedLog, true);
     AppendReportLine(report, SeparatorLine());
@@ -498,7 +499,8 @@ MergeResult RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
     }
     if (!DirectoryExists(output)) {
         ShowMessageBox(display,
-                       "The merged log output path " + toAnsi(choices.outputDirectory.toUpper()) +
+                       "The merged log output path " +
+                           toAnsi(DisplayPath(choices.outputDirectory)) +
                            " does not exist!\n\rCorrect the path before continuing.",
                        MessageKind::Error);
         return MergeResult::SettingsError;

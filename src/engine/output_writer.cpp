@@ -8,6 +8,7 @@
 
 #include "ansi_text.h"
 #include "dcs_log.h"
+#include "display_path.h"
 #include "error_report.h"
 #include "interrupted_save.h"
 #include "log_diff.h"
@@ -53,7 +54,7 @@ void ReportCounts(const ErrorReport& report, long long written, long long skippe
 
 bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
                     const RecordList& lines, const std::uint64_t* freeSpaceOverride) {
-    const std::string upperPath = toAnsi(outputPath.toUpper());
+    const std::string shownPath = toAnsi(DisplayPath(outputPath));
     const std::string plainPath = toAnsi(outputPath);
     const QFileInfo info(outputPath);
     const bool exists = info.exists();
@@ -100,7 +101,7 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
             }
         }
         const std::string question =
-            "The log " + upperPath + " already exists.\r\n" + changes + "Overwrite it?";
+            "The log " + shownPath + " already exists.\r\n" + changes + "Overwrite it?";
         // The differences open from the question ("Show Differences") where the display can.
         const MessageAnswer answer =
             compared && !comparison.listing.empty()
@@ -108,7 +109,7 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
                                               "Show Differences", comparison.listing)
                 : ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo);
         if (answer != MessageAnswer::Yes) {
-            AppendReportLine(report, "User canceled overwrite of log " + upperPath + ".");
+            AppendReportLine(report, "User canceled overwrite of log " + shownPath + ".");
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "display_path.h"
 #include "error_report.h"
 #include "file_helpers.h"
 #include "run_state.h"
@@ -165,7 +166,7 @@ TEST(ErrorReport, CreationFailureWarnsWithTheUpperCasePath) {
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
     EXPECT_EQ(display.messages[0].text,
-              "Unable to create the error file.\n\rFilename: " + path.toUpper().toStdString());
+              "Unable to create the error file.\n\rFilename: " + DisplayPath(path).toStdString());
 }
 
 TEST(ErrorReport, AppendToAMissingReportIsIgnored) {

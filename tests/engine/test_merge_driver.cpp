@@ -2,6 +2,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "display_path.h"
 #include "error_report.h"
 #include "file_helpers.h"
 #include "merge_driver.h"
@@ -66,7 +67,7 @@ TEST_F(MergeDriverTest, SampleDayMergesEndToEnd) {
     const std::size_t fixup = text.find("Log Times Fixup");
     const std::size_t output = text.find("File Output Status");
     const std::size_t written = text.find("Output log written successfully - " +
-                                          outputLog().toUpper().toStdString() + "\r\n");
+                                          DisplayPath(outputLog()).toStdString() + "\r\n");
     EXPECT_LT(head, verify);
     EXPECT_LT(verify, inventory);
     EXPECT_LT(inventory, fixup);
@@ -107,7 +108,7 @@ TEST_F(MergeDriverTest, MissingConfiguredDirectoryIsNamedInUpperCase) {
     EXPECT_EQ(merge(), MergeResult::SettingsError);
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text, "The work path " +
-                                            (gone + QLatin1Char('/')).toUpper().toStdString() +
+                                            DisplayPath(gone + QLatin1Char('/')).toStdString() +
                                             " does not exist!\r\nCheck your configuration.");
 }
 

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "display_path.h"
 #include "error_report.h"
 #include "file_helpers.h"
 #include "interrupted_save.h"
@@ -69,7 +70,7 @@ TEST_F(OutputWriterTest, OverwriteAnsweredYesReplacesALongerLogExactly) {
     EXPECT_EQ(display.messages[0].buttons, MessageButtons::YesNo);
     // The old log's bytes hold no line end: one record removed, every new record added.
     EXPECT_EQ(display.messages[0].text,
-              "The log " + output.toUpper().toStdString() +
+              "The log " + DisplayPath(output).toStdString() +
                   " already exists.\r\nThe new log differs from the existing one: 300 spots "
                   "added, 1 removed.\r\nOverwrite it?");
 }
@@ -89,7 +90,7 @@ TEST_F(OutputWriterTest, OverwriteQuestionAndReportSayWhatChanges) {
     display.answers = {MessageAnswer::Yes};
     ASSERT_TRUE(WriteOutputLog(display, output, report, same, &plenty));
     EXPECT_EQ(display.messages.back().text,
-              "The log " + output.toUpper().toStdString() +
+              "The log " + DisplayPath(output).toStdString() +
                   " already exists.\r\nThe new log is identical to the existing one.\r\n"
                   "Overwrite it?");
     std::vector<std::string> lines = reportLines();
@@ -108,7 +109,7 @@ TEST_F(OutputWriterTest, OverwriteQuestionAndReportSayWhatChanges) {
         "Time    record 2 -> 2: 1000:30 -> 1000:45 5002SECOND",
         "Removed record 3: C1001:005003",
         "Added   record 3: C1001:005004",
-        "User canceled overwrite of log " + output.toUpper().toStdString() + ".",
+        "User canceled overwrite of log " + DisplayPath(output).toStdString() + ".",
     };
     EXPECT_EQ(tail, expected);
 }
@@ -119,7 +120,7 @@ TEST_F(OutputWriterTest, OverwriteAnsweredNoKeepsTheOldLog) {
     EXPECT_FALSE(WriteOutputLog(display, output, report, {"C1000:00"}, &plenty));
     EXPECT_EQ(ReadBytes(output), "old log");
     EXPECT_EQ(reportLines().back(),
-              "User canceled overwrite of log " + output.toUpper().toStdString() + ".");
+              "User canceled overwrite of log " + DisplayPath(output).toStdString() + ".");
 }
 
 TEST_F(OutputWriterTest, EveryLineMarkedGivesAnEmptyLog) {

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <string>
 
+#include "display_path.h"
 #include "error_report.h"
 #include "fault_fs.h"
 #include "fault_support.h"
@@ -37,8 +38,9 @@ const QDate kDay(2011, 3, 7);
 const QString kCalls = QStringLiteral("WSEL");
 const QString kLogName = QStringLiteral("030711S2.LOG");
 
-std::string Upper(const QString& path) {
-    return path.toUpper().toStdString();
+// A path as the operator's messages show it.
+std::string Shown(const QString& path) {
+    return DisplayPath(path).toStdString();
 }
 
 // An earlier day's log: a few records that no merge of the demo day produces.
@@ -129,7 +131,7 @@ TEST_F(FaultTest, OutputFolderFullIsRefusedBeforeWriting) {
                              "Error: There's not enough disk space on the target drive to save "
                              "the finished log.\n"))
             << run.err;
-        EXPECT_TRUE(Contains(run.err, "Error: Output log: " + Upper(outputLog()) +
+        EXPECT_TRUE(Contains(run.err, "Error: Output log: " + Shown(outputLog()) +
                                           " not written to file.\nCheck the error log for "
                                           "details.\n"))
             << run.err;
@@ -138,7 +140,7 @@ TEST_F(FaultTest, OutputFolderFullIsRefusedBeforeWriting) {
                              "There's not enough disk space on the target drive to save the "
                              "finished log.\r\nNeeded "))
             << text;
-        EXPECT_TRUE(Contains(text, "Output log: " + Upper(outputLog()) + " not written to file."));
+        EXPECT_TRUE(Contains(text, "Output log: " + Shown(outputLog()) + " not written to file."));
         EXPECT_EQ(ReadBytes(outputLog()), old);
         const QStringList expected = withOldLog ? QStringList{kLogName, QStringLiteral("filler1")}
                                                 : QStringList{QStringLiteral("filler1")};
@@ -164,7 +166,7 @@ TEST_F(FaultTest, OutputFolderFillingUpDuringTheWriteGivesTheSystemReason) {
     const std::string text = report();
     EXPECT_TRUE(Contains(text, "Unable to write output log record: No space left on device\r\n"))
         << text;
-    EXPECT_TRUE(Contains(text, "Output log: " + Upper(outputLog()) + " not written to file."));
+    EXPECT_TRUE(Contains(text, "Output log: " + Shown(outputLog()) + " not written to file."));
     EXPECT_EQ(ReadBytes(outputLog()), old);
     EXPECT_EQ(Entries(outputDir()), (QStringList{kLogName, QStringLiteral("filler1")}));
 }
@@ -179,7 +181,7 @@ TEST_F(FaultTest, WorkFolderFullWritesTheLogAndWarnsThatTheReportIsIncomplete) {
 
     const CommandRun run = command();
     EXPECT_EQ(run.status, 0) << run.err;
-    const std::string warning = "The error report " + Upper(reportPath()) + " is incomplete: ";
+    const std::string warning = "The error report " + Shown(reportPath()) + " is incomplete: ";
     EXPECT_TRUE(Contains(run.err, "Warning: " + warning)) << run.err;
     EXPECT_TRUE(Contains(run.err, " lines could not be written (No space left on device).\n"))
         << run.err;
@@ -254,10 +256,10 @@ TEST_F(FaultTest, ReadOnlyOutputFolderKeepsTheEarlierLog) {
                                               outputLog().toStdString() + "\n.\nReason: ";
         EXPECT_TRUE(Contains(run.err, opening)) << run.err;
         EXPECT_TRUE(
-            Contains(run.err, "Error: Output log: " + Upper(outputLog()) + " not written to file."))
+            Contains(run.err, "Error: Output log: " + Shown(outputLog()) + " not written to file."))
             << run.err;
         EXPECT_TRUE(
-            Contains(report(), "Output log: " + Upper(outputLog()) + " not written to file."));
+            Contains(report(), "Output log: " + Shown(outputLog()) + " not written to file."));
         EXPECT_EQ(ReadBytes(outputLog()), old);
         EXPECT_EQ(Entries(outputDir()), withOldLog ? QStringList{kLogName} : QStringList{});
     }
@@ -350,7 +352,7 @@ TEST_F(FaultTest, OutputFolderRemovedDuringTheRun) {
                              "\r\n.\r\nThe folder " + folder.toStdString() + " does not exist.";
     EXPECT_TRUE(display.hasMessage(MessageKind::Error, text)) << display.allMessages();
     EXPECT_TRUE(display.hasMessage(
-        MessageKind::Error, "Output log: " + Upper(outputLog()) +
+        MessageKind::Error, "Output log: " + Shown(outputLog()) +
                                 " not written to file.\r\nCheck the error log for details."));
     EXPECT_TRUE(Contains(report(), text + "\r\n"));
     EXPECT_FALSE(QFileInfo::exists(folder));

@@ -1,6 +1,5 @@
 #include "viewer_prompts.h"
 
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -9,6 +8,8 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "help_window.h"
 
 namespace tx::skim {
 
@@ -76,7 +77,7 @@ void WidgetPrompts::printSetup(QWidget* parent, QPrinter* printer) {
 }
 
 void WidgetPrompts::openHelp(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+    HelpWindow::Instance()->showPage(url);
 }
 
 }  // namespace tx::skim

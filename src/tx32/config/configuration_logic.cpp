@@ -190,7 +190,8 @@ void TTXConfigurationLogic::Pick(ConfigControl pickerButton) {
             edit = ConfigControl::OPathEdit;
             break;
         case ConfigControl::RepSpeedBtn5: {
-            const auto file = chooser_.openFile(kInventoryTitle, kInventoryFilter);
+            const auto file = chooser_.openFile(kInventoryTitle, kInventoryFilter,
+                                                *entries_.text(ConfigControl::DCSInvFile));
             if (file) {
                 SetText(ConfigControl::DCSInvFile, *file);
             }

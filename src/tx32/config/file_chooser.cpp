@@ -5,8 +5,26 @@
 
 namespace tx {
 
-std::optional<QString> DialogFileChooser::openFile(const QString& title, const QString& filter) {
-    const QString file = QFileDialog::getOpenFileName(parent_, title, QString(), filter);
+QString StartFolderFor(const QString& current) {
+    if (current.trimmed().isEmpty()) {
+        return {};
+    }
+    QFileInfo info(current);
+    QString folder = info.isDir() ? current : info.absolutePath();
+    while (!folder.isEmpty() && !QFileInfo(folder).isDir()) {
+        const QString up = QFileInfo(folder).absolutePath();
+        if (up == folder) {
+            return {};
+        }
+        folder = up;
+    }
+    return folder;
+}
+
+std::optional<QString> DialogFileChooser::openFile(const QString& title, const QString& filter,
+                                                   const QString& current) {
+    const QString file =
+        QFileDialog::getOpenFileName(parent_, title, StartFolderFor(current), filter);
     if (file.isEmpty()) {
         return std::nullopt;
     }
@@ -15,8 +33,8 @@ std::optional<QString> DialogFileChooser::openFile(const QString& title, const Q
 
 std::optional<QString> DialogFileChooser::chooseDirectory(const QString& title,
                                                           const QString& startDirectory) {
-    const QString start = QFileInfo(startDirectory).isDir() ? startDirectory : QString();
-    const QString dir = QFileDialog::getExistingDirectory(parent_, title, start);
+    const QString dir =
+        QFileDialog::getExistingDirectory(parent_, title, StartFolderFor(startDirectory));
     if (dir.isEmpty()) {
         return std::nullopt;
     }

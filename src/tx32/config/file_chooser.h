@@ -12,12 +12,19 @@ class QWidget;
 
 namespace tx {
 
+// The folder a file or directory dialog opens in for a field holding `current`: the folder
+// itself, or the file's folder, or the nearest folder above that exists; empty for an empty
+// field (the dialog's own choice).
+QString StartFolderFor(const QString& current);
+
 class FileChooser {
   public:
     virtual ~FileChooser() = default;
     // An existing file; nothing when the user cancels. filter uses the ";;"-separated form of
-    // the file dialogs ("Logs (*.LOG);;All Files (*)").
-    virtual std::optional<QString> openFile(const QString& title, const QString& filter) = 0;
+    // the file dialogs ("Logs (*.LOG);;All Files (*)"). The dialog starts in the folder of
+    // `current` (the field's value) when there is one.
+    virtual std::optional<QString> openFile(const QString& title, const QString& filter,
+                                            const QString& current = {}) = 0;
     // A directory, starting at startDirectory when it exists; nothing when the user cancels.
     virtual std::optional<QString> chooseDirectory(const QString& title,
                                                    const QString& startDirectory) = 0;
@@ -27,7 +34,8 @@ class FileChooser {
 class DialogFileChooser : public FileChooser {
   public:
     explicit DialogFileChooser(QWidget* parent) : parent_(parent) {}
-    std::optional<QString> openFile(const QString& title, const QString& filter) override;
+    std::optional<QString> openFile(const QString& title, const QString& filter,
+                                    const QString& current = {}) override;
     std::optional<QString> chooseDirectory(const QString& title,
                                            const QString& startDirectory) override;
 
@@ -46,8 +54,9 @@ class ScriptedFileChooser : public FileChooser {
     std::deque<QString> answers;
     std::vector<Request> requests;
 
-    std::optional<QString> openFile(const QString& title, const QString& filter) override {
-        requests.push_back({title, filter, QString()});
+    std::optional<QString> openFile(const QString& title, const QString& filter,
+                                    const QString& current = {}) override {
+        requests.push_back({title, filter, StartFolderFor(current)});
         return next();
     }
     std::optional<QString> chooseDirectory(const QString& title,

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "ansi_text.h"
+#include "display_path.h"
 #include "error_report.h"
 #include "manual_merge_form.h"
 #include "path_rules.h"
@@ -15,7 +16,8 @@ std::optional<ManualMergeFailure> ValidateManualMergeSettings(const ManualMergeS
     const QString directory = WithTrailingSeparator(s.OutputPath);
     if (directory.isEmpty() || !QFileInfo(directory).isDir()) {
         return ManualMergeFailure{ManualMergeField::OutputPath,
-                                  "The merged log output path " + toAnsi(s.OutputPath.toUpper()) +
+                                  "The merged log output path " +
+                                      toAnsi(DisplayPath(s.OutputPath)) +
                                       " does not exist!\n\rCorrect the path before continuing."};
     }
     if (s.TargetStn.isEmpty()) {
@@ -64,10 +66,14 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
     return RunManualMerge(state, choices);
 }
 
-std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
-                                                          FileChooser& chooser, QWidget* parent,
-                                                          HelpHandler help) {
+std::optional<ManualMergeSettings> AskManualMergeSettings(
+    MergeDisplay& display, FileChooser& chooser, QWidget* parent, HelpHandler help,
+    const std::optional<ManualMergeSettings>& last, Qt::DayOfWeek firstDay) {
     TManualMergeForm form(display, chooser, parent, std::move(help));
+    form.setFirstDayOfWeek(firstDay);
+    if (last) {
+        form.keepFrom(*last);
+    }
     if (form.exec() != QDialog::Accepted) {
         return std::nullopt;
     }

@@ -57,10 +57,12 @@ MergeResult RunManualTandemix(RunState& state, FileChooser& chooser,
                               const ManualMergeSettings& settings);
 
 // The settings dialog alone: the operator's settings, or nothing when cancelled. help as for
-// TManualMergeForm.
-std::optional<ManualMergeSettings> AskManualMergeSettings(MergeDisplay& display,
-                                                          FileChooser& chooser, QWidget* parent,
-                                                          HelpHandler help = {});
+// TManualMergeForm. `last`, when given, is the run's last manual merge, whose folder, target
+// and date the dialog starts from; the calendar's week starts on `firstDay`.
+std::optional<ManualMergeSettings> AskManualMergeSettings(
+    MergeDisplay& display, FileChooser& chooser, QWidget* parent, HelpHandler help = {},
+    const std::optional<ManualMergeSettings>& last = std::nullopt,
+    Qt::DayOfWeek firstDay = Qt::Sunday);
 
 // The whole manual merge as the main window runs it: the settings dialog, then the above.
 // False when the dialog was cancelled or the merge did not write its log. help as for

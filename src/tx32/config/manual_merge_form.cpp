@@ -209,6 +209,18 @@ ManualMergeSettings TManualMergeForm::settings() const {
     return s;
 }
 
+void TManualMergeForm::keepFrom(const ManualMergeSettings& last) {
+    oPathEdit_->setText(last.OutputPath);
+    tStnNo_->setText(last.TargetStn);
+    if (last.MergeDate.isValid()) {
+        calendar_->setSelectedDate(last.MergeDate);
+    }
+}
+
+void TManualMergeForm::setFirstDayOfWeek(Qt::DayOfWeek day) {
+    calendar_->setFirstDayOfWeek(day);
+}
+
 void TManualMergeForm::OKBtnClick() {
     const auto failure = ValidateManualMergeSettings(settings());
     if (!failure) {

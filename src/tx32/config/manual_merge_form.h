@@ -26,6 +26,10 @@ class TManualMergeForm : public QDialog {
                      HelpHandler help = {});
 
     ManualMergeSettings settings() const;
+    // Starts from the last manual merge of this run: its output folder, target station and date.
+    void keepFrom(const ManualMergeSettings& last);
+    // The calendar's first day of the week (the merge date dialog's stored preference).
+    void setFirstDayOfWeek(Qt::DayOfWeek day);
     bool confirmed() const { return result() == QDialog::Accepted; }
 
   private:

@@ -1,7 +1,6 @@
 #include "help_router.h"
 
-#include <QDesktopServices>
-
+#include "help_window.h"
 #include "program_files.h"
 
 namespace tx {
@@ -30,7 +29,7 @@ void OpenHelpTopic(int context) {
         Handler()(context);
         return;
     }
-    QDesktopServices::openUrl(HelpTopicUrl(context));
+    HelpWindow::Instance()->showPage(HelpTopicUrl(context));
 }
 
 void SetHelpTopicHandler(std::function<void(int)> handler) {

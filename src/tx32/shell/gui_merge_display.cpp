@@ -4,10 +4,12 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -45,6 +47,15 @@ MessageAnswer GuiMergeDisplay::ShowListedMessageBoxWidget(QWidget* parent, Messa
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(kApplicationTitle);
     box.setText(text);
+    // Wide enough for the whole title in the window manager's bar (bold, with the box's icons
+    // and buttons beside it), however short the text.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        QFont titleFont = box.font();
+        titleFont.setBold(true);
+        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(kApplicationTitle) + 120;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     switch (kind) {
         case MessageKind::Information:
             box.setIcon(QMessageBox::Information);
@@ -145,8 +156,9 @@ MessageAnswer GuiMergeDisplay::showMessage(MessageKind kind, std::string_view te
         QApplication::setOverrideCursor(Qt::ArrowCursor);
     }
     const QString shown = Shown(text);
-    const MessageAnswer answer = presenter_ ? presenter_(kind, shown, buttons)
-                                            : ShowMessageBoxWidget(w_.window, kind, shown, buttons);
+    const MessageAnswer answer = presenter_
+                                     ? presenter_(kind, shown, buttons)
+                                     : ShowMessageBoxWidget(messageParent(), kind, shown, buttons);
     if (busy) {
         QApplication::restoreOverrideCursor();
     }
@@ -174,11 +186,26 @@ MessageAnswer GuiMergeDisplay::showMessageWithList(MessageKind kind, std::string
     const MessageAnswer answer =
         listedPresenter_
             ? listedPresenter_(kind, shown, buttons, caption, lines)
-            : ShowListedMessageBoxWidget(w_.window, kind, shown, buttons, caption, lines);
+            : ShowListedMessageBoxWidget(messageParent(), kind, shown, buttons, caption, lines);
     if (busy) {
         QApplication::restoreOverrideCursor();
     }
     return answer;
+}
+
+QWidget* GuiMergeDisplay::messageParent() const {
+    // A message comes up over the window of ours the operator works in (Log Edit, a dialog),
+    // not over the main window behind it.
+    QWidget* active = QApplication::activeModalWidget();
+    if (active == nullptr) {
+        active = QApplication::activeWindow();
+    }
+    for (QWidget* w = active; w != nullptr; w = w->parentWidget()) {
+        if (w == w_.window) {
+            return active;
+        }
+    }
+    return w_.window;
 }
 
 void GuiMergeDisplay::clearMemo() {
@@ -193,6 +220,8 @@ void GuiMergeDisplay::addMemoLine(std::string_view text) {
 
 void GuiMergeDisplay::clearChecks() {
     w_.mainPanel->mergeView()->checkList()->clearTicks();
+    // A new run: the third meter is the inventory's again until the time fix-up takes it.
+    w_.mainPanel->mergeView()->gauges()->setThirdCaption(QStringLiteral("Inventory"));
 }
 
 void GuiMergeDisplay::tickCheck(CheckItem item) {

@@ -28,7 +28,7 @@ using ListedMessagePresenter =
 class GuiMergeDisplay : public MergeDisplay {
   public:
     struct Widgets {
-        QWidget* window = nullptr;  // parent of the message boxes
+        QWidget* window = nullptr;  // the main window
         MainPanel* mainPanel = nullptr;
         QWidget* errorPanel = nullptr;
         TALed* led = nullptr;
@@ -64,6 +64,9 @@ class GuiMergeDisplay : public MergeDisplay {
     MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
                                       MessageButtons buttons, std::string_view listCaption,
                                       const std::vector<std::string>& list) override;
+    // The window a message box comes up over: the active window when it is the main window or
+    // one of its own (Log Edit, a dialog), else the main window.
+    QWidget* messageParent() const;
     void clearMemo() override;
     void addMemoLine(std::string_view text) override;
     void clearChecks() override;

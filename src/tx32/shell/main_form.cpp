@@ -9,16 +9,20 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "aled.h"
 #include "ansi_text.h"
 #include "board_window.h"
 #include "configuration_dialog.h"
+#include "date_pick_status.h"
 #include "error_handler.h"
 #include "error_report.h"
 #include "help_router.h"
@@ -253,16 +257,69 @@ void TMainForm::startUp(const ShellContext& context) {
     RefreshStations();
     state_.Station = StationConfig{};
 
-    setClientSize(QSize(kDesignedClientWidth, kDesignedClientHeight));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect frame(QPoint(), size());
-        frame.moveCenter(screen->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    // The designed size, or the stored one, centred on the screen and never larger than it.
+    QSize client(kDesignedClientWidth, kDesignedClientHeight);
+    Qt::WindowState windowState = Qt::WindowNoState;
     if (state_.Options.SaveSettings) {
-        const WindowGeometry geometry = ReadWindowGeometry(ini_, clientSize());
-        setClientSize(geometry.clientSize);
-        setWindowState(geometry.state);
+        const WindowGeometry geometry = ReadWindowGeometry(ini_, client);
+        client = geometry.clientSize;
+        windowState = geometry.state;
+    }
+    const WindowPlacement placement = CentreOnScreen(screenArea(), client, chromeSize());
+    setClientSize(placement.clientSize);
+    move(placement.frameTopLeft);
+    setWindowState(windowState);
+}
+
+QRect TMainForm::screenArea() const {
+    if (context_.screenArea.isValid()) {
+        return context_.screenArea;
+    }
+    const QScreen* on = isVisible() ? screen() : nullptr;
+    if (on == nullptr) {
+        on = QGuiApplication::primaryScreen();
+    }
+    return on != nullptr ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QSize TMainForm::chromeSize() const {
+    // Until the window manager has framed the window its frame is not known; a title bar and a
+    // thin border are assumed so the window does not open under the screen's edge.
+    QMargins frame = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull() && !isVisible()) {
+        frame = kAssumedFrame;
+    }
+    return QSize(frame.left() + frame.right(),
+                 frame.top() + frame.bottom() + menuBar()->sizeHint().height());
+}
+
+void TMainForm::keepOnScreen() {
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        return;
+    }
+    const QSize chrome = chromeSize();
+    const QPoint frameTopLeft = frameGeometry().topLeft();
+    const QRect frame(frameTopLeft, clientSize() + chrome);
+    const QRect kept = KeepOnScreen(screenArea(), frame);
+    if (kept.size() != frame.size()) {
+        setClientSize(kept.size() - chrome);
+    }
+    if (kept.topLeft() != frameTopLeft) {
+        move(kept.topLeft());
+    }
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    keepOnScreen();
+}
+
+void TMainForm::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (!placedWithRealFrame_ && isVisible() && windowHandle() != nullptr &&
+        !windowHandle()->frameMargins().isNull()) {
+        placedWithRealFrame_ = true;
+        keepOnScreen();
     }
 }
 
@@ -286,8 +343,10 @@ void TMainForm::setClientSize(QSize size) {
 }
 
 QSize TMainForm::minimumClientSize() const {
-    // The toolbar and the status bar keep their heights; the main panel takes the rest.
-    const QSize around = clientSize() - mainPanel_->size();
+    // The toolbar and the status bar keep their heights; the main panel takes the rest, and the
+    // merge view all of it (the panel drops its frame when the view shows). Counted from the
+    // fixed parts, as the panel itself has no size until the layout has run.
+    const QSize around(0, kToolbarHeight + kStatusBarHeight);
     const QSize view = mainPanel_->mergeView()->smallestWholeSize();
     return QSize(kMinClientWidth, kMinClientHeight).expandedTo(around + view);
 }
@@ -367,10 +426,16 @@ void TMainForm::ManualMerge() {
     if (mergeRunning()) {
         return;
     }
-    const auto settings = AskManualMergeSettings(*display_, *chooser_, this);
+    // The dialog starts from the last manual merge of this run, with the week of the merge
+    // date dialog's calendar.
+    const Qt::DayOfWeek firstDay =
+        CalendarPrefs::Read(ini_).startDayOfWeek == 1 ? Qt::Monday : Qt::Sunday;
+    const auto settings =
+        AskManualMergeSettings(*display_, *chooser_, this, {}, lastManualMerge_, firstDay);
     if (!settings) {
         return;
     }
+    lastManualMerge_ = settings;
     // The file choices and the merge run under the lock of a station merge.
     runner_->runExclusive([&] { return RunManualTandemix(state_, *chooser_, *settings); });
 }
@@ -421,7 +486,8 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
         return;
     }
     QSize client = clientSize();
-    const QSize minimum = minimumClientSize();
+    // A screen too small for the smallest size keeps the window on the screen all the same.
+    const QSize minimum = minimumClientSize().boundedTo(screenArea().size() - chromeSize());
     if (client.height() < minimum.height()) {
         client.setHeight(minimum.height());
         resetHorizontalDivider_ = true;

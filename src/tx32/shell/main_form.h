@@ -4,13 +4,16 @@
 // and carries the start-up and shut-down of the program.
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 #include "board_window.h"
 #include "gui_merge_display.h"
 #include "ini_editor.h"
+#include "manual_merge.h"
 #include "open_merged_log.h"
 #include "run_state.h"
 #include "startup.h"
@@ -36,6 +39,9 @@ struct ShellContext {
     QString programDir;     // ends in '/': what ships with the program (help, skim32)
     QString writableDir;    // ends in '/': where the program writes its own files
     bool showSplash = true;
+    // The screen area the window opens on and keeps to; empty: the available geometry of the
+    // screen it is on. Tests set it to try screens of other sizes.
+    QRect screenArea;
 };
 
 class TMainForm : public QMainWindow {
@@ -43,6 +49,8 @@ class TMainForm : public QMainWindow {
   public:
     static constexpr int kDesignedClientWidth = 622;
     static constexpr int kDesignedClientHeight = 434;
+    // The frame assumed around the window until the window manager has framed it.
+    static constexpr QMargins kAssumedFrame{4, 30, 4, 4};
 
     explicit TMainForm(const ShellContext& context, QWidget* parent = nullptr);
     ~TMainForm() override;
@@ -53,6 +61,11 @@ class TMainForm : public QMainWindow {
     // The client size the window snaps back to: at least 495 x 434, and large enough that the
     // merge view shows the check list and the gauge panel whole with its dividers in place.
     QSize minimumClientSize() const;
+    // The screen area the window keeps to, and the frame and menu bar around its client area.
+    QRect screenArea() const;
+    QSize chromeSize() const;
+    // Moves the window (shrinking it where it is larger) so it lies wholly on its screen area.
+    void keepOnScreen();
 
     TIniEditor& ini() { return ini_; }
     RunState& state() { return state_; }
@@ -92,6 +105,8 @@ class TMainForm : public QMainWindow {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void buildWindow();
@@ -105,6 +120,9 @@ class TMainForm : public QMainWindow {
     // Dividers to put back once the window has its snapped size.
     bool resetVerticalDivider_ = false;
     bool resetHorizontalDivider_ = false;
+    // Once the window manager has told the frame's size, the window is kept on the screen once
+    // more with the real frame.
+    bool placedWithRealFrame_ = false;
     ShellContext context_;
     TIniEditor ini_;
     RunState state_;
@@ -126,6 +144,7 @@ class TMainForm : public QMainWindow {
     FileChooser* chooser_ = nullptr;
     QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
     QPointer<BoardWindow> board_;
+    std::optional<ManualMergeSettings> lastManualMerge_;
 };
 
 }  // namespace tx

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "ansi_text.h"
 #include "error_report.h"
@@ -32,6 +33,32 @@ CommandSwitches ScanCommandLine(const QStringList& arguments) {
         }
     }
     return switches;
+}
+
+QString CommandLineInfo(const QStringList& arguments) {
+    if (arguments.contains(QLatin1String("--help"))) {
+        return QStringLiteral(
+                   "Usage: tx32 [/DEBUG] [/LAN] [/TLS] [/MLS] [/MORE]\n"
+                   "%1:\n"
+                   "merges a station's music and traffic logs for its automation system.\n"
+                   "\n"
+                   "  /DEBUG    run in debug mode (more troubleshooting information)\n"
+                   "  /LAN      keep the settings file beside the program instead of the "
+                   "user's own\n"
+                   "  /TLS      read source traffic logs line by line\n"
+                   "  /MLS      read music logs line by line\n"
+                   "  /MORE     put more information in the station merge error files\n"
+                   "  --help    show this text and end\n"
+                   "  --version show the version and end\n"
+                   "\n"
+                   "Switches are matched whole, in any letter case.\n"
+                   "The environment variable %2 names a settings file to use instead.\n")
+            .arg(kApplicationTitle, QLatin1String(kSettingsFileVariable));
+    }
+    if (arguments.contains(QLatin1String("--version"))) {
+        return kVersionLine + QLatin1Char('\n');
+    }
+    return {};
 }
 
 void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile) {
@@ -100,6 +127,22 @@ void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry) {
         ini.WriteInt(kUi, QStringLiteral("MainWidth"), geometry.clientSize.width());
     }
     ini.WriteInt(kUi, QStringLiteral("MainState"), state);
+}
+
+WindowPlacement CentreOnScreen(const QRect& area, QSize clientSize, QSize chrome) {
+    WindowPlacement placement;
+    placement.clientSize = clientSize.boundedTo(area.size() - chrome);
+    QRect frame(QPoint(), placement.clientSize + chrome);
+    frame.moveCenter(area.center());
+    placement.frameTopLeft = KeepOnScreen(area, frame).topLeft();
+    return placement;
+}
+
+QRect KeepOnScreen(const QRect& area, QRect frame) {
+    frame.setSize(frame.size().boundedTo(area.size()));
+    frame.moveLeft(std::clamp(frame.left(), area.left(), area.right() - frame.width() + 1));
+    frame.moveTop(std::clamp(frame.top(), area.top(), area.bottom() - frame.height() + 1));
+    return frame;
 }
 
 }  // namespace tx

@@ -4,6 +4,7 @@
 // kept in the settings file.
 
 #include <QDateTime>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,10 @@ struct CommandSwitches {
     bool MoreInfo = false;
 };
 CommandSwitches ScanCommandLine(const QStringList& arguments);
+
+// "--help" and "--version" anywhere among the arguments: the text to print before ending the
+// program, without a window and without touching the settings file. Empty otherwise.
+QString CommandLineInfo(const QStringList& arguments);
 
 // Points ini at "Tandemix.ini" in the user's configuration directory, beside the program with
 // "/LAN", or at overrideFile when that is not empty.
@@ -58,5 +63,18 @@ WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize
 // Writes the size only for a normal window, so a minimised or maximised window leaves the last
 // normal size; the state always.
 void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry);
+
+// Where the main window opens on a screen area: the client size shrunk where the whole window
+// (client plus `chrome`, the frame and the menu bar) would not fit the area, and the window
+// centred on it.
+struct WindowPlacement {
+    QSize clientSize;
+    QPoint frameTopLeft;
+};
+WindowPlacement CentreOnScreen(const QRect& area, QSize clientSize, QSize chrome);
+
+// The window frame `frame` moved (and, where it is larger than the area, shrunk) as little as
+// needed to lie wholly inside the area.
+QRect KeepOnScreen(const QRect& area, QRect frame);
 
 }  // namespace tx

@@ -20,7 +20,16 @@ bool StationMergeRunner::start(const QString& callLetters) {
         const MergeDatePicker pick = picker_ ? picker_ : [&](const RunState& state) {
             return pickWithDialog(state, callLetters);
         };
-        return PrepareStationMerge(state_, ini_, callLetters, pick);
+        // A merge cancelled in the date dialog leaves the last merge described (Current Merge
+        // Info, View Source Logs, the current station's report), not a station without a day.
+        const StationConfig lastStation = state_.Station;
+        const QDate lastDate = state_.MergeDate;
+        const MergeResult result = PrepareStationMerge(state_, ini_, callLetters, pick);
+        if (result == MergeResult::Stopped && !state_.MergeDate.isValid()) {
+            state_.Station = lastStation;
+            state_.MergeDate = lastDate;
+        }
+        return result;
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QProcess>
 
 #include "ansi_text.h"
+#include "display_path.h"
 #include "error_report.h"
 #include "error_report_picker.h"
 
@@ -58,7 +59,7 @@ std::string MergeInfoText(const RunState& state) {
         text += QStringLiteral("Inventory File: ") + s.DCSInventoryFile + QStringLiteral("\r\n");
     }
     text += QStringLiteral("Output Log: ") +
-            (s.OutputDirectory + state.OutputLogName(date)).toUpper() + QStringLiteral("\r\n");
+            DisplayPath(s.OutputDirectory + state.OutputLogName(date)) + QStringLiteral("\r\n");
     static const char* const kSystems[] = {"Music System: Selector(tm)",
                                            "Music System: Music Master Type 1",
                                            "Music System: Music Master Type 2",
@@ -115,7 +116,7 @@ void ViewCommands::ShowCurrentStationReport() {
     if (QFileInfo(path).isFile()) {
         RunViewer(ReportArguments(path));
     } else {
-        Inform(QStringLiteral("Error report ") + path.toUpper() +
+        Inform(QStringLiteral("Error report ") + DisplayPath(path) +
                QStringLiteral(" does not exist."));
     }
 }
@@ -140,7 +141,7 @@ void ViewCommands::PickStationReport() {
     if (QFileInfo(found).isFile()) {
         RunViewer(ReportArguments(found));
     } else {
-        Inform(QStringLiteral("Error report ") + path.toUpper() +
+        Inform(QStringLiteral("Error report ") + DisplayPath(path) +
                QStringLiteral(" does not exist."));
     }
 }
@@ -149,7 +150,7 @@ void ViewCommands::ShowApplicationErrorLog() {
     if (QFileInfo(errorLogPath_).isFile()) {
         RunViewer(ReportArguments(errorLogPath_));
     } else {
-        Inform(QStringLiteral("Application error report ") + errorLogPath_.toUpper() +
+        Inform(QStringLiteral("Application error report ") + DisplayPath(errorLogPath_) +
                QStringLiteral(" does not exist."));
     }
 }

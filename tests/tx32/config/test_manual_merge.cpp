@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "command_line.h"
+#include "display_path.h"
 #include "file_helpers.h"
 #include "manual_merge.h"
 #include "sample_station.h"
@@ -181,7 +182,8 @@ TEST_F(ManualMergeTest, SettingsDialogChecks) {
          std::nullopt, ""},
         {"missing folder", root + QStringLiteral("nosuch"), QStringLiteral("1"),
          ManualMergeField::OutputPath,
-         "The merged log output path " + (root + QStringLiteral("nosuch")).toUpper().toStdString() +
+         "The merged log output path " +
+             DisplayPath(root + QStringLiteral("nosuch")).toStdString() +
              " does not exist!\n\rCorrect the path before continuing."},
         {"empty output", QString(), QString(), ManualMergeField::OutputPath,
          "The merged log output path  does not exist!\n\rCorrect the path before continuing."},

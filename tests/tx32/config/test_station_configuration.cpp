@@ -10,6 +10,7 @@
 #include <string>
 
 #include "configuration_logic.h"
+#include "file_chooser.h"
 #include "file_helpers.h"
 #include "merge_driver.h"
 #include "path_rules.h"
@@ -105,6 +106,32 @@ class ConfigurationTest : public ::testing::Test {
     ScriptedDisplay display;
     ScriptedFileChooser chooser;
 };
+
+// A file or folder dialog opens where the field points, not in the folder used last elsewhere.
+TEST(StartFolder, IsTheFieldsFolderOrTheNearestOneThatExists) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath("inv/sub"));
+    const QString root = dir.path();
+    const struct {
+        QString field;
+        QString folder;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {root + "/inv", root + "/inv"},
+        {root + "/inv/", root + "/inv/"},
+        {root + "/inv/CMINV01.DAT", root + "/inv"},        // the file need not exist
+        {root + "/inv/gone/deeper/x.DAT", root + "/inv"},  // nor its folders
+        {root + "/inv/sub/", root + "/inv/sub/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(StartFolderFor(c.field), c.folder) << c.field.toStdString();
+    }
+    // The configuration's inventory picker starts at the field's folder.
+    ScriptedFileChooser chooser;
+    EXPECT_FALSE(chooser.openFile("t", "f", root + "/inv/CMINV01.DAT"));
+    EXPECT_EQ(chooser.requests.back().startDirectory, root + "/inv");
+}
 
 TEST(DirectoryPart, IsTheTextBeforeTheLastSeparator) {
     const struct {

@@ -45,6 +45,7 @@ class ShellFixture {
         context.programDir = programDir();
         context.writableDir = writableDir();
         context.showSplash = showSplash;
+        context.screenArea = screenArea;
         form = std::make_unique<TMainForm>(context);
         form->display().setMessagePresenter(
             [this](MessageKind kind, const QString& text, MessageButtons buttons) {
@@ -75,6 +76,8 @@ class ShellFixture {
 
     QString settingsFile;
     bool showSplash = false;
+    // A screen large enough for every size the tests store, unless a test says otherwise.
+    QRect screenArea{0, 0, 1920, 1080};
     std::unique_ptr<TMainForm> form;
     std::vector<ShownMessage> messages;
     std::deque<MessageAnswer> answers;

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -16,6 +17,7 @@
 #include <QtTest>
 
 #include "aled.h"
+#include "le_main_form.h"
 #include "main_menus.h"
 #include "merge_driver.h"
 #include "merge_view.h"
@@ -355,6 +357,79 @@ class TestMainForm : public QObject {
         QVERIFY(Action(form, "Station02")->isEnabled());
         QVERIFY(Action(form, "Preferences1")->isEnabled());
         QVERIFY(form.findChild<QWidget*>("abcConfigSpdBtn")->isEnabled());
+    }
+
+    // A message comes up over the window it is about: Log Edit's over Log Edit, the main
+    // window's over the main window, never over a window that is not the program's; and the box
+    // is wide enough for its whole title.
+    void messagesComeUpOverTheirOwnWindow() {
+        ShellFixture shell;
+        TMainForm& form = shell.open();
+        form.display().setMessagePresenter({});  // the real boxes
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* logEdit = new TLEMainForm(form.display(), &form);
+        logEdit->show();
+        logEdit->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), logEdit);
+
+        QWidget* boxParent = nullptr;
+        int boxWidth = 0;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                answer.stop();
+                boxParent = box->parentWidget();
+                boxWidth = box->width();
+                box->accept();
+            }
+        });
+        answer.start(10);
+        logEdit->findChild<QAction*>(QStringLiteral("About1"))->trigger();
+        QCOMPARE(boxParent, logEdit);
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        QVERIFY(boxWidth > QFontMetrics(bold).horizontalAdvance(kApplicationTitle));
+
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QCOMPARE(form.display().messageParent(), &form);
+        QWidget stranger;
+        stranger.show();
+        stranger.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &stranger);
+        QCOMPARE(form.display().messageParent(), &form);
+        delete logEdit;
+    }
+
+    // A merge cancelled in the date dialog leaves the last merge described, and a new run
+    // gives the third meter back its inventory caption.
+    void cancelledMergeKeepsTheLastOne() {
+        SampleStation station;
+        ShellFixture shell;
+        shell.settingsFile = station.iniPath();
+        TMainForm& form = shell.open();
+        shell.mergeDate = QDate(2011, 3, 7);
+        form.menus().stations[1]->trigger();  // WMM1
+        QCOMPARE(form.mergeRunner().lastResult(), MergeResult::Written);
+        const std::string info = MergeInfoText(form.state());
+        const QString calls = form.state().Station.StationName;
+
+        form.display().setThirdMeterCaption("Time FixUp 2");
+        shell.mergeDate = QDate();  // Cancel in the date dialog
+        form.menus().stations[0]->trigger();
+        QCOMPARE(form.mergeRunner().lastResult(), MergeResult::Stopped);
+        QCOMPARE(form.state().Station.StationName, calls);
+        QCOMPARE(form.state().MergeDate, QDate(2011, 3, 7));
+        QCOMPARE(MergeInfoText(form.state()), info);
+
+        form.display().clearChecks();  // as the start of every run does
+        QStringList captions;
+        for (const QLabel* label : form.findChildren<QLabel*>()) {
+            captions << label->text();
+        }
+        QVERIFY(captions.contains(QStringLiteral("Inventory")));
+        QVERIFY(!captions.contains(QStringLiteral("Time FixUp 2")));
     }
 
     void resizingRules() {

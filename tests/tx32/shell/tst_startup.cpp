@@ -6,6 +6,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QMenuBar>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -233,6 +236,109 @@ class TestStartup : public QObject {
         if (state == Qt::WindowNoState) {
             QCOMPARE(form.clientSize(), client);
         }
+    }
+
+    // The window opens whole on screens of every size: the designed size on a first start, a
+    // stored size where the screen has room for it, shrunk where it has not, always centred;
+    // showing it keeps that size.
+    void windowOpensWholeOnTheScreen_data() {
+        QTest::addColumn<QRect>("screen");
+        QTest::addColumn<QString>("ui");
+        QTest::addColumn<QSize>("client");  // empty: as large as the screen allows
+        const QSize designed(TMainForm::kDesignedClientWidth, TMainForm::kDesignedClientHeight);
+        const QList<QRect> screens = {QRect(0, 0, 1024, 768), QRect(0, 0, 1280, 900),
+                                      QRect(0, 0, 1920, 1080),
+                                      // a panel on top, and a second screen to the right
+                                      QRect(1920, 28, 1024, 740)};
+        for (const QRect& screen : screens) {
+            const QByteArray name = QByteArray::number(screen.width()) + "x" +
+                                    QByteArray::number(screen.height()) + "+" +
+                                    QByteArray::number(screen.x());
+            QTest::newRow(name + " first start") << screen << QString() << designed;
+            QTest::newRow(name + " small stored") << screen << "MainWidth=620\r\nMainHeight=434\r\n"
+                                                  << QSize(620, 434);
+            QTest::newRow(name + " stored above the screen")
+                << screen << "MainWidth=2400\r\nMainHeight=1600\r\n"
+                << QSize();
+        }
+        QTest::newRow("1280x900 stored fits")
+            << QRect(0, 0, 1280, 900) << "MainWidth=1000\r\nMainHeight=700\r\n"
+            << QSize(1000, 700);
+    }
+
+    void windowOpensWholeOnTheScreen() {
+        QFETCH(QRect, screen);
+        QFETCH(QString, ui);
+        QFETCH(QSize, client);
+        ShellFixture shell;
+        shell.screenArea = screen;
+        if (!ui.isEmpty()) {
+            WriteBytes(shell.iniPath(), ("[UI]\r\n" + ui).toStdString());
+        }
+        TMainForm& form = shell.open();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QApplication::processEvents();
+
+        // Placed before the window had a frame; the frame assumed then is what must fit.
+        const QMargins assumed = TMainForm::kAssumedFrame;
+        const QSize chrome(assumed.left() + assumed.right(),
+                           assumed.top() + assumed.bottom() + form.menuBar()->sizeHint().height());
+        const QRect frame(form.frameGeometry().topLeft(), form.clientSize() + chrome);
+        QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                        .arg(frame.x())
+                                                        .arg(frame.y())
+                                                        .arg(frame.width())
+                                                        .arg(frame.height())));
+        if (client.isEmpty()) {
+            QCOMPARE(frame.size(), screen.size());
+        } else {
+            QCOMPARE(form.clientSize(), client);
+            QVERIFY(qAbs(frame.center().x() - screen.center().x()) <= 1);
+            QVERIFY(qAbs(frame.center().y() - screen.center().y()) <= 1);
+        }
+        // The size it shows with is the size it stores.
+        const QSize shown = form.clientSize();
+        shell.close();
+        TIniEditor ini = Ini(shell.iniPath());
+        QCOMPARE(QSize(ini.ReadInt("UI", "MainWidth", 0), ini.ReadInt("UI", "MainHeight", 0)),
+                 shown);
+    }
+
+    // --help and --version print and end: no window (no display needed), no settings file
+    // in the user's folders or beside the program, whatever switches come with them.
+    void helpAndVersionTouchNothing_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("help") << QStringList{"--help"} << "Usage: tx32 [/DEBUG] [/LAN]";
+        QTest::newRow("help with /LAN") << QStringList{"/LAN", "--help"} << "  /MORE ";
+        QTest::newRow("version") << QStringList{"--version"} << "Tandemix Version 5.7.1\n";
+    }
+
+    void helpAndVersionTouchNothing() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, expected);
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", home.path());
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_DATA_HOME", home.filePath("data"));
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.remove("QT_QPA_PLATFORM");
+        env.remove(kSettingsFileVariable);
+        const QString besideProgram = QFileInfo(TX32_PATH).dir().filePath("Tandemix.ini");
+        const bool wasBeside = QFile::exists(besideProgram);
+        QProcess tx32;
+        tx32.setProcessEnvironment(env);
+        tx32.start(TX32_PATH, arguments);
+        QVERIFY(tx32.waitForFinished(30000));
+        QCOMPARE(tx32.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(tx32.exitCode(), 0);
+        QVERIFY(QString::fromLocal8Bit(tx32.readAllStandardOutput()).contains(expected));
+        QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                 QStringList());
+        QCOMPARE(QFile::exists(besideProgram), wasBeside);
     }
 
     void resetDisplayToDefaults() {

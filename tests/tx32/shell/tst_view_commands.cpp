@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QtTest>
 
+#include "display_path.h"
 #include "help_router.h"
 #include "main_menus.h"
 #include "sample_station.h"
@@ -107,20 +108,20 @@ class TestViewCommands : public QObject {
         QTest::newRow("Selector, everything")
             << 0 << true << true
             << "Music Log: /srv/music logs/030711.ASC\r\nTraffic Log: /srv/traffic/030711S1.LOG\r\n"
-               "Inventory File: /srv/CMINV01.DAT\r\nOutput Log: /SRV/OUT/030711S2.LOG\r\n"
+               "Inventory File: /srv/CMINV01.DAT\r\nOutput Log: /srv/out/030711S2.LOG\r\n"
                "Music System: Selector(tm)";
         QTest::newRow("Music Master 2, music only")
             << 2 << false << false
-            << "Music Log: /srv/music logs/03072011.ASC\r\nOutput Log: /SRV/OUT/030711S2.LOG\r\n"
+            << "Music Log: /srv/music logs/03072011.ASC\r\nOutput Log: /srv/out/030711S2.LOG\r\n"
                "Music System: Music Master Type 2";
         QTest::newRow("Music Pro") << 4 << false << false
                                    << "Music Log: /srv/music logs/030711.ASC\r\nOutput Log: "
-                                      "/SRV/OUT/030711S2.LOG\r\nMusic System: MusicPro";
+                                      "/srv/out/030711S2.LOG\r\nMusic System: MusicPro";
         QTest::newRow("Results 98") << 6 << false << false
                                     << "Music Log: /srv/music logs/030711S1.LOG\r\nOutput Log: "
-                                       "/SRV/OUT/030711S2.LOG\r\nMusic System: Results 98";
+                                       "/srv/out/030711S2.LOG\r\nMusic System: Results 98";
         QTest::newRow("no music system")
-            << -1 << false << false << "Output Log: /SRV/OUT/030711S2.LOG\r\n";
+            << -1 << false << false << "Output Log: /srv/out/030711S2.LOG\r\n";
     }
 
     void mergeInfoText() {
@@ -148,7 +149,7 @@ class TestViewCommands : public QObject {
         form.findChild<QAction*>("ViewCurrentStationErrorReport1")->trigger();
         QVERIFY(launches.empty());
         QCOMPARE(shell.messages.back().text,
-                 QStringLiteral("Error report ERROR-1.TXT does not exist."));
+                 QStringLiteral("Error report Error-1.txt does not exist."));
 
         shell.mergeDate = QDate(2011, 3, 7);
         form.menus().stations[1]->trigger();  // WMM1
@@ -194,7 +195,7 @@ class TestViewCommands : public QObject {
         pick = {true, 0};  // WSEL has not been merged
         form.findChild<QAction*>("ErrorReportSelectaStation1")->trigger();
         QCOMPARE(shell.messages.back().text,
-                 "Error report " + (station.workDir("WSEL") + "Error01.txt").toUpper() +
+                 "Error report " + DisplayPath(station.workDir("WSEL") + "Error01.txt") +
                      " does not exist.");
         pick = {true, -1};
         form.findChild<QAction*>("N4")->trigger();
@@ -218,7 +219,7 @@ class TestViewCommands : public QObject {
         form.findChild<QAction*>("Tandemixapplicationerrorlog1")->trigger();
         QVERIFY(launches.empty());
         QCOMPARE(shell.messages.back().text,
-                 "Application error report " + log.toUpper() + " does not exist.");
+                 "Application error report " + DisplayPath(log) + " does not exist.");
         WriteBytes(log, "x\r\n");
         form.findChild<QAction*>("Tandemixapplicationerrorlog1")->trigger();
         QCOMPARE(int(launches.size()), 1);

@@ -1,5 +1,5 @@
 // Shows one of the merge program's small windows on its own, for looking at it on a display:
-//   tx32_widgets_gallery date|date-panel|prefs|picker|splash|led
+//   tx32_widgets_gallery date|date-panel|prefs|picker|splash|led|help MANUAL
 // The date dialog gets a station in a temporary folder with some days' logs in place.
 
 #include <QApplication>
@@ -8,10 +8,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "aled.h"
 #include "date_pick.h"
 #include "error_report_picker.h"
+#include "help_window.h"
 #include "merge_display.h"
 #include "run_state.h"
 #include "splash.h"
@@ -73,6 +75,14 @@ int main(int argc, char** argv) {
         tx::TDatePick dialog(station, ini, display);
         dialog.setWindowTitle(QStringLiteral("Merge Date for WDMO"));
         return dialog.exec() == QDialog::Accepted ? 0 : 1;
+    }
+    if (what == QLatin1String("help")) {
+        // The manual given as the second argument, at the preferences topic.
+        QUrl page = QUrl::fromLocalFile(argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString());
+        page.setFragment(QStringLiteral("ctx-155"));
+        tx::HelpWindow::Instance()->showPage(page);
+        tx::HelpWindow::Instance()->setAttribute(Qt::WA_QuitOnClose, true);
+        return QApplication::exec();
     }
     if (what == QLatin1String("prefs")) {
         tx::RunOptions options;
