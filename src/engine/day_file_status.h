@@ -66,8 +66,8 @@ struct DayStatus {
     bool merged() const { return output.exists; }
     bool stale() const { return !changedSources.isEmpty(); }
     bool mergedNow() const { return !mergedNowBy.isEmpty(); }
-    // Merged, not stale, not being merged again: nothing to do.
-    bool upToDate() const { return merged() && !stale() && !mergedNow(); }
+    // Merged and not stale: nothing to merge again.
+    bool upToDate() const { return merged() && !stale(); }
 };
 
 // Finds the day files of one station by the rules the merge uses: the music and traffic logs
@@ -91,6 +91,7 @@ class DayStatusFinder {
     DayStatus day(QDate date, Detail detail);
 
     int foldersListed() const { return foldersListed_; }
+    const StationConfig& station() const { return station_; }
 
   private:
     struct Listing {

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "error_report.h"
+#include "provenance.h"
 #include "text_rules.h"
 #include "validation.h"
 
@@ -114,10 +115,23 @@ void ValidateInventory(RunState& state, const ErrorReport& report) {
                 AppendFitted(updated, FormatCartLength(record.length()), kLengthWidth);
                 const std::size_t from = (state.Station.KeepLogDesc ? kLengthCol : kDescCol) - 1;
                 ReplaceColumns(lines, i, from, updated, scratch);
+                if (state.Provenance != nullptr) {
+                    const bool dated =
+                        CartDateValidOn(record.startDate(), record.endDate(), mergeDay);
+                    state.Provenance->inventoryChecked(
+                        i, MergeProvenance::LengthFromInventory |
+                               (state.Station.KeepLogDesc
+                                    ? 0
+                                    : MergeProvenance::DescriptionFromInventory) |
+                               (dated ? 0 : MergeProvenance::OutOfDate));
+                }
             } else {
                 AppendReportLine(report, PadRight("MISSING:", 14) + Upper(cart) + " " +
                                              std::string(Field(line, kDescCol, kReportTextWidth)));
                 problem = true;
+                if (state.Provenance != nullptr) {
+                    state.Provenance->inventoryChecked(i, MergeProvenance::NotInInventory);
+                }
             }
         }
         const int percent = static_cast<int>((i + 1) * 100 / count);

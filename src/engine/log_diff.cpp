@@ -70,23 +70,25 @@ std::size_t TimeWidth(std::string_view record) {
 using Ids = std::vector<std::uint32_t>;
 using Match = std::pair<std::size_t, std::size_t>;
 
-// Numbers every identity of both logs, so that the alignment compares integers.
-void NumberIdentities(const ComparedLog& oldLog, const ComparedLog& newLog, Ids& a, Ids& b) {
-    std::unordered_map<std::string, std::uint32_t> numbers;
-    numbers.reserve(oldLog.size() + newLog.size());
-    std::string key;
+// Numbers the identities of records [from, oldEnd) and [from, newEnd) of the two logs, so that
+// the alignment compares integers. Keys are views into the logs: nothing is copied.
+void NumberIdentities(const ComparedLog& oldLog, const ComparedLog& newLog, std::size_t from,
+                      std::size_t oldEnd, std::size_t newEnd, Ids& a, Ids& b) {
+    std::vector<std::unordered_map<std::string_view, std::uint32_t>> byType(256);
+    std::uint32_t next = 0;
     const auto number = [&](std::string_view record) {
-        key.assign(1, record[0]);
-        key.append(IdentityTail(record));
-        return numbers.try_emplace(key, static_cast<std::uint32_t>(numbers.size())).first->second;
+        auto& numbers = byType[static_cast<unsigned char>(record[0])];
+        const auto found = numbers.try_emplace(IdentityTail(record), next);
+        next += found.second ? 1 : 0;
+        return found.first->second;
     };
-    a.resize(oldLog.size());
-    b.resize(newLog.size());
-    for (std::size_t i = 0; i < oldLog.size(); ++i) {
-        a[i] = number(oldLog[i]);
+    a.resize(oldEnd - from);
+    b.resize(newEnd - from);
+    for (std::size_t i = from; i < oldEnd; ++i) {
+        a[i - from] = number(oldLog[i]);
     }
-    for (std::size_t i = 0; i < newLog.size(); ++i) {
-        b[i] = number(newLog[i]);
+    for (std::size_t i = from; i < newEnd; ++i) {
+        b[i - from] = number(newLog[i]);
     }
 }
 
@@ -249,14 +251,32 @@ std::string_view Trimmed(std::string_view record) {
 }  // namespace
 
 LogDiff DiffLogs(const ComparedLog& oldLog, const ComparedLog& newLog) {
+    // Records equal at both ends are paired as they stand; only the part between is aligned.
+    const std::size_t n = oldLog.size();
+    const std::size_t m = newLog.size();
+    std::size_t prefix = 0;
+    while (prefix < n && prefix < m && oldLog[prefix] == newLog[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < n - prefix && suffix < m - prefix &&
+           oldLog[n - 1 - suffix] == newLog[m - 1 - suffix]) {
+        ++suffix;
+    }
     Ids a;
     Ids b;
-    NumberIdentities(oldLog, newLog, a, b);
-    const std::vector<Match> matches = Align(a, b);
+    NumberIdentities(oldLog, newLog, prefix, n - suffix, m - suffix, a, b);
+    std::vector<Match> matches = Align(a, b);
+    a = Ids();
+    b = Ids();
+    for (Match& match : matches) {
+        match.first += prefix;
+        match.second += prefix;
+    }
 
     LogDiff diff;
-    std::size_t i = 0;
-    std::size_t j = 0;
+    std::size_t i = prefix;
+    std::size_t j = prefix;
     const auto gap = [&](std::size_t toOld, std::size_t toNew) {
         for (; i < toOld; ++i) {
             diff.differences.push_back({LogDifference::Kind::Removed, i + 1, 0});
@@ -286,7 +306,7 @@ LogDiff DiffLogs(const ComparedLog& oldLog, const ComparedLog& newLog) {
         ++i;
         ++j;
     }
-    gap(oldLog.size(), newLog.size());
+    gap(n - suffix, m - suffix);
     return diff;
 }
 
@@ -370,10 +390,41 @@ std::vector<std::string> DiffListing(const LogDiff& diff, const ComparedLog& old
 bool CompareWithExistingLog(const QString& existingPath, const RecordList& newLines,
                             OverwriteComparison& comparison) {
     comparison = {};
-    ComparedLog existing;
-    if (!ReadComparedLog(existingPath, existing)) {
+    QFile file(existingPath);
+    if (!QFileInfo(existingPath).isFile() || !file.open(QIODevice::ReadOnly)) {
         return false;
     }
+    QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        return false;
+    }
+    // A re-merge of unchanged sources writes the same bytes again: told without building
+    // either log's records.
+    {
+        std::string record;
+        std::size_t at = 0;
+        bool same = true;
+        for (const std::string_view line : newLines) {
+            if (IsMarkedBad(line)) {
+                continue;
+            }
+            record.clear();
+            AppendOutputRecord(record, line);
+            if (static_cast<std::size_t>(data.size()) - at < record.size() ||
+                std::string_view(data.constData() + at, record.size()) != record) {
+                same = false;
+                break;
+            }
+            at += record.size();
+        }
+        if (same && at == static_cast<std::size_t>(data.size())) {
+            comparison.summary = DiffSummary(LogDiff{});
+            return true;
+        }
+    }
+    ComparedLog existing =
+        SplitLogRecords(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
+    data = QByteArray();
     ComparedLog written;
     written.reserve(newLines.size());
     for (const std::string_view line : newLines) {

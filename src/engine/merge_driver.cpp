@@ -9,6 +9,7 @@
 #include "display_path.h"
 #include "error_report.h"
 #include "output_writer.h"
+#include "provenance.h"
 #include "readers/music_log.h"
 #include "station_lock.h"
 #include "validation.h"
@@ -404,8 +405,18 @@ bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
     state.OutputLog.push_back(
         HeaderRecord(s.UseTRLog && state.TrafficLogLoaded ? &state.TrafficLog : nullptr));
     state.LastMergeTime = "0000";
+    if (state.Provenance != nullptr) {
+        // Where the records come from: the header, then the reader's and the traffic merge's.
+        state.Provenance->clear();
+        state.Provenance->setTrafficLog(state.TrafficLog);
+        state.Provenance->header(state.OutputLog);
+    }
 
-    if (!RunMusicReader(state, report)) {
+    const bool read = RunMusicReader(state, report);
+    if (state.Provenance != nullptr) {
+        state.Provenance->claimMusicLine(state.OutputLog);  // a reader that stopped early
+    }
+    if (!read) {
         return false;
     }
     TickAndRepaint(state, MergeLogs);
@@ -445,6 +456,9 @@ bool MergeAndWrite(RunState& state, const QDateTime& startTime) {
     }
 
     WriteTimeFixupHeading(report);
+    if (state.Provenance != nullptr) {
+        state.Provenance->beforeFixUp(state.OutputLog);  // the times the fix-up replaces
+    }
     if (FixUpTimes(state, report)) {
         Memo(state, "Log times fixup reports problems. Check the error report.\r\n");
     } else {

@@ -19,6 +19,8 @@
 
 namespace tx {
 
+class MergeProvenance;
+
 struct RunOptions {
     bool Debug = false;
     bool TLSpecial = false;
@@ -52,6 +54,8 @@ struct RunState {
     QString ProgramDir;  // ends in '/'; where debug copies and the manual merge report go
 
     MergeDisplay* Display = nullptr;  // not owned; never null during a merge
+    // Where each output record came from, recorded only when set (not owned).
+    MergeProvenance* Provenance = nullptr;
     MergeDisplay& display() const { return *Display; }
 
     // Names of the day's files for the active station; empty for an unknown music system.

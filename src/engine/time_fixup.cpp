@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "error_report.h"
+#include "provenance.h"
 #include "text_rules.h"
 #include "validation.h"
 
@@ -205,7 +206,7 @@ class TimeFixer {
                 } else if ((running + kMinute) / kHour > running / kHour) {
                     report("\r\nLog note at " + LongTime(*t) + " will cross hours.");
                     report(" Contents: " + std::string(line));
-                    markBad(i);
+                    markBad(i, MergeProvenance::BadReason::NoteCrossesHour);
                     problems_ = true;
                 } else {
                     running += kMinute;
@@ -242,7 +243,7 @@ class TimeFixer {
                        "between previous directive at \r\n " +
                        LongTime(directiveTime) + " and the current directive at " + LongTime(t));
                 report(" Contents: " + std::string(log_[at]));
-                markBad(at);
+                markBad(at, MergeProvenance::BadReason::NoSlotForNote);
                 problems_ = true;
                 state_.CriticalError = true;
             }
@@ -255,7 +256,7 @@ class TimeFixer {
                        MessageKind::Warning);
         report("\r\nThere is a bad time value for the following record:\r\n" + line +
                "\r\nThis should be corrected. The record was skipped.\r\n");
-        markBad(i);
+        markBad(i, MergeProvenance::BadReason::UnreadableTime);
         state_.CriticalError = true;
         problems_ = true;
     }
@@ -317,6 +318,9 @@ class TimeFixer {
             return;  // counted in the first pass already
         }
         held_[position] = true;
+        if (state_.Provenance != nullptr) {
+            state_.Provenance->heldAtMidnight(position);
+        }
         if (heldCount_++ > 0) {
             return;
         }
@@ -339,7 +343,10 @@ class TimeFixer {
     void report(const std::string& text) { AppendReportLine(report_, text); }
 
     // Marks line i as rejected ("BAD" in front), through a scratch copy of the line.
-    void markBad(std::size_t i) {
+    void markBad(std::size_t i, MergeProvenance::BadReason reason) {
+        if (state_.Provenance != nullptr) {
+            state_.Provenance->markedBad(i, reason);
+        }
         scratch_.assign(log_[i]);
         MarkBad(scratch_);
         log_.set(i, scratch_);

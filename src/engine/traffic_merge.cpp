@@ -7,6 +7,7 @@
 #include "cart_macros.h"
 #include "dcs_log.h"
 #include "error_report.h"
+#include "provenance.h"
 #include "text_rules.h"
 
 namespace tx {
@@ -201,6 +202,9 @@ bool MergeTrafficBreak(RunState& state, const ErrorReport& report, std::string_v
                 break;
             default:
                 break;  // other record types inside a break are neither copied nor counted
+        }
+        if (state.Provenance != nullptr) {
+            state.Provenance->trafficRecordDone(state.OutputLog, state.TrafficLog, i);
         }
     }
 

@@ -10,6 +10,7 @@
 #include "ini_editor.h"
 #include "run_state.h"
 #include "station_config.h"
+#include "status_command.h"
 
 namespace tx {
 namespace {
@@ -264,9 +265,18 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
     const bool keepDatedReports = days.dayCount() > 1;
     std::vector<BatchEntry> entries;
     entries.reserve(static_cast<std::size_t>(total));
+    int upToDate = 0;
     for (const QString& calls : *stations) {
         const QString report = ReportPathOf(*context.ini, stationList, calls);
+        std::optional<DayStatusFinder> finder;
+        if (context.onlyStaleOrMissing) {
+            finder = StatusFinderFor(*context.ini, stationList, calls);
+        }
         for (QDate date = days.first; date <= days.last; date = date.addDays(1)) {
+            if (finder && finder->day(date, DayStatusFinder::Detail::Full).upToDate()) {
+                ++upToDate;
+                continue;
+            }
             if (context.showProgress) {
                 std::fprintf(context.out, "Merging %s %s (%d of %d)\n", qPrintable(calls),
                              qPrintable(date.toString(Qt::ISODate)),
@@ -277,6 +287,10 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
         }
     }
     std::fputs("\n", context.out);
+    if (context.onlyStaleOrMissing) {
+        std::fprintf(context.out, "%d of %d days already merged and not stale, left alone.\n",
+                     upToDate, total);
+    }
     std::fputs(BatchSummary(entries).c_str(), context.out);
     std::fflush(context.out);
     return BatchExitStatus(entries);

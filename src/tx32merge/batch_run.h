@@ -65,6 +65,9 @@ struct BatchContext {
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
     bool showProgress = false;  // a progress line per merge (only when stdout is a terminal)
+    // Merges only the days whose output log is missing or older than a source (the others are
+    // counted and left alone).
+    bool onlyStaleOrMissing = false;
 };
 
 // Merges every selected station for every day of the range, each one as a single call would,

@@ -12,9 +12,11 @@
 #include <QFileInfo>
 
 #include "diff_command.h"
+#include "explain_command.h"
 #include "hour_totals_command.h"
 #include "ini_editor.h"
 #include "station_config.h"
+#include "status_command.h"
 #include "terminal_display.h"
 
 namespace tx {
@@ -36,6 +38,9 @@ QString UsageText() {
         "            [--work-dir DIR] [--macro-convert] [--keep-log-notes]\n"
         "            [--keep-open-avails] [--keep-log-desc] [common options]\n"
         "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
+        "  tx32merge --explain [--format tsv] (station or manual merge arguments)\n"
+        "  tx32merge --diff OLD NEW\n"
+        "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO] [--ini FILE]\n"
         "Common options:\n"
         "  --ini FILE          the settings file to use instead of the usual location\n"
         "  --answer yes|no     the answer to every operator question (default: ask on a\n"
@@ -47,6 +52,7 @@ QString UsageText() {
         "  3 POWERGOLD, 4 Music Pro, 5 Music 1, 6 Results 98.\n"
         "Days: YYYY-MM-DD, today, tomorrow or +N (N days from today); FROM..TO merges\n"
         "  every day of the range. Many stations or days end with a summary table.\n"
+        "  --only-stale-or-missing merges only days whose output log is missing or stale.\n"
         "Exit status: 0 output log written (every one); 1 merge stopped or writing\n"
         "  failed (any); 2 bad usage or settings.\n");
 }
@@ -208,8 +214,22 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     if (IsDiffCommand(arguments)) {
         return RunDiffCommand(arguments, out, err);
     }
+    if (IsStatusCommand(arguments)) {
+        return RunStatusCommand(arguments, out, err);
+    }
+    if (IsExplainCommand(arguments)) {
+        return RunExplainCommand(arguments, out, err, in, inputIsTerminal);
+    }
+    // Batch option: merge only the days whose output log is missing or stale.
+    QStringList mergeArguments = arguments;
+    const bool onlyStaleOrMissing =
+        mergeArguments.removeAll(QStringLiteral("--only-stale-or-missing")) > 0;
     QString error;
-    const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
+    std::optional<CommandLine> cl = ParseCommandLine(mergeArguments, error);
+    if (cl && onlyStaleOrMissing && cl->manual) {
+        error = QStringLiteral("--only-stale-or-missing works with --station, not --manual");
+        cl.reset();
+    }
     if (!cl) {
         std::fprintf(err, "tx32merge: %s\n%s", qPrintable(error), qPrintable(UsageText()));
         return ExitUsage;
@@ -243,9 +263,10 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         }
     }
     ReadRunOptions(ini, state.Options);
-    if (IsBatch(*cl)) {
-        return RunBatch({&ini, &display, programDir, state.Options, out, err, IsTerminal(out)},
-                        cl->station, {cl->date, cl->lastDate});
+    if (IsBatch(*cl) || onlyStaleOrMissing) {
+        BatchContext context{&ini, &display, programDir, state.Options, out, err, IsTerminal(out)};
+        context.onlyStaleOrMissing = onlyStaleOrMissing;
+        return RunBatch(context, cl->station, {cl->date, cl->lastDate});
     }
 
     const MergeResult result = cl->manual ? RunManualMerge(state, cl->manualChoices)

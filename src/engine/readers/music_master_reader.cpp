@@ -84,6 +84,7 @@ bool ReadMusicMasterLog(RunState& state, const ErrorReport& report) {
     KeywordWindow window;
     const int system = state.Station.MusicSystem;
     for (const std::string_view line : state.MusicLogLines) {
+        context.startLine();
         if (line.empty()) {
             continue;
         }

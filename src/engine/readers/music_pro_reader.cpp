@@ -68,6 +68,7 @@ bool ReadMusicProLog(RunState& state, const ErrorReport& report) {
     context.reserveOutput(state.MusicLogLines.size());
     long long hourCounter = -1;
     for (const std::string_view line : state.MusicLogLines) {
+        context.startLine();
         if (line.empty()) {
             continue;
         }

@@ -54,6 +54,7 @@ bool ReadPowerGoldLog(RunState& state, const ErrorReport& report) {
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     for (const std::string_view line : state.MusicLogLines) {
+        context.startLine();
         if (line.empty()) {
             // Skipped, as every other reader does; read literally it would become a C record
             // with every field blank.

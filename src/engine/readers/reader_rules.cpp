@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "../cart_macros.h"
+#include "../provenance.h"
 #include "../text_rules.h"
 #include "../traffic_merge.h"
 
@@ -96,9 +97,16 @@ std::optional<std::string> ReaderContext::expandCart(std::string_view cart) {
     return expanded;
 }
 
+void ReaderContext::startLineOfProvenance() {
+    run.Provenance->startMusicLine(run.OutputLog, line_++);
+}
+
 bool ReaderContext::mergePoint(std::string_view minute) {
     if (!run.Station.UseTRLog) {
         return true;
+    }
+    if (run.Provenance != nullptr) {
+        run.Provenance->claimMusicLine(run.OutputLog);  // what the line made before its break
     }
     state.MergeTime.clear();
     AppendFitted(state.MergeTime, state.CurrentHour, 2);

@@ -83,6 +83,14 @@ class ReaderContext {
     // long day grows the list without repeated copying.
     void reserveOutput(std::size_t inputCount);
 
+    // The reader starts on its next line (or DCS record): called first thing for every line,
+    // so that a recorded provenance knows which line each record came from.
+    void startLine() {
+        if (run.Provenance != nullptr) {
+            startLineOfProvenance();
+        }
+    }
+
     // Pads the record to 67 characters and appends it to OutputLog.
     void append(std::string_view record);
     // Appends BuildCartRecord's record, built in a buffer reused from line to line.
@@ -99,8 +107,11 @@ class ReaderContext {
     bool finish();
 
   private:
+    void startLineOfProvenance();
+
     int lastMeter_ = -1;
-    std::string record_;  // the record appendCart builds
+    std::size_t line_ = 0;  // the line being read, from 0
+    std::string record_;    // the record appendCart builds
 };
 
 // Trunc(hour / 24 * 100) for a whole hour number.

@@ -152,6 +152,7 @@ bool ReadResults98Log(RunState& state, const ErrorReport& report) {
     context.reserveOutput(state.MusicLogArray.size());
     const DcsLogArray& log = state.MusicLogArray;
     for (std::size_t i = 0; i < log.size(); ++i) {
+        context.startLine();
         const char type = UpperChar(log.recordType(i));
         if (type == 'C') {
             context.append(TextForm(log, i));

@@ -75,6 +75,7 @@ bool ReadSelectorLog(RunState& state, const ErrorReport& report) {
     context.reserveOutput(state.MusicLogLines.size());
     KeywordWindow window;
     for (const std::string_view line : state.MusicLogLines) {
+        context.startLine();
         if (IsBlank(line)) {
             continue;
         }

@@ -1,0 +1,46 @@
+#pragma once
+// tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO] [--ini FILE]: a table of
+// station x day saying which sources are there (or the name looked for), when the output log
+// was written, whether a source changed after it, and whether a merge of the station is
+// running now. Exit status 0 when every listed day is merged and not stale, 1 otherwise, 2 on
+// bad usage or settings.
+
+#include <QDate>
+#include <QStringList>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "day_file_status.h"
+
+namespace tx {
+
+class TIniEditor;
+
+// Whether the arguments ask for the status table rather than a merge.
+bool IsStatusCommand(const QStringList& arguments);
+
+int RunStatusCommand(const QStringList& arguments, std::FILE* out, std::FILE* err,
+                     QDate today = QDate::currentDate());
+
+// One row of the table.
+struct StationDayStatus {
+    QString station;
+    DayStatus status;
+};
+
+// The table printed by --status.
+std::string StatusTable(const std::vector<StationDayStatus>& rows);
+
+// The status of every selected station for every day first..last, in station then date
+// order. Returns false (and sets error) for unknown call letters or a station whose music
+// system is not set.
+bool CollectStatus(const TIniEditor& ini, const QString& stationSpec, QDate first, QDate last,
+                   std::vector<StationDayStatus>& rows, QString& error);
+
+// The status finder of a configured station, by call letters (the station's settings read as
+// a merge reads them).
+DayStatusFinder StatusFinderFor(const TIniEditor& ini, const QStringList& stationList,
+                                const QString& calls);
+
+}  // namespace tx
