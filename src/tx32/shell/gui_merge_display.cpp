@@ -106,6 +106,9 @@ MessageAnswer GuiMergeDisplay::ShowListedMessageBoxWidget(QWidget* parent, Messa
     int result = 0;
     do {
         clicked = nullptr;
+        if (box.defaultButton() != nullptr) {
+            box.defaultButton()->setFocus();  // Enter answers, not opens the list again
+        }
         result = box.exec();
     } while (listButton != nullptr && clicked == listButton);  // ask again after the list
     switch (result) {

@@ -65,6 +65,7 @@ TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
     setWindowIcon(ProgramIcon());
     buildWindow();
     state_.Display = display_.get();
+    state_.Provenance = &provenance_;
     ownChooser_ = std::make_unique<DialogFileChooser>(this);
     chooser_ = ownChooser_.get();
     connectCommands();
@@ -73,6 +74,7 @@ TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
 
 TMainForm::~TMainForm() {
     state_.Display = nullptr;
+    state_.Provenance = nullptr;
 }
 
 void TMainForm::buildWindow() {
@@ -392,6 +394,17 @@ void TMainForm::onMergeFinished() {
     configButton_->setEnabled(true);
     prefsButton_->setEnabled(true);
     boardButton_->setEnabled(true);
+    // The written log's sources, for Log Edit; the oldest go first.
+    if (runner_->lastResult() == MergeResult::Written && provenance_.size() > 0) {
+        constexpr qsizetype kKeptLogs = 16;
+        const QString path =
+            state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
+        mergedLogSources_.removeIf([&path](const auto& sources) { return sources->path == path; });
+        mergedLogSources_.append(CollectLogSources(path, state_.OutputLog, provenance_));
+        while (mergedLogSources_.size() > kKeptLogs) {
+            mergedLogSources_.removeFirst();
+        }
+    }
     // A merge from the File menu changes the board too; the board's own merges refresh it.
     if (board_ && board_->isVisible() && !board_->merging()) {
         board_->refresh();
@@ -451,6 +464,14 @@ void TMainForm::OpenMergedLog() {
     request.useInventoryTimes = state_.Station.ChkInv;
     request.inventory = &state_.Inventory;
     request.lineByLine = state_.Options.TLSpecial;
+    request.sources = [this](const QString& path) -> std::shared_ptr<const LogSources> {
+        for (const auto& sources : std::as_const(mergedLogSources_)) {
+            if (sources->path == path) {
+                return sources;
+            }
+        }
+        return nullptr;
+    };
     tx::OpenMergedLog(logEdit_, request, *display_, this);
 }
 

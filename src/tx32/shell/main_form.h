@@ -15,6 +15,8 @@
 #include "ini_editor.h"
 #include "manual_merge.h"
 #include "open_merged_log.h"
+#include "provenance.h"
+#include "record_sources.h"
 #include "run_state.h"
 #include "startup.h"
 
@@ -144,6 +146,9 @@ class TMainForm : public QMainWindow {
     FileChooser* chooser_ = nullptr;
     QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
     QPointer<BoardWindow> board_;
+    // Where the records of the logs merged in this session came from (the last few logs).
+    MergeProvenance provenance_;
+    QList<std::shared_ptr<const LogSources>> mergedLogSources_;
     std::optional<ManualMergeSettings> lastManualMerge_;
 };
 
