@@ -7,8 +7,10 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +24,26 @@ namespace {
 
 constexpr int kSettleMs = 500;
 constexpr int kPollMs = 60 * 1000;
+
+class SelectionFrameDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (selected) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+    }
+};
 
 QLabel* LegendItem(BoardState state, const QString& text, const QString& tip, QWidget* parent) {
     auto* label = new QLabel(text, parent);
@@ -63,10 +85,8 @@ BoardWindow::BoardWindow(QWidget* parent)
     view_->horizontalHeader()->setHighlightSections(false);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    // The selection shows as a frame-like tint, so a selected cell keeps its state's colour.
-    view_->setStyleSheet(QStringLiteral(
-        "QTableView#BoardTable::item:selected { border: 2px solid palette(highlight);"
-        " color: palette(text); background: transparent; }"));
+    // A selected cell keeps its state's colour and gets a frame in the highlight colour.
+    view_->setItemDelegate(new SelectionFrameDelegate(view_));
 
     daysAhead_->setObjectName(QStringLiteral("DaysAhead"));
     daysAhead_->setRange(1, kMaxDaysAhead);
