@@ -82,14 +82,19 @@ bool LogSources::matchesFile() const {
 
 std::shared_ptr<const LogSources> CollectLogSources(const QString& path,
                                                     const RecordList& outputLog,
-                                                    const MergeProvenance& provenance) {
+                                                    const MergeProvenance& provenance,
+                                                    const QString& musicName,
+                                                    const QString& trafficName) {
     auto sources = std::make_shared<LogSources>();
     sources->path = path;
     const QFileInfo info(path);
     sources->size = info.size();
     sources->modified = info.lastModified();
-    const QString music = QFileInfo(provenance.musicFile()).fileName();
-    const QString traffic = QFileInfo(provenance.trafficFile()).fileName();
+    const QString music =
+        provenance.musicFile().isEmpty() ? musicName : QFileInfo(provenance.musicFile()).fileName();
+    const QString traffic = provenance.trafficFile().isEmpty()
+                                ? trafficName
+                                : QFileInfo(provenance.trafficFile()).fileName();
     const std::size_t count = std::min(outputLog.size(), provenance.size());
     sources->records.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {

@@ -30,10 +30,13 @@ struct LogSources {
     bool matchesFile() const;
 };
 
-// The sources of the log the merge just wrote to path.
+// The sources of the log the merge just wrote to path; the names of the music and traffic logs
+// stand in for those the provenance was not told.
 std::shared_ptr<const LogSources> CollectLogSources(const QString& path,
                                                     const RecordList& outputLog,
-                                                    const MergeProvenance& provenance);
+                                                    const MergeProvenance& provenance,
+                                                    const QString& musicName = {},
+                                                    const QString& trafficName = {});
 
 // The text of a row's tooltip.
 QString RecordSourceTip(const RecordSource& source);

@@ -400,7 +400,9 @@ void TMainForm::onMergeFinished() {
         const QString path =
             state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
         mergedLogSources_.removeIf([&path](const auto& sources) { return sources->path == path; });
-        mergedLogSources_.append(CollectLogSources(path, state_.OutputLog, provenance_));
+        mergedLogSources_.append(CollectLogSources(path, state_.OutputLog, provenance_,
+                                                   state_.MusicLogName(state_.MergeDate),
+                                                   state_.TrafficLogName(state_.MergeDate)));
         while (mergedLogSources_.size() > kKeptLogs) {
             mergedLogSources_.removeFirst();
         }
