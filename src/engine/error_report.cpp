@@ -363,6 +363,14 @@ MessageAnswer ReportFlushingDisplay::showMessage(MessageKind kind, std::string_v
     return shown_.showMessage(kind, text, buttons);
 }
 
+MessageAnswer ReportFlushingDisplay::showMessageWithList(MessageKind kind, std::string_view text,
+                                                         MessageButtons buttons,
+                                                         std::string_view listCaption,
+                                                         const std::vector<std::string>& list) {
+    report_.flush();
+    return shown_.showMessageWithList(kind, text, buttons, listCaption, list);
+}
+
 void ReportFlushingDisplay::clearMemo() {
     report_.flush();
     shown_.clearMemo();

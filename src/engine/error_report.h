@@ -76,6 +76,9 @@ class ReportFlushingDisplay : public MergeDisplay {
 
     MessageAnswer showMessage(MessageKind kind, std::string_view text,
                               MessageButtons buttons) override;
+    MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
+                                      MessageButtons buttons, std::string_view listCaption,
+                                      const std::vector<std::string>& list) override;
     void clearMemo() override;
     void addMemoLine(std::string_view text) override;
     void clearChecks() override;

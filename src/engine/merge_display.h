@@ -4,7 +4,9 @@
 // busy cursor. The GUI implements it with widgets, tx32merge with the terminal, tests with
 // scripted answers. Texts are Windows-1252 bytes; front ends decode them for display.
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tx {
 
@@ -35,6 +37,15 @@ class MergeDisplay {
     // Shows a modal message and returns the button pressed (Ok for an OK-only box).
     virtual MessageAnswer showMessage(MessageKind kind, std::string_view text,
                                       MessageButtons buttons) = 0;
+    // A question with a list the operator may open from it before answering (the overwrite
+    // question's differences, under a button with listCaption). Displays without such a button
+    // ask the question alone.
+    virtual MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
+                                              MessageButtons buttons,
+                                              std::string_view /*listCaption*/,
+                                              const std::vector<std::string>& /*list*/) {
+        return showMessage(kind, text, buttons);
+    }
 
     virtual void clearMemo() = 0;
     // A line may hold CR LF pairs and then shows as several lines.

@@ -95,7 +95,8 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
         // report (nothing when the old log cannot be read).
         OverwriteComparison comparison;
         std::string changes;
-        if (CompareWithExistingLog(outputPath, lines, comparison)) {
+        const bool compared = CompareWithExistingLog(outputPath, lines, comparison);
+        if (compared) {
             changes = comparison.summary + "\r\n";
             AppendReportLine(report, comparison.summary);
             for (const std::string& line : comparison.listing) {
@@ -104,8 +105,13 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
         }
         const std::string question =
             "The log " + shownPath + " already exists.\r\n" + changes + "Overwrite it?";
-        if (ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo) !=
-            MessageAnswer::Yes) {
+        // The differences open from the question ("Show Differences") where the display can.
+        const MessageAnswer answer =
+            compared && !comparison.listing.empty()
+                ? display.showMessageWithList(MessageKind::Warning, question, MessageButtons::YesNo,
+                                              "Show Differences", comparison.listing)
+                : ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
             AppendReportLine(report, "User canceled overwrite of log " + shownPath + ".");
             return false;
         }

@@ -68,7 +68,7 @@ class ProvenanceTest : public ::testing::Test {
         state.Display = &display;
         state.ProgramDir = dir.path() + '/';
         state.Provenance = provenance;
-        return RunManualMerge(state, choices);
+        return RunManualMerge(state, choices).result;
     }
 
     QTemporaryDir dir;

@@ -16,6 +16,9 @@ class ScriptedDisplay : public MergeDisplay {
         MessageKind kind;
         std::string text;
         MessageButtons buttons;
+        // The list a question offered, and the caption of its button; empty for others.
+        std::string listCaption;
+        std::vector<std::string> list;
     };
 
     // Answers given to questions in order; once used up, every question gets defaultAnswer.
@@ -45,6 +48,14 @@ class ScriptedDisplay : public MergeDisplay {
         }
         const MessageAnswer answer = answers.front();
         answers.pop_front();
+        return answer;
+    }
+    MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
+                                      MessageButtons buttons, std::string_view listCaption,
+                                      const std::vector<std::string>& list) override {
+        const MessageAnswer answer = showMessage(kind, text, buttons);
+        messages.back().listCaption = std::string(listCaption);
+        messages.back().list = list;
         return answer;
     }
     void clearMemo() override { memo.clear(); }

@@ -96,10 +96,13 @@ QWidget* LegendSwatch(const QColor& colour, const QString& text, bool underline,
 
 }  // namespace
 
-std::optional<QTextCharFormat> DayMarkFormat(const DayLogs& logs, bool trafficUsed) {
+std::optional<QTextCharFormat> DayMarkFormat(const DayLogs& logs, bool trafficUsed, bool stale) {
     QTextCharFormat format;
     bool marked = false;
-    if (logs.ready(trafficUsed)) {
+    if (stale && logs.output) {
+        format.setBackground(kStaleBackground);
+        marked = true;
+    } else if (logs.ready(trafficUsed)) {
         format.setBackground(kReadyBackground);
         marked = true;
     } else if (logs.music || logs.traffic) {
@@ -148,6 +151,10 @@ QWidget* MonthLegend(bool trafficUsed, QWidget* parent) {
     QWidget* partial =
         LegendSwatch(kPartialBackground, QStringLiteral("One missing"), false, legend);
     QWidget* merged = LegendSwatch(QColor(), QStringLiteral("Merged"), true, legend);
+    QWidget* stale = LegendSwatch(kStaleBackground, QStringLiteral("Stale"), false, legend);
+    stale->setObjectName(QStringLiteral("StaleLegend"));
+    stale->setToolTip(
+        QStringLiteral("Merged, but a source changed after the merge: merge the day again"));
     ready->setToolTip(trafficUsed ? QStringLiteral("The day's music and traffic logs are there")
                                   : QStringLiteral("The day's music log is there"));
     partial->setToolTip(QStringLiteral("One of the day's music and traffic logs is missing"));
@@ -156,6 +163,7 @@ QWidget* MonthLegend(bool trafficUsed, QWidget* parent) {
     layout->addWidget(ready);
     layout->addWidget(partial);
     layout->addWidget(merged);
+    layout->addWidget(stale);
     layout->addStretch();
     return legend;
 }

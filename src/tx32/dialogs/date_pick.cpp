@@ -500,8 +500,13 @@ void TDatePick::markMonth(int year, int month) {
     const QDate to = first.addDays(first.daysInMonth() + 14);
     monthIndex_->load(from, to);
     calendar_->setDateTextFormat(QDate(), QTextCharFormat());
+    // Merged days are looked at once more, with their files' times, for a source changed after
+    // the merge (the week-ahead board's rule).
+    DayStatusFinder times(station_);
     for (QDate date = from; date <= to; date = date.addDays(1)) {
-        if (const auto format = DayMarkFormat(monthIndex_->day(date), station_.UseTRLog)) {
+        const DayLogs logs = monthIndex_->day(date);
+        const bool stale = logs.output && times.day(date, DayStatusFinder::Detail::Full).stale();
+        if (const auto format = DayMarkFormat(logs, station_.UseTRLog, stale)) {
             calendar_->setDateTextFormat(date, *format);
         }
     }

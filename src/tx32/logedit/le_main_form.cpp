@@ -115,6 +115,21 @@ void TLEMainForm::buildMenus() {
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     connect(exit, &QAction::triggered, this, &QWidget::close);
 
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    sourceAction_ = view->addAction(QStringLiteral("&Source Column"));
+    sourceAction_->setObjectName(QStringLiteral("SourceColumn1"));
+    sourceAction_->setCheckable(true);
+    sourceAction_->setEnabled(false);
+    sourceAction_->setStatusTip(
+        QStringLiteral("Show where each record came from and what the merge changed"));
+    connect(sourceAction_, &QAction::toggled, this, [this](bool on) {
+        model_->setSourceColumnShown(on);
+        if (model_->sourceColumnShown()) {
+            table_->resizeColumnToContents(LogTableModel::kSourceColumn);
+        }
+    });
+
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     help->setObjectName(QStringLiteral("Help1"));
     QAction* about = help->addAction(QStringLiteral("&About"));
@@ -241,6 +256,17 @@ bool TLEMainForm::LoadLog(const QString& path) {
         return false;
     }
     table_->setEnabled(true);
+    // Where the records came from, when this log was merged since the program started and
+    // is unchanged since.
+    std::shared_ptr<const LogSources> sources = sourceLookup_ ? sourceLookup_(path) : nullptr;
+    if (sources != nullptr && !sources->matchesFile()) {
+        sources.reset();
+    }
+    model_->setSources(sources);
+    sourceAction_->setEnabled(sources != nullptr);
+    if (sources != nullptr) {
+        model_->setSourceColumnShown(sourceAction_->isChecked());
+    }
     table_->scrollToTop();
     table_->viewport()->update();
     return true;
@@ -301,7 +327,18 @@ void TLEMainForm::setLogInfo(const QString& text) {
 }
 
 void TLEMainForm::setStatus(const QString& text) {
-    statusLabel_->setText(text);
+    // A loaded log says whether its rows can tell where they came from.
+    QString shown = text;
+    if (table_->isEnabled() && model_->recordCount() > 0) {
+        shown += model_->hasSources()
+                     ? QStringLiteral("  Point at a row to see where it came from.")
+                     : QStringLiteral("  No source information is available for this log.");
+    }
+    statusLabel_->setText(shown);
+}
+
+QString TLEMainForm::status() const {
+    return statusLabel_->text();
 }
 
 bool TLEMainForm::openLogFile(const QString& path) {

@@ -15,6 +15,7 @@
 #include "inventory.h"
 #include "log_table.h"
 #include "merge_display.h"
+#include "record_sources.h"
 
 class QAction;
 class QFrame;
@@ -52,6 +53,11 @@ class TLEMainForm : public QMainWindow {
 
     void setLogInfo(const QString& text);
     void setStatus(const QString& text);
+    // Finds where the records of a log came from (logs merged since the program started); the
+    // status line says when a loaded log has no such information.
+    void setSourceLookup(LogSourceLookup lookup) { sourceLookup_ = std::move(lookup); }
+    QAction* sourceColumnAction() const { return sourceAction_; }
+    QString status() const;
     QString loadError() const { return loadError_; }
 
     // The 24 lines of the hour list.
@@ -88,6 +94,8 @@ class TLEMainForm : public QMainWindow {
     QListWidget* hourList_ = nullptr;
     QLabel* logInfoLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
+    QAction* sourceAction_ = nullptr;
+    LogSourceLookup sourceLookup_;
     QFrame* leftPanel_ = nullptr;
 
     bool useInventoryTimes_ = false;

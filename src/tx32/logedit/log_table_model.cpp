@@ -35,6 +35,8 @@ bool LogTableModel::load(const QString& path, bool lineByLine, const InventoryAr
     beginResetModel();
     cache_ = RowCache();
     extractions_ = 0;
+    sources_.reset();  // a new log: its sources, if any, come after
+    sourceColumn_ = false;
     const bool loaded = data_.load(path, lineByLine, inventory, error);
     endResetModel();
     return loaded;
@@ -44,6 +46,8 @@ void LogTableModel::clear() {
     beginResetModel();
     cache_ = RowCache();
     data_.clear();
+    sources_.reset();
+    sourceColumn_ = false;
     endResetModel();
 }
 
@@ -55,7 +59,7 @@ int LogTableModel::rowCount(const QModelIndex& parent) const {
 }
 
 int LogTableModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : kLogColumns;
+    return parent.isValid() ? 0 : kLogColumns + (sourceColumn_ ? 1 : 0);
 }
 
 const LogTableModel::RowCache& LogTableModel::rowAt(int row) const {
@@ -71,9 +75,57 @@ const LogTableModel::RowCache& LogTableModel::rowAt(int row) const {
     return cache_;
 }
 
+void LogTableModel::setSources(std::shared_ptr<const LogSources> sources) {
+    const bool column = sourceColumn_;
+    if (column) {
+        setSourceColumnShown(false);
+    }
+    sources_ = std::move(sources);
+    if (column && sources_ != nullptr) {
+        setSourceColumnShown(true);
+    }
+}
+
+void LogTableModel::setSourceColumnShown(bool shown) {
+    shown = shown && sources_ != nullptr;
+    if (shown == sourceColumn_) {
+        return;
+    }
+    if (shown) {
+        beginInsertColumns({}, kSourceColumn, kSourceColumn);
+        sourceColumn_ = true;
+        endInsertColumns();
+    } else {
+        beginRemoveColumns({}, kSourceColumn, kSourceColumn);
+        sourceColumn_ = false;
+        endRemoveColumns();
+    }
+}
+
+const RecordSource* LogTableModel::sourceOfRow(int row) const {
+    const std::size_t element = elementOfRow(row);
+    if (sources_ == nullptr || element >= sources_->records.size()) {
+        return nullptr;
+    }
+    return &sources_->records[element];
+}
+
 QVariant LogTableModel::data(const QModelIndex& index, int role) const {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) {
         return {};
+    }
+    if (role == Qt::ToolTipRole) {
+        const RecordSource* source = sourceOfRow(index.row());
+        return source != nullptr ? QVariant(RecordSourceTip(*source)) : QVariant();
+    }
+    if (index.column() == kSourceColumn) {
+        const RecordSource* source = sourceOfRow(index.row());
+        if (role != Qt::DisplayRole || source == nullptr) {
+            return {};
+        }
+        return source->changes == QStringLiteral("-")
+                   ? source->source
+                   : source->source + QStringLiteral("; ") + source->changes;
     }
     const RowCache& row = rowAt(index.row());
     const auto column = static_cast<std::size_t>(index.column());
@@ -129,6 +181,10 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant LogTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal && section == kSourceColumn && sourceColumn_ &&
+        role == Qt::DisplayRole) {
+        return QStringLiteral("Source");
+    }
     if (orientation != Qt::Horizontal || section < 0 || section >= kLogColumns) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }

@@ -9,9 +9,11 @@
 #include <QAbstractTableModel>
 #include <QString>
 #include <array>
+#include <memory>
 
 #include "inventory.h"
 #include "log_table.h"
+#include "record_sources.h"
 
 namespace tx {
 
@@ -28,6 +30,14 @@ class LogTableModel : public QAbstractTableModel {
     void clear();
 
     const LogTableData& tableData() const { return data_; }
+
+    // Where each record came from (null: not known); shown as each row's tooltip, and in a
+    // column "Source" after the others while that is on.
+    void setSources(std::shared_ptr<const LogSources> sources);
+    bool hasSources() const { return sources_ != nullptr; }
+    void setSourceColumnShown(bool shown);
+    bool sourceColumnShown() const { return sourceColumn_; }
+    static constexpr int kSourceColumn = kLogColumns;
     // Records in the log, header included (the table's row limit).
     std::size_t recordCount() const { return data_.log.size(); }
     // Row colours need at least two data rows.
@@ -55,7 +65,11 @@ class LogTableModel : public QAbstractTableModel {
     };
     const RowCache& rowAt(int row) const;
 
+    const RecordSource* sourceOfRow(int row) const;
+
     LogTableData data_;
+    std::shared_ptr<const LogSources> sources_;
+    bool sourceColumn_ = false;
     mutable RowCache cache_;
     mutable long long extractions_ = 0;
 };

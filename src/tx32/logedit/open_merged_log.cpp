@@ -17,6 +17,7 @@ TLEMainForm* OpenMergedLog(QPointer<TLEMainForm>& window, const MergedLogRequest
         form->setInventory(*request.inventory);
     }
     form->setLineByLine(request.lineByLine);
+    form->setSourceLookup(request.sources);
     const bool loaded = form->LoadLog(request.outputLogPath);
     form->setLogInfo(QStringLiteral("Current Log: ") + request.stationName + QLatin1Char(' ') +
                      request.mergeDate.toString(QStringLiteral("MM/dd/yyyy")));

@@ -19,6 +19,7 @@ struct MergedLogRequest {
     bool useInventoryTimes = false;             // the station's inventory check option
     const InventoryArray* inventory = nullptr;  // the merge's inventory; copied
     bool lineByLine = false;                    // the run option for line-by-line logs
+    LogSourceLookup sources;                    // where the records of merged logs came from
 };
 
 // window is the opener's reference to the open window; it becomes null when the window

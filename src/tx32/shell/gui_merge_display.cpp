@@ -1,9 +1,17 @@
 #include "gui_merge_display.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSpacerItem>
+#include <QVBoxLayout>
+#include <algorithm>
 
 #include "aled.h"
 #include "ansi_text.h"
@@ -27,6 +35,14 @@ GuiMergeDisplay::GuiMergeDisplay(const Widgets& widgets) : w_(widgets) {}
 
 MessageAnswer GuiMergeDisplay::ShowMessageBoxWidget(QWidget* parent, MessageKind kind,
                                                     const QString& text, MessageButtons buttons) {
+    return ShowListedMessageBoxWidget(parent, kind, text, buttons, QString(), {});
+}
+
+MessageAnswer GuiMergeDisplay::ShowListedMessageBoxWidget(QWidget* parent, MessageKind kind,
+                                                          const QString& text,
+                                                          MessageButtons buttons,
+                                                          const QString& listCaption,
+                                                          const QStringList& list) {
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(kApplicationTitle);
@@ -68,8 +84,34 @@ MessageAnswer GuiMergeDisplay::ShowMessageBoxWidget(QWidget* parent, MessageKind
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
+    QPushButton* listButton = nullptr;
+    QAbstractButton* clicked = nullptr;
+    QObject::connect(&box, &QMessageBox::buttonClicked, &box,
+                     [&clicked](QAbstractButton* button) { clicked = button; });
+    if (!listCaption.isEmpty()) {
+        listButton = box.addButton(listCaption, QMessageBox::ActionRole);
+        listButton->setObjectName(QStringLiteral("ListButton"));
+        // The list opens over the question, headed by what the question says (its lines
+        // without the question itself); the question stays for the answer.
+        QStringList said = text.split(QLatin1Char('\n'));
+        said.removeIf(
+            [](const QString& line) { return line.trimmed().endsWith(QLatin1Char('?')); });
+        const QString title = listCaption.section(QLatin1Char(' '), 1);
+        QObject::connect(listButton, &QPushButton::clicked, &box,
+                         [&box, title, heading = said.join(QLatin1Char('\n')), &list] {
+                             ShowListWindow(&box, title, heading, list);
+                         });
+    }
     QApplication::beep();
-    switch (box.exec()) {
+    int result = 0;
+    do {
+        clicked = nullptr;
+        if (box.defaultButton() != nullptr) {
+            box.defaultButton()->setFocus();  // Enter answers, not opens the list again
+        }
+        result = box.exec();
+    } while (listButton != nullptr && clicked == listButton);  // ask again after the list
+    switch (result) {
         case QMessageBox::Yes:
             return MessageAnswer::Yes;
         case QMessageBox::No:
@@ -84,6 +126,31 @@ MessageAnswer GuiMergeDisplay::ShowMessageBoxWidget(QWidget* parent, MessageKind
     }
 }
 
+void GuiMergeDisplay::ShowListWindow(QWidget* parent, const QString& title, const QString& heading,
+                                     const QStringList& list) {
+    QDialog window(parent);
+    window.setObjectName(QStringLiteral("ListWindow"));
+    window.setWindowTitle(title);
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(heading, &window);
+    label->setWordWrap(true);
+    layout->addWidget(label);
+    auto* lines = new QPlainTextEdit(&window);
+    lines->setObjectName(QStringLiteral("ListLines"));
+    lines->setReadOnly(true);
+    lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+    lines->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    lines->setPlainText(list.join(QLatin1Char('\n')));
+    layout->addWidget(lines, 1);
+    auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &window);
+    QObject::connect(close, &QDialogButtonBox::rejected, &window, &QDialog::reject);
+    layout->addWidget(close);
+    const QFontMetrics metrics(lines->font());
+    window.resize(std::min(metrics.horizontalAdvance(QString(90, QLatin1Char('M'))), 1000),
+                  std::min(metrics.lineSpacing() * (static_cast<int>(list.size()) + 8), 560));
+    window.exec();
+}
+
 MessageAnswer GuiMergeDisplay::showMessage(MessageKind kind, std::string_view text,
                                            MessageButtons buttons) {
     // The box gets the normal arrow; the busy cursor comes back after it.
@@ -95,6 +162,34 @@ MessageAnswer GuiMergeDisplay::showMessage(MessageKind kind, std::string_view te
     const MessageAnswer answer = presenter_
                                      ? presenter_(kind, shown, buttons)
                                      : ShowMessageBoxWidget(messageParent(), kind, shown, buttons);
+    if (busy) {
+        QApplication::restoreOverrideCursor();
+    }
+    return answer;
+}
+
+MessageAnswer GuiMergeDisplay::showMessageWithList(MessageKind kind, std::string_view text,
+                                                   MessageButtons buttons,
+                                                   std::string_view listCaption,
+                                                   const std::vector<std::string>& list) {
+    if (list.empty() || (!listedPresenter_ && presenter_)) {
+        return showMessage(kind, text, buttons);
+    }
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(list.size()));
+    for (const std::string& line : list) {
+        lines << fromAnsi(line);
+    }
+    const bool busy = busyDepth_ > 0;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+    }
+    const QString shown = Shown(text);
+    const QString caption = fromAnsi(listCaption);
+    const MessageAnswer answer =
+        listedPresenter_
+            ? listedPresenter_(kind, shown, buttons, caption, lines)
+            : ShowListedMessageBoxWidget(messageParent(), kind, shown, buttons, caption, lines);
     if (busy) {
         QApplication::restoreOverrideCursor();
     }

@@ -4,6 +4,7 @@
 // the merge view; the three utility menu items; the busy cursor, kept across message boxes.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "merge_display.h"
@@ -19,6 +20,10 @@ class TALed;
 // Shows one modal message and returns the answer. Tests put a scripted one in place.
 using MessagePresenter =
     std::function<MessageAnswer(MessageKind kind, const QString& text, MessageButtons buttons)>;
+// The same for a question with a list behind a button (the overwrite question's differences).
+using ListedMessagePresenter =
+    std::function<MessageAnswer(MessageKind kind, const QString& text, MessageButtons buttons,
+                                const QString& listCaption, const QStringList& list)>;
 
 class GuiMergeDisplay : public MergeDisplay {
   public:
@@ -35,13 +40,30 @@ class GuiMergeDisplay : public MergeDisplay {
     // Replaces the message boxes (tests answer questions this way); an empty presenter brings
     // the boxes back.
     void setMessagePresenter(MessagePresenter presenter) { presenter_ = std::move(presenter); }
+    // Replaces the boxes of questions with a list; without it such a question goes to the
+    // message presenter (without its list) when one is set, else to a box with the list's button.
+    void setListedMessagePresenter(ListedMessagePresenter presenter) {
+        listedPresenter_ = std::move(presenter);
+    }
 
     // The standard box of a kind, with its sound.
     static MessageAnswer ShowMessageBoxWidget(QWidget* parent, MessageKind kind,
                                               const QString& text, MessageButtons buttons);
+    // The standard box with one more button, listCaption, that opens the list in a window of
+    // its own and leaves the question open.
+    static MessageAnswer ShowListedMessageBoxWidget(QWidget* parent, MessageKind kind,
+                                                    const QString& text, MessageButtons buttons,
+                                                    const QString& listCaption,
+                                                    const QStringList& list);
+    // The window of the list: its lines in a fixed-width font, and a Close button.
+    static void ShowListWindow(QWidget* parent, const QString& title, const QString& heading,
+                               const QStringList& list);
 
     MessageAnswer showMessage(MessageKind kind, std::string_view text,
                               MessageButtons buttons) override;
+    MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
+                                      MessageButtons buttons, std::string_view listCaption,
+                                      const std::vector<std::string>& list) override;
     // The window a message box comes up over: the active window when it is the main window or
     // one of its own (Log Edit, a dialog), else the main window.
     QWidget* messageParent() const;
@@ -63,6 +85,7 @@ class GuiMergeDisplay : public MergeDisplay {
   private:
     Widgets w_;
     MessagePresenter presenter_;
+    ListedMessagePresenter listedPresenter_;
     int busyDepth_ = 0;
 };
 

@@ -20,6 +20,7 @@
 
 #include "aled.h"
 #include "ansi_text.h"
+#include "board_window.h"
 #include "configuration_dialog.h"
 #include "date_pick_status.h"
 #include "error_handler.h"
@@ -64,6 +65,7 @@ TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
     setWindowIcon(ProgramIcon());
     buildWindow();
     state_.Display = display_.get();
+    state_.Provenance = &provenance_;
     ownChooser_ = std::make_unique<DialogFileChooser>(this);
     chooser_ = ownChooser_.get();
     connectCommands();
@@ -72,12 +74,13 @@ TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
 
 TMainForm::~TMainForm() {
     state_.Display = nullptr;
+    state_.Provenance = nullptr;
 }
 
 void TMainForm::buildWindow() {
     menus_ = new MainMenus(menuBar(), this);
 
-    // The toolbar is a plain panel: two picture buttons, and the error panel at the right.
+    // The toolbar is a plain panel: three picture buttons, and the error panel at the right.
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("CentralArea"));
     auto* centralLayout = new QVBoxLayout(central);
@@ -97,6 +100,9 @@ void TMainForm::buildWindow() {
                                  QStringLiteral("Set User Preferences"), toolbar);
     toolLayout->addWidget(configButton_);
     toolLayout->addWidget(prefsButton_);
+    boardButton_ = PictureButton(QStringLiteral("abcBoardSpdBtn"), BoardIcon(),
+                                 QStringLiteral("Week-Ahead Board"), toolbar);
+    toolLayout->addWidget(boardButton_);
     toolLayout->addStretch(1);
 
     auto* errorPanel = new QFrame(toolbar);
@@ -171,6 +177,9 @@ void TMainForm::connectCommands() {
             idle([this] { OpenStationConfiguration(); }));
     connect(m.preferences, &QAction::triggered, this, idle([this] { OpenUserPreferences(); }));
     connect(prefsButton_, &QToolButton::clicked, this, idle([this] { OpenUserPreferences(); }));
+
+    connect(m.weekAheadBoard, &QAction::triggered, this, idle([this] { OpenWeekAheadBoard(); }));
+    connect(boardButton_, &QToolButton::clicked, this, idle([this] { OpenWeekAheadBoard(); }));
 
     viewCommands_ = std::make_unique<ViewCommands>(state_, ini_, *display_, context_.programDir,
                                                    errorLogPath(), this);
@@ -351,6 +360,22 @@ void TMainForm::setFileChooser(FileChooser* chooser) {
 void TMainForm::RefreshStations() {
     stationList_ = BuildStationList(ini_);
     menus_->RebuildStationMenu(stationList_);
+    if (board_) {
+        board_->setStations(ReadBoardStations(ini_));
+    }
+}
+
+void TMainForm::OpenWeekAheadBoard() {
+    if (!board_) {
+        board_ = new BoardWindow(this);
+        board_->setMerger([this](const QString& callLetters, QDate date) {
+            return runner_->start(callLetters, date);
+        });
+        board_->setStations(ReadBoardStations(ini_));
+    }
+    board_->show();
+    board_->raise();
+    board_->activateWindow();
 }
 
 void TMainForm::StartStationMerge(const QString& callLetters) {
@@ -361,12 +386,31 @@ void TMainForm::onMergeStarted() {
     menus_->setLocked(true);
     configButton_->setEnabled(false);
     prefsButton_->setEnabled(false);
+    boardButton_->setEnabled(false);
 }
 
 void TMainForm::onMergeFinished() {
     menus_->setLocked(false);
     configButton_->setEnabled(true);
     prefsButton_->setEnabled(true);
+    boardButton_->setEnabled(true);
+    // The written log's sources, for Log Edit; the oldest go first.
+    if (runner_->lastResult() == MergeResult::Written && provenance_.size() > 0) {
+        constexpr qsizetype kKeptLogs = 16;
+        const QString path =
+            state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
+        mergedLogSources_.removeIf([&path](const auto& sources) { return sources->path == path; });
+        mergedLogSources_.append(CollectLogSources(path, state_.OutputLog, provenance_,
+                                                   state_.MusicLogName(state_.MergeDate),
+                                                   state_.TrafficLogName(state_.MergeDate)));
+        while (mergedLogSources_.size() > kKeptLogs) {
+            mergedLogSources_.removeFirst();
+        }
+    }
+    // A merge from the File menu changes the board too; the board's own merges refresh it.
+    if (board_ && board_->isVisible() && !board_->merging()) {
+        board_->refresh();
+    }
 }
 
 void TMainForm::updateErrorReportItems() {
@@ -381,6 +425,9 @@ void TMainForm::OpenStationConfiguration() {
     }
     stationList_ = tx::OpenStationConfiguration(ini_, *display_, this, {}, chooser_);
     menus_->RebuildStationMenu(stationList_);
+    if (board_) {
+        board_->setStations(ReadBoardStations(ini_));
+    }
 }
 
 void TMainForm::OpenUserPreferences() {
@@ -419,6 +466,14 @@ void TMainForm::OpenMergedLog() {
     request.useInventoryTimes = state_.Station.ChkInv;
     request.inventory = &state_.Inventory;
     request.lineByLine = state_.Options.TLSpecial;
+    request.sources = [this](const QString& path) -> std::shared_ptr<const LogSources> {
+        for (const auto& sources : std::as_const(mergedLogSources_)) {
+            if (sources->path == path) {
+                return sources;
+            }
+        }
+        return nullptr;
+    };
     tx::OpenMergedLog(logEdit_, request, *display_, this);
 }
 

@@ -10,10 +10,13 @@
 #include <memory>
 #include <optional>
 
+#include "board_window.h"
 #include "gui_merge_display.h"
 #include "ini_editor.h"
 #include "manual_merge.h"
 #include "open_merged_log.h"
+#include "provenance.h"
+#include "record_sources.h"
 #include "run_state.h"
 #include "startup.h"
 
@@ -82,6 +85,8 @@ class TMainForm : public QMainWindow {
     bool mergeRunning() const;
     // The open Log Edit window, or null.
     TLEMainForm* logEditWindow() const { return logEdit_; }
+    // The week-ahead board once opened, or null.
+    BoardWindow* boardWindow() const { return board_; }
 
   public slots:
     // Starts the merge of the station with these call letters (a station item's click).
@@ -90,6 +95,8 @@ class TMainForm : public QMainWindow {
     void OpenStationConfiguration();
     void OpenUserPreferences();
     void ManualMerge();
+    // The week-ahead board (menu item and toolbar button), one window kept for the session.
+    void OpenWeekAheadBoard();
     // "View Merged Log": the Log Edit window on the current output log.
     void OpenMergedLog();
     void ResetDisplay();
@@ -129,6 +136,7 @@ class TMainForm : public QMainWindow {
     TALed* led_ = nullptr;
     QToolButton* configButton_ = nullptr;
     QToolButton* prefsButton_ = nullptr;
+    QToolButton* boardButton_ = nullptr;
     QLabel* clock_ = nullptr;
     QTimer* clockTimer_ = nullptr;
     std::unique_ptr<GuiMergeDisplay> display_;
@@ -137,6 +145,10 @@ class TMainForm : public QMainWindow {
     std::unique_ptr<FileChooser> ownChooser_;
     FileChooser* chooser_ = nullptr;
     QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
+    QPointer<BoardWindow> board_;
+    // Where the records of the logs merged in this session came from (the last few logs).
+    MergeProvenance provenance_;
+    QList<std::shared_ptr<const LogSources>> mergedLogSources_;
     std::optional<ManualMergeSettings> lastManualMerge_;
 };
 

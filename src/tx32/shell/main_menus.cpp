@@ -37,6 +37,9 @@ MainMenus::MainMenus(QMenuBar* bar, QObject* parent) : QObject(parent) {
         add(utilities, QStringLiteral("CurrentMergeInfo1"), QStringLiteral("Current Merge &Info"),
             QKeySequence(Qt::CTRL | Qt::Key_I));
     utilities->addSeparator();
+    weekAheadBoard = add(utilities, QStringLiteral("WeekAheadBoard1"),
+                         QStringLiteral("&Week-Ahead Board"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    utilities->addSeparator();
     viewSourceLogs = add(utilities, QStringLiteral("ViewSourceLogs1"),
                          QStringLiteral("View &Source Logs"), QKeySequence(Qt::CTRL | Qt::Key_S));
     viewMergedLog = add(utilities, QStringLiteral("ViewMergedLog1"),

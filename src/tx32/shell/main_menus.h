@@ -41,6 +41,7 @@ class MainMenus : public QObject {
     QAction* exit = nullptr;
     QAction* configureStations = nullptr;
     QAction* preferences = nullptr;
+    QAction* weekAheadBoard = nullptr;
     QAction* currentMergeInfo = nullptr;
     QAction* viewSourceLogs = nullptr;
     QAction* viewMergedLog = nullptr;

@@ -24,12 +24,19 @@ bool StationMergeRunner::start(const QString& callLetters) {
         // Info, View Source Logs, the current station's report), not a station without a day.
         const StationConfig lastStation = state_.Station;
         const QDate lastDate = state_.MergeDate;
-        const MergeResult result = PrepareStationMerge(state_, ini_, callLetters, pick);
-        if (result == MergeResult::Stopped && !state_.MergeDate.isValid()) {
+        const MergeOutcome outcome = PrepareStationMerge(state_, ini_, callLetters, pick);
+        if (outcome.result == MergeResult::Stopped && !state_.MergeDate.isValid()) {
             state_.Station = lastStation;
             state_.MergeDate = lastDate;
         }
-        return result;
+        return outcome;
+    });
+}
+
+bool StationMergeRunner::start(const QString& callLetters, QDate date) {
+    return runExclusive([&] {
+        return PrepareStationMerge(state_, ini_, callLetters,
+                                   [date](const RunState& /*state*/) { return date; });
     });
 }
 

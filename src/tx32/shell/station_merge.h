@@ -32,6 +32,8 @@ class StationMergeRunner : public QObject {
     // Runs the whole merge for the station with these call letters. Refused (false) while
     // another merge runs.
     bool start(const QString& callLetters);
+    // The same merge for a day already chosen (the week-ahead board): no merge date dialog.
+    bool start(const QString& callLetters, QDate date);
 
     // Runs another kind of merge (the manual merge) under the same lock. Refused (false) while
     // a merge runs.

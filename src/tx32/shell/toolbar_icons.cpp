@@ -80,4 +80,25 @@ QIcon ProgramIcon() {
     return QIcon(pixmap);
 }
 
+// A grid of days, some ticked: the week-ahead board.
+QIcon BoardIcon() {
+    QPixmap pixmap = Canvas();
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kNavy, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(3, 5, 26, 22));
+    p.fillRect(QRectF(3.75, 5.75, 24.5, 5), kNavy);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 3; ++row) {
+            const QRectF cell(5 + column * 6, 12.5 + row * 4.7, 5, 3.7);
+            const bool done = row < 2 && column + row < 4;
+            p.fillRect(cell, done                        ? QColor(0, 150, 0)
+                             : (column == 3 && row == 1) ? QColor(230, 140, 0)
+                                                         : QColor(200, 200, 200));
+        }
+    }
+    return QIcon(pixmap);
+}
+
 }  // namespace tx

@@ -7,6 +7,7 @@ namespace tx {
 
 QIcon StationsIcon();
 QIcon PreferencesIcon();
+QIcon BoardIcon();
 QIcon ProgramIcon();
 
 }  // namespace tx

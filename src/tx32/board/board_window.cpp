@@ -1,0 +1,323 @@
+#include "board_window.h"
+
+#include <QAction>
+#include <QFileSystemWatcher>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "board_model.h"
+#include "help_router.h"
+
+namespace tx {
+namespace {
+
+constexpr int kSettleMs = 500;
+constexpr int kPollMs = 60 * 1000;
+
+class SelectionFrameDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem plain(option);
+        const bool selected = (option.state & QStyle::State_Selected) != 0;
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (selected) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight), 2));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+    }
+};
+
+QLabel* LegendItem(BoardState state, const QString& text, const QString& tip, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setAutoFillBackground(true);
+    label->setFrameShape(QFrame::Box);
+    label->setContentsMargins(4, 1, 4, 1);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::Window, CellBackground(state));
+    palette.setColor(QPalette::WindowText, CellForeground(state));
+    label->setPalette(palette);
+    label->setToolTip(tip);
+    return label;
+}
+
+}  // namespace
+
+BoardWindow::BoardWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      model_(new BoardModel(this)),
+      view_(new QTableView(this)),
+      daysAhead_(new QSpinBox(this)),
+      mergeSelected_(new QPushButton(QStringLiteral("Merge selected"), this)),
+      refresh_(new QPushButton(QStringLiteral("Refresh"), this)),
+      summary_(new QLabel(this)),
+      watcher_(new QFileSystemWatcher(this)),
+      settle_(new QTimer(this)),
+      poll_(new QTimer(this)) {
+    setObjectName(QStringLiteral("WeekAheadBoard"));
+    setWindowTitle(QStringLiteral("Week-Ahead Board"));
+    resize(900, 480);
+
+    view_->setObjectName(QStringLiteral("BoardTable"));
+    view_->setModel(model_);
+    view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    view_->setSelectionBehavior(QAbstractItemView::SelectItems);
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view_->setWordWrap(false);
+    view_->horizontalHeader()->setDefaultSectionSize(108);
+    view_->horizontalHeader()->setHighlightSections(false);
+    view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
+    view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // A selected cell keeps its state's colour and gets a frame in the highlight colour.
+    view_->setItemDelegate(new SelectionFrameDelegate(view_));
+
+    daysAhead_->setObjectName(QStringLiteral("DaysAhead"));
+    daysAhead_->setRange(1, kMaxDaysAhead);
+    daysAhead_->setValue(kDefaultDaysAhead);
+    daysAhead_->setSuffix(QStringLiteral(" days ahead"));
+    mergeSelected_->setObjectName(QStringLiteral("MergeSelected"));
+    mergeSelected_->setToolTip(
+        QStringLiteral("Merge the selected days one after another, as from the File menu"));
+    refresh_->setObjectName(QStringLiteral("RefreshBoard"));
+    summary_->setObjectName(QStringLiteral("BoardSummary"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Show today and"), this));
+    top->addWidget(daysAhead_);
+    top->addStretch();
+    top->addWidget(refresh_);
+    top->addWidget(mergeSelected_);
+
+    auto* legend = new QHBoxLayout;
+    legend->setSpacing(6);
+    legend->addWidget(LegendItem(BoardState::Ready, QStringLiteral("\u25CB ready"),
+                                 QStringLiteral("Every source is there; not merged yet"), this));
+    legend->addWidget(LegendItem(BoardState::Missing, QStringLiteral("\u2717 no ... : missing"),
+                                 QStringLiteral("A source the merge reads is missing"), this));
+    legend->addWidget(LegendItem(BoardState::Merged, QStringLiteral("\u2713 merged"),
+                                 QStringLiteral("Merged; no source changed since"), this));
+    legend->addWidget(LegendItem(BoardState::Stale, QStringLiteral("! ... changed: stale"),
+                                 QStringLiteral("A source changed after the merge: merge again"),
+                                 this));
+    legend->addWidget(LegendItem(BoardState::MergingNow, QStringLiteral("\u21BB merging"),
+                                 QStringLiteral("A merge of the station runs now"), this));
+    legend->addStretch();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(view_, 1);
+    layout->addLayout(legend);
+    layout->addWidget(summary_);
+
+    settle_->setSingleShot(true);
+    settle_->setInterval(kSettleMs);
+    poll_->setInterval(kPollMs);
+    connect(settle_, &QTimer::timeout, this, &BoardWindow::refresh);
+    connect(poll_, &QTimer::timeout, this, &BoardWindow::refresh);
+    const auto changed = [this] {
+        if (isVisible()) {
+            settle_->start();
+        }
+    };
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this, changed] {
+        // A file replaced by a new one leaves the watch list: watch again.
+        watchFolders();
+        changed();
+    });
+
+    connect(daysAhead_, &QSpinBox::valueChanged, this, [this](int days) {
+        model_->setDays(today(), days + 1);
+        updateSummary();
+    });
+    connect(refresh_, &QPushButton::clicked, this, &BoardWindow::refresh);
+    connect(mergeSelected_, &QPushButton::clicked, this, &BoardWindow::mergeSelection);
+    connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (index.isValid()) {
+            mergeCells({{index.row(), index.column()}});
+        }
+    });
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &BoardWindow::updateButtons);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &BoardWindow::updateSummary);
+    connect(model_, &BoardModel::filled, this, &BoardWindow::updateSummary);
+
+    auto* help = new QAction(this);
+    help->setShortcut(QKeySequence::HelpContents);
+    addAction(help);
+    connect(help, &QAction::triggered, this, [] { OpenHelpTopic(kHelpContext); });
+
+    model_->setDays(today(), daysAhead_->value() + 1);
+    updateButtons();
+}
+
+QDate BoardWindow::today() const {
+    return fixedToday_.isValid() ? fixedToday_ : QDate::currentDate();
+}
+
+void BoardWindow::setToday(QDate today) {
+    fixedToday_ = today;
+    model_->setDays(this->today(), daysAhead_->value() + 1);
+}
+
+void BoardWindow::setStations(const QList<BoardStation>& stations) {
+    model_->setStations(stations);
+    watchFolders();
+    updateSummary();
+}
+
+void BoardWindow::watchFolders() {
+    QStringList wanted;
+    for (const BoardStation& station : model_->stations()) {
+        for (const QString& path : WatchedPaths(station.config)) {
+            if (!wanted.contains(path)) {
+                wanted << path;
+            }
+        }
+    }
+    QStringList watched = watcher_->files() + watcher_->directories();
+    QStringList gone;
+    for (const QString& path : watched) {
+        if (!wanted.contains(path)) {
+            gone << path;
+        }
+    }
+    if (!gone.isEmpty()) {
+        watcher_->removePaths(gone);
+    }
+    QStringList added;
+    for (const QString& path : wanted) {
+        if (!watched.contains(path)) {
+            added << path;
+        }
+    }
+    if (!added.isEmpty()) {
+        watcher_->addPaths(added);
+    }
+}
+
+void BoardWindow::refresh() {
+    // After midnight the board starts at the new day.
+    if (model_->firstDay() != today()) {
+        model_->setDays(today(), daysAhead_->value() + 1);
+    } else {
+        model_->refresh();
+    }
+    updateSummary();
+}
+
+void BoardWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    poll_->start();
+    refresh();
+}
+
+void BoardWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    poll_->stop();
+    settle_->stop();
+}
+
+void BoardWindow::mergeSelection() {
+    QList<QPair<int, int>> cells;
+    for (const QModelIndex& index : view_->selectionModel()->selectedIndexes()) {
+        cells << qMakePair(index.row(), index.column());
+    }
+    // Station by station, each station's days in date order.
+    std::sort(cells.begin(), cells.end());
+    mergeCells(cells);
+}
+
+void BoardWindow::mergeCells(const QList<QPair<int, int>>& cells) {
+    for (const auto& [row, column] : cells) {
+        if (row < 0 || row >= model_->stations().size() || column < 0 ||
+            column >= model_->dayCount()) {
+            continue;
+        }
+        const QPair<QString, QDate> day(model_->stations().at(row).callLetters,
+                                        model_->dayAt(column));
+        if (!waiting_.contains(day)) {
+            waiting_ << day;
+        }
+    }
+    // A merge lets the window repaint; cells double-clicked meanwhile join the queue.
+    if (merging_ || !merger_) {
+        return;
+    }
+    merging_ = true;
+    updateButtons();
+    while (!waiting_.isEmpty()) {
+        const auto [calls, date] = waiting_.takeFirst();
+        model_->setMergingHere(calls, date);
+        updateSummary();
+        const bool ran = merger_(calls, date);
+        model_->setMergingHere(QString(), QDate());
+        model_->refresh();
+        if (!ran) {
+            waiting_.clear();  // another merge runs: the operator starts these again later
+        }
+    }
+    merging_ = false;
+    updateButtons();
+    updateSummary();
+}
+
+void BoardWindow::updateButtons() {
+    mergeSelected_->setEnabled(!merging_ && view_->selectionModel()->hasSelection());
+}
+
+void BoardWindow::updateSummary() {
+    int counts[6] = {};
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        for (int column = 0; column < model_->dayCount(); ++column) {
+            ++counts[static_cast<int>(model_->stateAt(row, column))];
+        }
+    }
+    QStringList parts;
+    const auto add = [&](BoardState state, const QString& what) {
+        const int n = counts[static_cast<int>(state)];
+        if (n > 0) {
+            parts << QString::number(n) + QLatin1Char(' ') + what;
+        }
+    };
+    add(BoardState::Ready, QStringLiteral("ready"));
+    add(BoardState::Missing, QStringLiteral("missing a source"));
+    add(BoardState::Merged, QStringLiteral("merged"));
+    add(BoardState::Stale, QStringLiteral("stale"));
+    add(BoardState::MergingNow, QStringLiteral("being merged"));
+    QString text = QString::number(model_->rowCount()) + QStringLiteral(" stations, ") +
+                   QString::number(model_->dayCount()) + QStringLiteral(" days");
+    if (!parts.isEmpty()) {
+        text += QStringLiteral(": ") + parts.join(QStringLiteral(", "));
+    }
+    const int pending = model_->pendingStations();
+    if (pending > 0) {
+        text += QStringLiteral(" (looking at ") + QString::number(pending) +
+                (pending == 1 ? QStringLiteral(" station's folders...)")
+                              : QStringLiteral(" stations' folders...)"));
+    }
+    if (!waiting_.isEmpty()) {
+        text += QStringLiteral("; ") + QString::number(waiting_.size()) +
+                QStringLiteral(" more to merge");
+    }
+    summary_->setText(text);
+}
+
+}  // namespace tx

@@ -1,0 +1,85 @@
+#pragma once
+// The week-ahead board: a window with the board's table, the number of days ahead, a legend and
+// "Merge selected". A double-click merges one day, "Merge selected" the selected days one after
+// another, each through the merger the main window gives (the File menu's station merge with the
+// date already chosen). The board reads the days again when a file in a station's folders
+// changes, every minute for folders the watcher cannot follow (network shares), and after every
+// merge.
+
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QWidget>
+#include <functional>
+
+#include "board_cells.h"
+
+class QFileSystemWatcher;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QTableView;
+class QTimer;
+
+namespace tx {
+
+class BoardModel;
+
+// Runs the merge of a station's day; false when it was refused (another merge runs).
+using BoardMerger = std::function<bool(const QString& callLetters, QDate date)>;
+
+class BoardWindow : public QWidget {
+    Q_OBJECT
+  public:
+    static constexpr int kDefaultDaysAhead = 7;
+    static constexpr int kMaxDaysAhead = 31;
+    static constexpr int kHelpContext = 170;
+
+    explicit BoardWindow(QWidget* parent = nullptr);
+
+    void setMerger(BoardMerger merger) { merger_ = std::move(merger); }
+    void setStations(const QList<BoardStation>& stations);
+    // The first day shown (tests fix it); by default today, followed at midnight.
+    void setToday(QDate today);
+
+    BoardModel& model() { return *model_; }
+    QTableView* view() const { return view_; }
+    QSpinBox* daysAhead() const { return daysAhead_; }
+    QPushButton* mergeSelectedButton() const { return mergeSelected_; }
+    QFileSystemWatcher* watcher() const { return watcher_; }
+    bool merging() const { return merging_; }
+
+    // Merges these cells (row, column) one after another, after any already waiting.
+    void mergeCells(const QList<QPair<int, int>>& cells);
+
+  public slots:
+    // Reads every station's days again (the files changed, a merge ended).
+    void refresh();
+    void mergeSelection();
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void watchFolders();
+    void updateSummary();
+    void updateButtons();
+    QDate today() const;
+
+    BoardModel* model_;
+    QTableView* view_;
+    QSpinBox* daysAhead_;
+    QPushButton* mergeSelected_;
+    QPushButton* refresh_;
+    QLabel* summary_;
+    QFileSystemWatcher* watcher_;
+    QTimer* settle_;  // a burst of file changes causes one refresh
+    QTimer* poll_;
+    BoardMerger merger_;
+    QDate fixedToday_;
+    QList<QPair<QString, QDate>> waiting_;
+    bool merging_ = false;
+};
+
+}  // namespace tx
