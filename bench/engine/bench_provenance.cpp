@@ -38,9 +38,9 @@ qint64 Merge(const QString& iniPath, bool withProvenance) {
     state.Provenance = withProvenance ? &provenance : nullptr;
     QElapsedTimer timer;
     timer.start();
-    const tx::MergeResult result =
+    const tx::MergeOutcome outcome =
         tx::PrepareStationMerge(state, ini, QStringLiteral("BENCH"), kDay);
-    return result == tx::MergeResult::Written ? timer.nsecsElapsed() : -1;
+    return outcome.outputWritten ? timer.nsecsElapsed() : -1;
 }
 
 long PeakKilobytes() {
