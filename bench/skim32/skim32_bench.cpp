@@ -5,6 +5,12 @@
 //   search, missing / near the end             >= 1.0 x  LC_ALL=C grep -F -c  (and -i)
 //   go to line N once indexed                  <= 0.05 x sed -n 'N{p;q}'
 //   resident memory of its own (anonymous)     <= 0.15 x file size
+// and then the same size as one single line (no CR or LF at all), where every answer must come
+// at once however the line is cut for display; the times are shown beside `wc -c` of the file
+// (a process that only asks for its size) and the goals are absolute:
+//   first screen                               <= 0.5 s
+//   end of file, end of line, go to line N,
+//   search for a match 1 MiB ahead             <= 0.1 s
 // Every time is the best of several runs.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -14,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <random>
@@ -92,6 +99,28 @@ std::int64_t WriteLogFile(const std::string& path, std::int64_t bytes) {
     }
     out.write(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     return lines;
+}
+
+// `bytes` of one line without terminators; the marker goes in at 99% of the file.
+void WriteSingleLineFile(const std::string& path, std::int64_t bytes, std::int64_t* marker) {
+    std::ofstream out(path, std::ios::binary);
+    std::string block(1 << 20, 'x');
+    for (std::size_t i = 0; i < block.size(); i += 37) {
+        block[i] = static_cast<char>('a' + i % 26);
+    }
+    *marker = bytes / 100 * 99;
+    for (std::int64_t written = 0; written < bytes;
+         written += static_cast<std::int64_t>(block.size())) {
+        std::string piece =
+            block.substr(0, static_cast<std::size_t>(std::min<std::int64_t>(
+                                bytes - written, static_cast<std::int64_t>(block.size()))));
+        if (*marker >= written &&
+            *marker + 64 < written + static_cast<std::int64_t>(piece.size())) {
+            piece.replace(static_cast<std::size_t>(*marker - written), std::strlen(kMarker),
+                          kMarker);
+        }
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    }
 }
 
 long StatusKiB(const char* field) {
@@ -263,5 +292,70 @@ int main(int argc, char* argv[]) {
     if (!keep) {
         QFile::remove(qpath);
     }
+
+    // The same size as one single line.
+    const std::string longPath = path + ".single-line";
+    const QString qlong = QString::fromStdString(longPath);
+    std::int64_t marker = 0;
+    std::printf("\nwriting %lld MiB as one line to %s ...\n", static_cast<long long>(sizeMiB),
+                longPath.c_str());
+    std::fflush(stdout);
+    WriteSingleLineFile(longPath, wanted, &marker);
+    const std::string lq = Quote(longPath);
+    Shell("cat " + lq);
+    double wcc = Best(runs, [&] { return Shell("wc -c " + lq); });
+    double longScreen = Best(runs, [&] {
+        viewer.closeFile();
+        return Seconds([&] {
+            viewer.openFile(qlong, nullptr);
+            Paint(viewer);
+        });
+    });
+    auto onOpenFile = [&](const std::function<void()>& before, const std::function<void()>& f) {
+        return Best(runs, [&] {
+            before();
+            return Seconds([&] {
+                f();
+                Paint(viewer);
+            });
+        });
+    };
+    auto toTop = [&] { viewer.runCommand({ViewCommand::TopOfFile}); };
+    // While the lines are still being counted, as right after opening.
+    double longEnd = onOpenFile(
+        [&] {
+            viewer.closeFile();
+            viewer.openFile(qlong, nullptr);
+        },
+        [&] { viewer.runCommand({ViewCommand::EndOfFile}); });
+    viewer.waitForLineCount();
+    double longLineEnd = onOpenFile(toTop, [&] { viewer.runCommand({ViewCommand::LineEnd}); });
+    const LineNo longLines = viewer.document().lineCount();
+    double longGoto = onOpenFile(toTop, [&] { viewer.gotoLine(longLines / 2); });
+    if (viewer.caretLine() != longLines / 2) {
+        std::printf("go to line landed on the wrong line\n");
+    }
+    double longSearch = onOpenFile(
+        [&] { viewer.model().setCaret(marker - (1 << 20), false); },
+        [&] {
+            SearchRequest r{kMarker, SearchDirection::Forward, CaseMode::MatchCase};
+            if (!viewer.model().find(r, false) || viewer.model().selectionBegin() != marker) {
+                std::printf("search missed the marker\n");
+            }
+        });
+    std::printf("\nfile %s: %lld bytes as one line, shown as %lld lines\n\n", longPath.c_str(),
+                static_cast<long long>(wanted), static_cast<long long>(longLines));
+    Row("single line: first screen", longScreen, wcc, "wc -c", longScreen / wcc, "<= 0.5 s",
+        longScreen <= 0.5);
+    Row("single line: end of file", longEnd, wcc, "wc -c", longEnd / wcc, "<= 0.1 s",
+        longEnd <= 0.1);
+    Row("single line: end of line", longLineEnd, wcc, "wc -c", longLineEnd / wcc, "<= 0.1 s",
+        longLineEnd <= 0.1);
+    Row("single line: go to line N", longGoto, wcc, "wc -c", longGoto / wcc, "<= 0.1 s",
+        longGoto <= 0.1);
+    Row("single line: search 1 MiB ahead", longSearch, wcc, "wc -c", longSearch / wcc, "<= 0.1 s",
+        longSearch <= 0.1);
+    viewer.closeFile();
+    QFile::remove(qlong);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -41,6 +42,24 @@ std::vector<Offset> ReferenceStarts(const std::string& s) {
             starts.push_back(static_cast<Offset>(i + 1));
         }
     }
+    return starts;
+}
+
+// Reference display lines: the lines above, with a line that covers a whole 64 KiB window of the
+// file without any CR or LF cut after that window (unless the window ends the file).
+std::vector<Offset> ReferenceDisplayStarts(const std::string& s) {
+    std::vector<Offset> starts = ReferenceStarts(s);
+    const auto w = static_cast<std::size_t>(LineIndex::kWindowSize);
+    for (std::size_t end = w; end < s.size(); end += w) {
+        bool clean = true;
+        for (std::size_t i = end - w; i < end && clean; ++i) {
+            clean = s[i] != '\r' && s[i] != '\n';
+        }
+        if (clean) {
+            starts.push_back(static_cast<Offset>(end));
+        }
+    }
+    std::sort(starts.begin(), starts.end());
     return starts;
 }
 
@@ -96,7 +115,7 @@ std::string RandomText(std::size_t size, unsigned seed, unsigned spread = 1) {
 }
 
 void ExpectIndexMatches(const LineIndex& index, const std::string& s) {
-    std::vector<Offset> ref = ReferenceStarts(s);
+    std::vector<Offset> ref = ReferenceDisplayStarts(s);
     ASSERT_TRUE(index.complete());
     ASSERT_EQ(index.lineCount(), static_cast<LineNo>(ref.size()));
     for (std::size_t n = 0; n < ref.size(); ++n) {
@@ -291,7 +310,7 @@ TEST(FollowingAFile, GrowthAppendedToTheIndexGivesTheReferenceStarts) {
         const std::string all = c.old + c.added;
         ASSERT_EQ(doc.size(), static_cast<Offset>(all.size()));
         ExpectIndexMatches(doc.index(), all);
-        const std::vector<Offset> ref = ReferenceStarts(all);
+        const std::vector<Offset> ref = ReferenceDisplayStarts(all);
         EXPECT_EQ(doc.lastLineStart(), ref.back());
         EXPECT_EQ(doc.lineTextEnd(ref.back()), FindTerminator(View(all), ref.back()));
         EXPECT_EQ(doc.checkFile().change, ViewerDocument::Change::None);
@@ -406,6 +425,87 @@ TEST(ViewerDocument, NonRegularFilesAreRefusedBeforeOpening) {
     EXPECT_TRUE(error.contains(QStringLiteral("character device"))) << error.toStdString();
     EXPECT_FALSE(doc.isOpen());
 #endif
+}
+
+// Text that is mostly one very long line, with the cases at the window edges that decide where
+// it is cut: a CR LF split over a window boundary, a lone CR and an LF as a window's last byte,
+// a few short lines, and an end of file exactly on a window boundary.
+std::string LongLineText(Offset windows) {
+    const auto w = static_cast<std::size_t>(LineIndex::kWindowSize);
+    std::string s(static_cast<std::size_t>(windows) * w, 'x');
+    for (std::size_t i = 0; i < s.size(); i += 97) {
+        s[i] = static_cast<char>('a' + i % 26);  // so every piece's text differs
+    }
+    s[5 * w - 1] = '\r';
+    s[5 * w] = '\n';
+    s[9 * w - 1] = '\r';
+    s[13 * w - 1] = '\n';
+    s[20 * w + 100] = '\n';
+    s[20 * w + 200] = '\n';
+    s[20 * w + 201] = '\t';
+    return s;
+}
+
+TEST(LongLines, IndexCutsThemIntoPiecesOfAtMostTwoWindows) {
+    // Across builder chunks, in memory and read from the file, on one thread and on several.
+    const std::string s =
+        LongLineText(LineIndexBuilder::kChunkSize / LineIndex::kWindowSize * 2 + 7);
+    const std::vector<Offset> ref = ReferenceDisplayStarts(s);
+    ASSERT_GT(ref.size(), 100u);
+    for (std::size_t n = 1; n < ref.size(); ++n) {
+        ASSERT_LT(ref[n] - ref[n - 1], 2 * LineIndex::kWindowSize);
+    }
+    // The end of the file is not cut: the last line is a piece as long as the window.
+    EXPECT_EQ(ref.back(), static_cast<Offset>(s.size()) - LineIndex::kWindowSize);
+    for (int threads : {1, 3}) {
+        LineIndex index;
+        LineIndexBuilder builder(View(s), &index, threads);
+        builder.start();
+        builder.wait();
+        ExpectIndexMatches(index, s);
+    }
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("long.txt"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(s.data(), static_cast<qint64>(s.size()));
+    f.close();
+    ViewerDocument doc;
+    ASSERT_TRUE(doc.open(path, nullptr));
+    ASSERT_GE(doc.fileDescriptor(), 0);
+    doc.waitForIndex();
+    ExpectIndexMatches(doc.index(), s);
+}
+
+TEST(LongLines, NavigationWithoutTheIndexCutsThemTheSameWay) {
+    const std::string s = LongLineText(40);
+    const std::vector<Offset> ref = ReferenceDisplayStarts(s);
+    ViewerDocument indexed;
+    indexed.openBytes(QByteArray::fromStdString(s));
+    indexed.waitForIndex();
+    ViewerDocument scanned;
+    scanned.openBytes(QByteArray::fromStdString(s), QString(), false);
+    ASSERT_FALSE(scanned.lineCountKnown());
+    for (std::size_t n = 0; n < ref.size(); ++n) {
+        const Offset next = n + 1 < ref.size() ? ref[n + 1] : static_cast<Offset>(s.size());
+        // A piece's text runs up to the next piece; a line's text stops at its terminator.
+        const bool cut =
+            next < static_cast<Offset>(s.size()) && s[next - 1] != '\n' && s[next - 1] != '\r';
+        const Offset textEnd = cut ? next : FindTerminator(View(s), ref[n]);
+        for (ViewerDocument* d : {&indexed, &scanned}) {
+            ASSERT_EQ(d->nextLineStart(ref[n]), next) << n;
+            ASSERT_EQ(d->lineTextEnd(ref[n]), textEnd) << n;
+            for (Offset p : {ref[n], (ref[n] + next) / 2, next - 1}) {
+                ASSERT_EQ(d->lineStartOf(p), ref[n]) << p;
+            }
+            if (n > 0) {
+                ASSERT_EQ(d->prevLineStart(ref[n]), ref[n - 1]) << n;
+            }
+        }
+    }
+    EXPECT_EQ(indexed.lastLineStart(), ref.back());
+    EXPECT_EQ(scanned.lastLineStart(), ref.back());
+    EXPECT_EQ(scanned.lineStartOf(static_cast<Offset>(s.size())), ref.back());
 }
 
 }  // namespace

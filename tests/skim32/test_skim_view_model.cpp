@@ -6,6 +6,7 @@
 #include <string>
 
 #include "key_commands.h"
+#include "line_index.h"
 #include "text_layout.h"
 #include "view_model.h"
 #include "window_text.h"
@@ -111,6 +112,55 @@ TEST_F(ModelTest, GoToLineAndPageMovesScrollTheCaretIntoView) {
     EXPECT_EQ(model.topLine(), 4);
     model.scrollToValue(model.scrollMaximum());
     EXPECT_EQ(model.topLine(), 35);
+}
+
+TEST_F(ModelTest, ALongSingleLineIsShownGoneToAndSearchedInPiecesOfOneWindow) {
+    // 48 whole windows of one line and a 10-byte tail: 49 display lines of at most one window.
+    const Offset w = LineIndex::kWindowSize;
+    std::string text(static_cast<std::size_t>(48 * w + 10), 'x');
+    for (std::size_t i = 0; i < text.size(); i += 61) {
+        text[i] = static_cast<char>('a' + i % 26);
+    }
+    const Offset needle = 40 * w + 1234;
+    text.replace(static_cast<std::size_t>(needle), 6, "NEEDLE");
+    open(text, false);
+    // The end of the file before the lines are counted: the last rows are whole pieces.
+    model.apply({ViewCommand::EndOfFile});
+    EXPECT_EQ(model.caret(), static_cast<Offset>(text.size()));
+    std::vector<ViewModel::Row> rows = model.visibleRows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows.back().begin, 48 * w);
+    EXPECT_EQ(rows.back().end, static_cast<Offset>(text.size()));
+    EXPECT_EQ(rows.front().begin, 44 * w);
+    EXPECT_EQ(rows.front().end, 45 * w);
+    EXPECT_EQ(model.rowText(rows.back(), 0, 80), QString::fromStdString(text.substr(48 * w)));
+    doc.startIndexing();
+    doc.waitForIndex();
+    EXPECT_EQ(model.reportedLineCount(), 49);
+    EXPECT_EQ(caretText(), QStringLiteral("48:10"));
+    // Go to line counts display lines. A piece ends where the next one starts, so End and the
+    // moves between pieces stop on the piece's last byte.
+    ASSERT_TRUE(model.setCaretLineColumn(20, 5));
+    EXPECT_EQ(model.caret(), 20 * w + 5);
+    EXPECT_EQ(caretText(), QStringLiteral("20:5"));
+    model.apply({ViewCommand::LineEnd});
+    EXPECT_EQ(caretText(), QStringLiteral("20:65535"));
+    model.apply({ViewCommand::Down});
+    EXPECT_EQ(caretText(), QStringLiteral("21:65535"));
+    ASSERT_TRUE(model.setCaretLineColumn(22, 1 << 20));
+    EXPECT_EQ(caretText(), QStringLiteral("22:65535"));
+    model.setCaret(21 * w - 1, false);
+    model.apply({ViewCommand::Right});
+    EXPECT_EQ(caretText(), QStringLiteral("21:0"));
+    model.apply({ViewCommand::Left});
+    EXPECT_EQ(caretText(), QStringLiteral("20:65535"));
+    // A match deep in the line is told by its piece and its column there.
+    SearchRequest r{"needle", SearchDirection::Forward, CaseMode::IgnoreCase};
+    ASSERT_TRUE(model.find(r, true));
+    EXPECT_EQ(model.selectionBegin(), needle);
+    EXPECT_EQ(model.lineColumnOf(needle).line, 40);
+    EXPECT_EQ(model.lineColumnOf(needle).column, 1234);
+    EXPECT_EQ(caretText(), QStringLiteral("40:1240"));
 }
 
 TEST_F(ModelTest, HexModeCountsRowsOfSixteenBytes) {

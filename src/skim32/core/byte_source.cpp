@@ -118,21 +118,22 @@ bool ByteSource::read(Offset offset, unsigned char* out, Offset length) const {
     return got == length;
 }
 
-Offset ByteSource::findTerminator(Offset from) const {
-    Offset p = std::clamp<Offset>(from, 0, size_);
-    while (p < size_) {
+Offset ByteSource::findTerminator(Offset from, Offset limit) const {
+    limit = std::clamp<Offset>(limit, 0, size_);
+    Offset p = std::clamp<Offset>(from, 0, limit);
+    while (p < limit) {
         Offset begin = 0;
         ByteView piece = pieceAt(p, &begin);
         Offset r = FindTerminator(piece, p - begin);
         if (r < piece.size) {
-            return begin + r;
+            return std::min(begin + r, limit);
         }
         if (begin + piece.size <= p) {
             break;  // nothing readable there
         }
         p = begin + piece.size;
     }
-    return size_;
+    return limit;
 }
 
 Offset ByteSource::findTerminatorBackward(Offset before, Offset floor) const {

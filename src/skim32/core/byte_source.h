@@ -58,7 +58,9 @@ class ByteSource {
     bool sawShortRead() const { return shortRead_; }
 
     // The line structure of line_scan.h over the whole source.
-    Offset findTerminator(Offset from) const;
+    Offset findTerminator(Offset from) const { return findTerminator(from, size_); }
+    // The first CR or LF in [from, limit), or limit (clamped to the size) when there is none.
+    Offset findTerminator(Offset from, Offset limit) const;
     Offset findTerminatorBackward(Offset before, Offset floor = 0) const;  // -1 when none
     int terminatorLength(Offset pos) const;
     // Start of the line holding pos, looking back no further than `floor` (floor when no

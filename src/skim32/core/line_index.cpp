@@ -175,6 +175,54 @@ bool ReadFully(int fd, unsigned char* buffer, Offset offset, Offset length) {
     return ReadAvailable(fd, buffer, offset, length) == length;
 }
 
+namespace {
+
+// Adds the piece breaks of the chunk's windows (see LineIndex): a window without breaks gets one
+// at its last byte, unless that byte is a CR (its LF, and so the break, opens the next window) or
+// the window reaches the end of the file (or of the chunk, which ends only there).
+void AddPieceBreaks(LineIndex::Chunk& chunk, ByteView bytes, int fd) {
+    std::vector<std::size_t> cut;
+    for (std::size_t w = 0; w < chunk.windowCounts.size(); ++w) {
+        if (chunk.windowCounts[w] != 0) {
+            continue;
+        }
+        const Offset last =
+            chunk.begin + (static_cast<Offset>(w + 1) << LineIndex::kWindowShift) - 1;
+        if (last + 1 >= bytes.size || last >= chunk.end) {
+            continue;
+        }
+        unsigned char byte = '\r';
+        if (fd < 0) {
+            byte = bytes.data[last];
+        } else if (!ReadFully(fd, &byte, last, 1)) {
+            continue;  // the file shrank under the reader: its owner reloads it
+        }
+        if (byte != '\r') {
+            cut.push_back(w);
+        }
+    }
+    if (cut.empty()) {
+        return;
+    }
+    std::vector<std::uint16_t> breaks;
+    breaks.reserve(chunk.breaks.size() + cut.size());
+    auto from = chunk.breaks.begin();
+    std::size_t done = 0;
+    for (std::size_t w : cut) {
+        for (; done < w; ++done) {
+            breaks.insert(breaks.end(), from, from + chunk.windowCounts[done]);
+            from += chunk.windowCounts[done];
+        }
+        breaks.push_back(static_cast<std::uint16_t>(LineIndex::kWindowSize - 1));
+        chunk.windowCounts[w] = 1;
+        done = w + 1;
+    }
+    breaks.insert(breaks.end(), from, chunk.breaks.end());
+    chunk.breaks = std::move(breaks);
+}
+
+}  // namespace
+
 LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int fd) {
     LineIndex::Chunk chunk;
     chunk.begin = begin;
@@ -190,6 +238,7 @@ LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int f
     };
     if (fd < 0) {
         ScanLineStarts(bytes, begin, end, record);
+        AddPieceBreaks(chunk, bytes, fd);
         return chunk;
     }
     // Pieces of 1 MiB plus the byte after each piece, which decides a CR at its end.
@@ -207,6 +256,7 @@ LineIndex::Chunk BuildIndexChunk(ByteView bytes, Offset begin, Offset end, int f
         ByteView piece{buffer.data(), length};
         ScanLineStarts(piece, 0, e - b, [&](Offset start) { record(b + start); });
     }
+    AddPieceBreaks(chunk, bytes, fd);
     return chunk;
 }
 

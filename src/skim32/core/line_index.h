@@ -23,6 +23,14 @@ namespace tx::skim {
 // window's breaks begin. That is 2 bytes per line plus 8 bytes per 64 KiB, so a log file with
 // typical line lengths needs about 2-3% of its size, and lookups stay O(log windows).
 //
+// Very long lines are cut into display pieces, so that nothing the viewer does for one line
+// (finding its end, measuring or drawing it, going to its end) ever covers more than a few
+// windows: a full window that holds no CR or LF byte at all and is not the end of the file gets a
+// "piece break" at its last byte, as if a line ended there. Such a window lies wholly inside a
+// line longer than the window, so lines shorter than 64 KiB are never cut and every piece is less
+// than 128 KiB long. The rule looks at one window only, so chunks are still built independently,
+// and the scanning fallbacks of the document (PieceLimit) apply the same rule.
+//
 // Chunks are appended in file order by the builder; readers see a growing prefix. Everything
 // before frontier() is indexed; line numbers of positions beyond it are not known yet.
 // All members are thread-safe.
@@ -120,6 +128,13 @@ class LineIndexBuilder {
     std::map<Offset, LineIndex::Chunk> pending_;
     std::vector<std::thread> threads_;
 };
+
+// The end of the first whole window after `lineStart` (a line start): a line starting there has
+// either met a terminator or been cut into a piece by then.
+inline Offset PieceLimit(Offset lineStart) {
+    const Offset window = lineStart & ~(LineIndex::kWindowSize - 1);
+    return window + (window == lineStart ? 1 : 2) * LineIndex::kWindowSize;
+}
 
 // Builds one chunk of the index for break positions in [begin, end). Exposed for tests and fuzzing.
 // With `fd` >= 0 the bytes are read from the file in pieces (see LineIndexBuilder).

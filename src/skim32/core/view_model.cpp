@@ -110,6 +110,15 @@ Offset ViewModel::rowTextEnd(Offset rowBeginPos) const {
     return doc_->lineTextEnd(rowBeginPos);
 }
 
+Offset ViewModel::rowCaretEnd(Offset rowBeginPos) const {
+    const Offset end = rowTextEnd(rowBeginPos);
+    if (mode_ == DisplayMode::Text && end > rowBeginPos && end < doc_->size() &&
+        end == doc_->nextLineStart(rowBeginPos)) {
+        return end - 1;  // a piece of a long line: its end is already the next piece's start
+    }
+    return end;
+}
+
 Offset ViewModel::lastRowBegin() const {
     if (mode_ == DisplayMode::Hex) {
         return rowBegin(std::max<Offset>(doc_->size() - 1, 0));
@@ -128,8 +137,7 @@ Offset ViewModel::positionInRow(Offset rowBeginPos, qint64 column) const {
     if (mode_ == DisplayMode::Hex) {
         return clampCaret(rowBeginPos + std::clamp<qint64>(column, 0, HexLayout::kBytesPerRow - 1));
     }
-    return layout_.offsetAtColumn(doc_->bytes(), rowBeginPos, doc_->lineTextEnd(rowBeginPos),
-                                  column);
+    return layout_.offsetAtColumn(doc_->bytes(), rowBeginPos, rowCaretEnd(rowBeginPos), column);
 }
 
 Offset ViewModel::clampCaret(Offset pos) const {
@@ -479,7 +487,8 @@ void ViewModel::apply(KeyAction action) {
     switch (action.command) {
         case ViewCommand::Left:
             if (mode_ == DisplayMode::Text && caret_ == row && row > 0) {
-                setCaret(rowTextEnd(prevRow(row)), extend);
+                // Into the previous line after its text, or onto the last byte of a piece.
+                setCaret(std::min(rowTextEnd(prevRow(row)), caret_ - 1), extend);
             } else {
                 setCaret(caret_ - 1, extend);
             }
@@ -518,7 +527,7 @@ void ViewModel::apply(KeyAction action) {
             setCaret(row, extend);
             break;
         case ViewCommand::LineEnd:
-            setCaret(mode_ == DisplayMode::Hex ? rowTextEnd(row) - 1 : rowTextEnd(row), extend);
+            setCaret(mode_ == DisplayMode::Hex ? rowTextEnd(row) - 1 : rowCaretEnd(row), extend);
             break;
         case ViewCommand::TopOfFile:
             setCaret(0, extend);

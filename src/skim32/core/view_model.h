@@ -140,6 +140,7 @@ class ViewModel {
     Offset nextRow(Offset rowBegin) const;  // start of next line / row (size at the end)
     Offset prevRow(Offset rowBegin) const;
     Offset rowTextEnd(Offset rowBegin) const;
+    Offset rowCaretEnd(Offset rowBegin) const;  // last caret place on a row
     qint64 columnOf(Offset pos) const;
     Offset positionInRow(Offset rowBegin, qint64 column) const;
     Offset lastRowBegin() const;

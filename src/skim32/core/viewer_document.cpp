@@ -333,10 +333,10 @@ Offset ViewerDocument::lineStartOf(Offset pos) const {
                 return *s;
             }
         }
-        return source_.lineStartOf(pos);
+        return scanLineStartOf(pos, 0);
     }
     // Scan back only over the part the index does not cover yet.
-    Offset r = source_.lineStartOf(pos, frontier);
+    Offset r = scanLineStartOf(pos, frontier);
     if (r > frontier) {
         return r;
     }
@@ -345,7 +345,36 @@ Offset ViewerDocument::lineStartOf(Offset pos) const {
             return *s;
         }
     }
-    return source_.lineStartOf(pos);
+    return scanLineStartOf(pos, 0);
+}
+
+Offset ViewerDocument::scanLineStartOf(Offset pos, Offset floor) const {
+    // The index's rule, found from the bytes: a line is cut at the end of each whole window that
+    // holds no CR or LF, so looking back over the window before pos's own is always enough.
+    constexpr Offset kWindow = LineIndex::kWindowSize;
+    const Offset size = source_.size();
+    for (;;) {
+        const Offset window = pos & ~(kWindow - 1);
+        if (window - kWindow < floor) {
+            return source_.lineStartOf(pos, floor);
+        }
+        const Offset low = window - kWindow;
+        Offset r = source_.lineStartOf(pos, low);
+        if (r > low) {
+            return r;
+        }
+        // No terminator in [low, pos), but for a CR at pos - 1 whose LF is at pos.
+        if (pos > window || (window < size && source_[window - 1] != '\r')) {
+            return window;  // the window before is whole and clean: a piece starts here
+        }
+        pos = window - 1;  // that CR (or the file's last byte) is on the line sought
+    }
+}
+
+Offset ViewerDocument::scanNextLineStart(Offset lineStart) const {
+    const Offset limit = std::min(PieceLimit(lineStart), source_.size());
+    const Offset end = source_.findTerminator(lineStart, limit);
+    return end < limit ? end + source_.terminatorLength(end) : limit;
 }
 
 Offset ViewerDocument::nextLineStart(Offset lineStart) const {
@@ -356,7 +385,7 @@ Offset ViewerDocument::nextLineStart(Offset lineStart) const {
             }
         }
     }
-    return source_.nextLineStart(lineStart);
+    return scanNextLineStart(lineStart);
 }
 
 Offset ViewerDocument::prevLineStart(Offset lineStart) const {
@@ -371,15 +400,19 @@ Offset ViewerDocument::lineTextEnd(Offset lineStart) const {
     if (lineStart < index_.frontier()) {
         Offset next = nextLineStart(lineStart);
         if (next > lineStart && next < size) {
-            // next - 1 is the terminator's last byte; a CR before an LF belongs to it too.
+            // next - 1 is the terminator's last byte; a CR before an LF belongs to it too. A
+            // piece of a long line is cut without a terminator: its text reaches the next piece.
             Offset end = next - 1;
+            if (source_[end] != '\n' && source_[end] != '\r') {
+                return next;
+            }
             if (source_[end] == '\n' && end > lineStart && source_[end - 1] == '\r') {
                 --end;
             }
             return end;
         }
     }
-    return source_.findTerminator(lineStart);
+    return source_.findTerminator(lineStart, PieceLimit(lineStart));
 }
 
 Offset ViewerDocument::lastLineStart() const {

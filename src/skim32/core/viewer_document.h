@@ -106,6 +106,10 @@ class ViewerDocument {
     void closeFile();
     void takeFingerprint(Offset size);
     bool fingerprintMatches(Offset shown) const;
+    // Line structure found from the bytes where the index has none yet, with the index's cut of
+    // very long lines into pieces; both read at most a few windows.
+    Offset scanLineStartOf(Offset pos, Offset floor) const;
+    Offset scanNextLineStart(Offset lineStart) const;
 
     bool open_ = false;
     QString path_;
