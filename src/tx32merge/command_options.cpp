@@ -253,7 +253,8 @@ QString UsageText() {
                "  tx32merge --hour-totals LOG [--inventory FILE] [--tls]\n"
                "  tx32merge --explain [--format text|tsv] (a station or manual merge's options)\n"
                "  tx32merge --diff OLD NEW\n"
-               "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO] [--ini FILE]\n"
+               "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO]\n"
+               "            [--ini FILE]\n"
                "An option's value follows it as the next argument or after \"=\":\n"
                "  --date tomorrow or --date=tomorrow.\n"
                "Station merges:\n") +

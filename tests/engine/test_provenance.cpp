@@ -148,7 +148,7 @@ TEST_F(ProvenanceTest, OutputAndReportAreTheSameWithoutIt) {
         // Only the run's start, end and elapsed times, and the output folder, may differ.
         if (withReport[i].find("Merge process") == std::string::npos &&
             withReport[i].find("Elapsed") == std::string::npos &&
-            withReport[i].find("WITH") == std::string::npos) {
+            withReport[i].find(dir.path().toStdString()) == std::string::npos) {
             EXPECT_EQ(withReport[i], withoutReport[i]) << i;
         }
     }

@@ -52,7 +52,8 @@ check() {  # LINE EXPECTED
     fi
 }
 
-check "tx32merge --stat" "--station"
+check "tx32merge --stati" "--station"
+check "tx32merge --stat" "--station --status"
 check "tx32merge --skip" "--skip-merged"
 check "tx32merge --station " "ALL WPGD WSEL"
 check "tx32merge --station W" "WPGD WSEL"

@@ -24,6 +24,9 @@
 using namespace tx;
 using namespace tx::test;
 
+// What the status line adds for a log that was not merged in this run.
+static const QString NoSources =
+    QStringLiteral("  No source information is available for this log.");
 namespace {
 
 const QColor kNavy(0, 0, 128);
@@ -369,7 +372,7 @@ void TestLogEdit::inventoryTimesUseTheCopyTheWindowWasGiven() {
     QCOMPARE(form->hourTotals()[5], QStringLiteral("05 - 00:57:00"));
     QCOMPARE(form->model().index(1, ColTypeCode).data().toString(), QStringLiteral("00:02:00"));
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
-             QStringLiteral("Time totals based on inventory."));
+             QStringLiteral("Time totals based on inventory.%1").arg(NoSources));
     delete form;
 }
 
@@ -397,7 +400,7 @@ void TestLogEdit::openLogFileShowsAnyLogWithItsOwnLengths() {
                 ->text()
                 .contains(QLatin1String("other.LOG")));
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
-             QStringLiteral("Time totals estimated from the log times."));
+             QStringLiteral("Time totals estimated from the log times.%1").arg(NoSources));
 
     // A cancelled choice changes nothing.
     form->setFileChooser([](QWidget*) { return QString(); });
@@ -421,7 +424,7 @@ void TestLogEdit::openMergedLogKeepsOneWindowAndDoesNotReload() {
     QCOMPARE(first->findChild<QLabel*>(QStringLiteral("LogInfoLabel"))->text(),
              QStringLiteral("Current Log: WSEL 03/07/2011"));
     QCOMPARE(first->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
-             QStringLiteral("Time totals estimated from the log times."));
+             QStringLiteral("Time totals estimated from the log times.%1").arg(NoSources));
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QTRY_VERIFY(first->table().hasFocus());
 

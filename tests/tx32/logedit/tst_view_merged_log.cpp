@@ -63,7 +63,8 @@ class TestViewMergedLog : public QObject {
         QCOMPARE(window->windowTitle(), QStringLiteral("Tandemix Log Viewer"));
         QCOMPARE(LabelText(window, "LogInfoLabel"), QStringLiteral("Current Log: WSEL 03/07/2011"));
         QCOMPARE(LabelText(window, "StatusLabel"),
-                 QStringLiteral("Time totals based on inventory."));
+                 QStringLiteral("Time totals based on inventory.  Point at a row to see where it "
+                                "came from."));
         QVERIFY(window->useInventoryTimes());
         QCOMPARE(window->model().rowCount(), static_cast<int>(log.size()) - 1);
         for (int hour = 0; hour < kHoursPerDay; ++hour) {
