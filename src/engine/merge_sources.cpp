@@ -64,16 +64,16 @@ bool LoadMusicSource(RunState& state, MergeDisplay& display, const QString& path
             ShowMessageBox(display, CannotOpenText(path), MessageKind::Warning);
         } else if (result != LoadResult::Loaded) {
             // The DCS loaders show nothing themselves; a stop always says why.
-            ShowMessageBox(display,
-                           "Unable to load the music log " + toAnsi(path) + "." +
-                               (state.Options.MLSpecial
-                                    ? "\r\nThe file holds no line, more than " +
-                                          GroupedCount(static_cast<long long>(kMaxLogLines),
-                                                       false) +
-                                          " lines, or could not be read to its end."
-                                    : "\r\nThe file holds no whole record, or could not be "
-                                      "read to its end."),
-                           MessageKind::Warning);
+            ShowMessageBox(
+                display,
+                "Unable to load the music log " + toAnsi(path) + "." +
+                    (state.Options.MLSpecial
+                         ? "\r\nThe file holds no line, more than " +
+                               GroupedCount(static_cast<long long>(kMaxLogLines), false) +
+                               " lines, or could not be read to its end."
+                         : "\r\nThe file holds no whole record, or could not be "
+                           "read to its end."),
+                MessageKind::Warning);
         }
         state.MusicLogArrayLoaded = result == LoadResult::Loaded;
         return state.MusicLogArrayLoaded;
