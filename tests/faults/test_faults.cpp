@@ -605,7 +605,9 @@ TEST_F(FaultTest, OutputFolderRemovedBetweenWritingAndRenaming) {
                     QStringLiteral(TX32MERGE_PATH)} +
             arguments() + QStringList{QStringLiteral("--answer"), QStringLiteral("yes")});
     ASSERT_TRUE(merge.waitForStarted()) << "strace does not start";
-    // The new log is being written once the merge holds a file open in the output folder.
+    // The new log is being written once the merge holds its temporary log open in the output
+    // folder (the old log is opened earlier too, to compare it with the new one).
+    const QString oldLog = folder + QLatin1Char('/') + kLogName;
     const auto writing = [&] {
         QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(merge.processId()));
         if (!children.open(QIODevice::ReadOnly)) {
@@ -614,7 +616,8 @@ TEST_F(FaultTest, OutputFolderRemovedBetweenWritingAndRenaming) {
         const QString child = QString::fromLatin1(children.readAll()).trimmed();
         const QDir fds(QStringLiteral("/proc/%1/fd").arg(child));
         for (const QString& fd : fds.entryList(QDir::System | QDir::Files)) {
-            if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(folder + QLatin1Char('/'))) {
+            const QString target = QFile::symLinkTarget(fds.filePath(fd));
+            if (target.startsWith(folder + QLatin1Char('/')) && target != oldLog) {
                 return true;
             }
         }
