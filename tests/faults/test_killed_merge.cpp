@@ -238,7 +238,9 @@ TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
         }
     };
 
-    int killed = 0;
+    // Kills after timed delays land wherever the writer happens to be; on a loaded machine the
+    // writer may also finish first, which must leave a whole file as well. That every step of
+    // the replacement is hit is shown by the kills at counted system calls below.
     for (const int delayMs : {0, 1, 3, 7, 15, 30, 60}) {
         ASSERT_TRUE(WriteBytes(path, versions[1]));
         QProcess writer;
@@ -248,10 +250,15 @@ TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
         if (!writer.waitForFinished(delayMs)) {
             writer.kill();
         }
-        killed += Finish(writer).killed;
+        Finish(writer);
         check("killed after " + std::to_string(delayMs) + " ms");
     }
-    EXPECT_EQ(killed, 7) << "the settings writer stopped by itself";
+    // The kills at counted system calls start from a folder without the leftovers above.
+    for (const QString& name : Entries(dir.path())) {
+        if (name != QStringLiteral("Tandemix.ini")) {
+            ASSERT_TRUE(QFile::remove(dir.filePath(name)));
+        }
+    }
 
     for (const QString& step : kReplacementSteps) {
         ASSERT_TRUE(WriteBytes(path, versions[1]));
