@@ -32,7 +32,7 @@ validate_man_pages() {  # man pages (plain or gzipped)
     for page in "$@"; do
         out=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || fail "man -l $page"
         [[ -z $out ]] || fail "man -l $page: $out"
-        MANWIDTH=80 man -l "$page" 2>/dev/null | grep -q "^NAME" || fail "man -l $page: no NAME"
+        grep -q "^NAME" <<<"$(MANWIDTH=80 man -l "$page" 2>/dev/null)" || fail "man -l $page: no NAME"
     done
 }
 
@@ -79,7 +79,7 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         "$usr/share/doc/tandemix/README.md"; then
         fail "the installed README points into the source tree"
     fi
-    gzip -dc "$usr/share/doc/tandemix/changelog.gz" | grep -q "^tandemix (" || fail "changelog"
+    grep -q "^tandemix (" <<<"$(gzip -dc "$usr/share/doc/tandemix/changelog.gz")" || fail "changelog"
 
     validate_desktop_files "$usr/share/applications"
     validate_desktop_files "$usr/share/metainfo"
@@ -87,10 +87,10 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
     grep -q "^ExecStart=$3/bin/tx32merge --station ALL --date tomorrow --skip-merged$" \
         "$usr/lib/systemd/user/tandemix-merge.service" || fail "service runs something else"
 
-    "$usr/bin/tx32merge" --help | grep -q -- "--station ALL" || fail "tx32merge --help"
+    grep -q -- "--station ALL" <<<"$("$usr/bin/tx32merge" --help)" || fail "tx32merge --help"
     bash "$(dirname "$0")/check_completion.sh" "$usr/share/bash-completion/completions/tx32merge" \
         "$usr/bin/tx32merge" >/dev/null || fail "bash completion of the installed tx32merge"
-    "$usr/bin/tx32merge" --version | grep -q "^tx32merge (Tandemix) " || fail "tx32merge --version"
+    grep -q "^tx32merge (Tandemix) " <<<"$("$usr/bin/tx32merge" --version)" || fail "tx32merge --version"
 
     # The installed demo, merged by the installed program for every station.
     local demo=$scratch/demo-$RANDOM status=0
