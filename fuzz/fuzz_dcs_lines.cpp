@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "dcs_log.h"
 #include "fuzz_support.h"
+#include "records/dcs_log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tx;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "inventory.h"
-#include "validation.h"
+#include "merge/validation.h"
+#include "records/inventory.h"
 
 namespace {
 

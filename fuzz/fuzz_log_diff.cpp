@@ -6,7 +6,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "log_diff.h"
+#include "report/log_diff.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tx;

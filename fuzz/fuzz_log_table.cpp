@@ -7,7 +7,7 @@
 #include <string>
 
 #include "fuzz_support.h"
-#include "log_table.h"
+#include "records/log_table.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace tx;

@@ -7,10 +7,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "ansi_text.h"
 #include "fuzz_support.h"
-#include "ini_editor.h"
-#include "station_config.h"
+#include "records/ansi_text.h"
+#include "settings/ini_editor.h"
+#include "settings/station_config.h"
 
 namespace {
 

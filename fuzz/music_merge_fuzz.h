@@ -15,15 +15,15 @@
 #include <string>
 #include <string_view>
 
-#include "dcs_log.h"
-#include "error_report.h"
 #include "fuzz_support.h"
-#include "inventory.h"
+#include "merge/run_state.h"
+#include "merge/validation.h"
 #include "readers/music_log.h"
-#include "run_state.h"
+#include "records/dcs_log.h"
+#include "records/inventory.h"
+#include "report/error_report.h"
 #include "scripted_display.h"
-#include "station_config.h"
-#include "validation.h"
+#include "settings/station_config.h"
 
 namespace tx::fuzz {
 

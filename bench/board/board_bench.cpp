@@ -15,7 +15,7 @@
 #include <cstdio>
 
 #include "board_model.h"
-#include "run_state.h"
+#include "merge/run_state.h"
 
 using namespace tx;
 

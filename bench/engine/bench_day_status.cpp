@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "day_file_status.h"
-#include "ini_editor.h"
-#include "run_state.h"
+#include "merge/day_file_status.h"
+#include "merge/run_state.h"
+#include "settings/ini_editor.h"
 #include "status_command.h"
 
 namespace {

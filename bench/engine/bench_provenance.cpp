@@ -15,8 +15,8 @@
 #include <cstring>
 #include <vector>
 
-#include "merge_driver.h"
-#include "provenance.h"
+#include "merge/merge_driver.h"
+#include "merge/provenance.h"
 #include "synthetic_day.h"
 
 #ifdef Q_OS_UNIX

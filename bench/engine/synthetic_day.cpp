@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "run_state.h"
+#include "merge/run_state.h"
 
 namespace tx::bench {
 namespace {

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "le_main_form.h"
-#include "log_table.h"
 #include "log_table_model.h"
+#include "records/log_table.h"
 
 using namespace tx;
 

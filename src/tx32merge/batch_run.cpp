@@ -8,9 +8,9 @@
 #include <string>
 
 #include "command_line.h"
-#include "ini_editor.h"
-#include "run_state.h"
-#include "station_config.h"
+#include "merge/run_state.h"
+#include "settings/ini_editor.h"
+#include "settings/station_config.h"
 #include "status_command.h"
 
 namespace tx {

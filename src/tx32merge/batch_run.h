@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "merge_display.h"
-#include "merge_driver.h"
+#include "merge/merge_display.h"
+#include "merge/merge_driver.h"
 #include "terminal_display.h"
 
 namespace tx {

@@ -14,9 +14,9 @@
 #include "diff_command.h"
 #include "explain_command.h"
 #include "hour_totals_command.h"
-#include "ini_editor.h"
-#include "program_paths.h"
-#include "station_config.h"
+#include "settings/ini_editor.h"
+#include "settings/program_paths.h"
+#include "settings/station_config.h"
 #include "status_command.h"
 #include "terminal_display.h"
 

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "batch_run.h"
-#include "merge_display.h"
-#include "merge_driver.h"
+#include "merge/merge_display.h"
+#include "merge/merge_driver.h"
 
 namespace tx {
 

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <limits>
 
-#include "log_diff.h"
+#include "report/log_diff.h"
 
 namespace tx {
 

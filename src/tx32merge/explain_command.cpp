@@ -9,16 +9,16 @@
 #include <optional>
 #include <vector>
 
-#include "ansi_text.h"
 #include "command_line.h"
-#include "dcs_log.h"
-#include "ini_editor.h"
-#include "provenance.h"
-#include "record_list.h"
-#include "run_state.h"
-#include "station_config.h"
+#include "merge/provenance.h"
+#include "merge/run_state.h"
+#include "records/ansi_text.h"
+#include "records/dcs_log.h"
+#include "records/record_list.h"
+#include "records/text_rules.h"
+#include "settings/ini_editor.h"
+#include "settings/station_config.h"
 #include "terminal_display.h"
-#include "text_rules.h"
 
 namespace tx {
 

@@ -4,8 +4,8 @@
 #include <QFileInfo>
 
 #include "command_line.h"
-#include "inventory.h"
-#include "log_table.h"
+#include "records/inventory.h"
+#include "records/log_table.h"
 
 namespace tx {
 

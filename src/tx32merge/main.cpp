@@ -9,8 +9,8 @@
 #include <cstdio>
 
 #include "command_line.h"
-#include "error_report.h"
-#include "program_paths.h"
+#include "report/error_report.h"
+#include "settings/program_paths.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

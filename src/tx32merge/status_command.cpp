@@ -5,8 +5,8 @@
 #include <array>
 
 #include "batch_run.h"
-#include "ini_editor.h"
-#include "station_config.h"
+#include "settings/ini_editor.h"
+#include "settings/station_config.h"
 
 namespace tx {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "day_file_status.h"
+#include "merge/day_file_status.h"
 
 namespace tx {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ansi_text.h"
+#include "records/ansi_text.h"
 
 namespace tx {
 

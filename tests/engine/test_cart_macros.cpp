@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "cart_macros.h"
+#include "records/cart_macros.h"
 
 namespace tx {
 namespace {

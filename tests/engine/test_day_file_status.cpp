@@ -8,10 +8,10 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 
-#include "day_file_status.h"
 #include "file_helpers.h"
-#include "run_state.h"
-#include "station_lock.h"
+#include "merge/day_file_status.h"
+#include "merge/run_state.h"
+#include "merge/station_lock.h"
 
 namespace tx {
 namespace {

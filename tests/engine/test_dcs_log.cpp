@@ -9,9 +9,9 @@
 
 #include <sys/stat.h>
 
-#include "dcs_log.h"
 #include "file_helpers.h"
-#include "text_rules.h"
+#include "records/dcs_log.h"
+#include "records/text_rules.h"
 
 using namespace tx;
 using tx::test::ReadBytes;

@@ -8,11 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "display_path.h"
-#include "error_report.h"
 #include "file_helpers.h"
-#include "run_state.h"
+#include "merge/run_state.h"
+#include "report/error_report.h"
 #include "scripted_display.h"
+#include "settings/display_path.h"
 
 namespace tx {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ini_text.h"
+#include "settings/ini_text.h"
 
 namespace tx::ini {
 namespace {

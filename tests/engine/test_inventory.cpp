@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "file_helpers.h"
-#include "inventory.h"
-#include "text_rules.h"
+#include "records/inventory.h"
+#include "records/text_rules.h"
 
 using namespace tx;
 using namespace std::string_view_literals;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "file_helpers.h"
-#include "log_diff.h"
-#include "record_list.h"
+#include "records/record_list.h"
+#include "report/log_diff.h"
 
 namespace tx {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "file_helpers.h"
 #include "log_records.h"
-#include "log_table.h"
-#include "text_rules.h"
+#include "records/log_table.h"
+#include "records/text_rules.h"
 
 using namespace tx;
 using namespace tx::test;

@@ -2,12 +2,12 @@
 #include <QDir>
 #include <algorithm>
 
-#include "display_path.h"
-#include "error_report.h"
 #include "file_helpers.h"
-#include "merge_driver.h"
+#include "merge/merge_driver.h"
+#include "report/error_report.h"
 #include "sample_station.h"
 #include "scripted_display.h"
+#include "settings/display_path.h"
 
 namespace tx {
 namespace {

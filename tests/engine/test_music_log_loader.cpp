@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "ansi_text.h"
 #include "file_helpers.h"
+#include "merge/run_state.h"
 #include "readers/music_log.h"
-#include "run_state.h"
+#include "records/ansi_text.h"
+#include "records/whole_file.h"
 #include "scripted_display.h"
-#include "whole_file.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -81,7 +81,7 @@ class LoaderFiles : public ::testing::Test {
 
     bool loadWhole(const QString& path) {
         InputFile file(path);
-        return LoadMusicLog(state, file);
+        return LoadMusicLog(state, path, file);
     }
     bool loadLines(const QString& path) {
         InputFile file(path);
@@ -106,7 +106,8 @@ TEST_F(LoaderFiles, LoadReplacesThePreviousLog) {
     EXPECT_TRUE(display.messages.empty());
 }
 
-TEST_F(LoaderFiles, MissingFileWarnsWithEachLoadersText) {
+// Both loaders name the file and the system's reason, as the other sources' warnings do.
+TEST_F(LoaderFiles, MissingFileIsNamedWithTheReason) {
     const QString path = QDir(dir.path()).filePath("missing.ASC");
     state.MusicLogLines = {"stale"};
     EXPECT_FALSE(loadWhole(path));
@@ -115,10 +116,11 @@ TEST_F(LoaderFiles, MissingFileWarnsWithEachLoadersText) {
     EXPECT_FALSE(state.MusicLogLoaded);
 
     ASSERT_EQ(display.messages.size(), 2u);
-    EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
-    EXPECT_EQ(display.messages[0].text, "Unable to load the music log.");
-    EXPECT_EQ(display.messages[1].kind, MessageKind::Warning);
-    EXPECT_EQ(display.messages[1].text, "Unable to load the music log " + toAnsi(path) + ".");
+    for (const auto& message : display.messages) {
+        EXPECT_EQ(message.kind, MessageKind::Warning);
+        EXPECT_EQ(message.text, "Unable to load the music log " + toAnsi(path) +
+                                    ".\r\nReason: No such file or directory");
+    }
 }
 
 TEST_F(LoaderFiles, PathThatCannotBeOpenedFailsCleanly) {

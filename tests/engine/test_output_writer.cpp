@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "display_path.h"
-#include "error_report.h"
 #include "file_helpers.h"
-#include "interrupted_save.h"
-#include "output_writer.h"
+#include "merge/output_writer.h"
+#include "report/error_report.h"
+#include "report/interrupted_save.h"
 #include "scripted_display.h"
+#include "settings/display_path.h"
 
 namespace tx {
 namespace {

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "program_files.h"
+#include "settings/program_files.h"
 
 namespace tx {
 namespace {

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 
 #include "file_helpers.h"
-#include "program_paths.h"
+#include "settings/program_paths.h"
 
 namespace tx {
 namespace {

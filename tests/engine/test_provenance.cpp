@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "file_helpers.h"
-#include "merge_driver.h"
-#include "provenance.h"
-#include "run_state.h"
+#include "merge/merge_driver.h"
+#include "merge/provenance.h"
+#include "merge/run_state.h"
 
 namespace tx {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "music_reader_fixture.h"
 #include "readers/reader_rules.h"
-#include "text_rules.h"
+#include "records/text_rules.h"
 
 namespace tx {
 namespace {

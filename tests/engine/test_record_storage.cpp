@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "line_list.h"
 #include "readers/music_log.h"
-#include "record_list.h"
+#include "records/line_list.h"
+#include "records/record_list.h"
 
 namespace tx {
 namespace {

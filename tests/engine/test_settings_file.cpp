@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "file_helpers.h"
-#include "ini_editor.h"
-#include "settings_transaction.h"
-#include "station_config.h"
+#include "settings/ini_editor.h"
+#include "settings/settings_transaction.h"
+#include "settings/station_config.h"
 
 #include <sys/stat.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "file_helpers.h"
-#include "station_lock.h"
+#include "merge/station_lock.h"
 
 #ifdef Q_OS_UNIX
 #include <sys/file.h>

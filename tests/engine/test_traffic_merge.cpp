@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "error_report.h"
 #include "file_helpers.h"
+#include "merge/traffic_merge.h"
+#include "records/text_rules.h"
+#include "report/error_report.h"
 #include "scripted_display.h"
-#include "text_rules.h"
-#include "traffic_merge.h"
 
 namespace tx {
 namespace {

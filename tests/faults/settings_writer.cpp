@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstdio>
 
-#include "ini_editor.h"
+#include "settings/ini_editor.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

@@ -12,14 +12,14 @@
 #include <QProcess>
 #include <string>
 
-#include "dcs_log.h"
-#include "display_path.h"
-#include "error_report.h"
 #include "fault_fs.h"
 #include "fault_support.h"
-#include "ini_editor.h"
-#include "merge_driver.h"
-#include "station_lock.h"
+#include "merge/merge_driver.h"
+#include "merge/station_lock.h"
+#include "records/dcs_log.h"
+#include "report/error_report.h"
+#include "settings/display_path.h"
+#include "settings/ini_editor.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -559,6 +559,71 @@ TEST_F(FaultTest, SourceFileVanishingBeforeLoadingStopsTheMerge) {
 
         QFile::remove(c.file);
         ASSERT_TRUE(WriteBytes(c.file, content));
+    }
+}
+
+// A source that goes away between the merge finding it and opening it, or whose read fails
+// part-way (a disk error), is named with the real cause. strace makes the open or the read of
+// that one file fail as the system would.
+TEST_F(FaultTest, SourceFailingAtItsOpenOrReadIsNamedWithTheCause) {
+    const QString inventory = station.sampleDir() + QStringLiteral("CMINV01.DAT");
+    const QString traffic = station.sampleDir() + QStringLiteral("traffic/030711S1.LOG");
+    const QString music = station.sampleDir() + QStringLiteral("selector/music/030711.ASC");
+    const std::string gone =
+        ".\nThe file no longer exists (it was removed or renamed after it was found).";
+    struct Case {
+        const char* name;
+        QString file;
+        const char* fault;  // strace's -e inject= for that file
+        QStringList options;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"inventory removed before its open",
+         inventory,
+         "openat:error=ENOENT",
+         {},
+         "Unable to open " + Shown(inventory) + gone},
+        {"traffic log removed before its open",
+         traffic,
+         "openat:error=ENOENT",
+         {},
+         "Unable to open " + Shown(traffic) + gone},
+        {"music log removed before its open",
+         music,
+         "openat:error=ENOENT",
+         {},
+         "Unable to open " + Shown(music) + gone},
+        {"music log read fails",
+         music,
+         "read:error=EIO",
+         {},
+         "Unable to load the music log " + Shown(music) + ".\nReason: Input/output error"},
+        {"music log read line by line fails",
+         music,
+         "read:error=EIO",
+         {QStringLiteral("--mls")},
+         "Unable to load the music log " + Shown(music) + ".\nReason: Input/output error"},
+    };
+    const std::string old = placeEarlierRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess merge;
+        merge.start(
+            QStringLiteral("strace"),
+            QStringList{QStringLiteral("-qq"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                        QStringLiteral("-f"), QStringLiteral("-P"), c.file, QStringLiteral("-e"),
+                        QStringLiteral("inject=") + QLatin1String(c.fault),
+                        QStringLiteral(TX32MERGE_PATH)} +
+                arguments() + c.options +
+                QStringList{QStringLiteral("--answer"), QStringLiteral("yes")});
+        ASSERT_TRUE(merge.waitForStarted()) << "strace does not start";
+        ASSERT_TRUE(merge.waitForFinished(60000));
+        const std::string err = merge.readAllStandardError().toStdString();
+        EXPECT_EQ(merge.exitCode(), 1) << err;
+        EXPECT_TRUE(Contains(err, c.message)) << err;
+        EXPECT_FALSE(Contains(err, "exists but could not be read")) << err;
+        EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
     }
 }
 

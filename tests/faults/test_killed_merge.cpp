@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "fault_support.h"
-#include "ini_editor.h"
+#include "settings/ini_editor.h"
 #include "synthetic_day.h"
 
 namespace tx {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "dcs_log.h"
+#include "records/dcs_log.h"
 
 namespace tx::test {
 

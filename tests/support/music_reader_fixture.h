@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "file_helpers.h"
-#include "run_state.h"
+#include "merge/run_state.h"
 #include "scripted_display.h"
 
 namespace tx::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "merge_display.h"
+#include "merge/merge_display.h"
 
 namespace tx {
 

@@ -7,9 +7,9 @@
 #include "captured_run.h"
 #include "command_line.h"
 #include "file_helpers.h"
-#include "ini_editor.h"
 #include "sample_station.h"
 #include "scripted_display.h"
+#include "settings/ini_editor.h"
 
 namespace tx {
 namespace {

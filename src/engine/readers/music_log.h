@@ -6,16 +6,16 @@
 #include <string_view>
 #include <vector>
 
-#include "../error_report.h"
-#include "../run_state.h"
-#include "../whole_file.h"
+#include "merge/run_state.h"
+#include "records/whole_file.h"
+#include "report/error_report.h"
 
 namespace tx {
 
 // The loaders read the opened music log into MusicLogLines, releasing the last log first.
 // Whole-file loader: CR LF, CR or LF end a line; a NUL ends the text. Shows its own warning on
 // failure.
-bool LoadMusicLog(RunState& state, InputFile& file);
+bool LoadMusicLog(RunState& state, const QString& path, InputFile& file);
 // Line-by-line loader: LF or CR LF end a line, a lone CR is dropped, Ctrl-Z ends the text, NUL
 // is an ordinary character. Shows its own warning (naming path) on failure.
 bool LoadMusicLogLines(RunState& state, const QString& path, InputFile& file);

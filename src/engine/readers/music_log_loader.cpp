@@ -6,11 +6,11 @@
 #include <new>
 #include <stdexcept>
 
-#include "../ansi_text.h"
-#include "../error_report.h"
-#include "../huge_pages.h"
-#include "../whole_file.h"
-#include "music_log.h"
+#include "readers/music_log.h"
+#include "records/ansi_text.h"
+#include "records/huge_pages.h"
+#include "records/whole_file.h"
+#include "report/error_report.h"
 
 namespace tx {
 
@@ -117,6 +117,20 @@ std::size_t SplitLinesInPlace(char* const base, std::size_t size, std::vector<st
     return static_cast<std::size_t>(out - base);
 }
 
+// The warning for a music log that was opened but could not be read whole: its path and the
+// system's reason, as for the other sources. False, for the caller to return.
+bool MusicLogUnloadable(RunState& state, const QString& path, const InputFile& file,
+                        bool outOfMemory = false) {
+    std::string text = "Unable to load the music log " + toAnsi(path) + ".";
+    const QString reason =
+        outOfMemory ? QStringLiteral("Not enough memory to hold it.") : file.errorText();
+    if (!reason.isEmpty()) {
+        text += "\r\nReason: " + toAnsi(reason);
+    }
+    ShowMessageBox(state.display(), text, MessageKind::Warning);
+    return false;
+}
+
 }  // namespace
 
 LineList SplitMusicLog(std::string_view data) {
@@ -129,7 +143,7 @@ LineList SplitMusicLogLines(std::string_view data) {
                            SplitLinesInPlace);
 }
 
-bool LoadMusicLog(RunState& state, InputFile& file) {
+bool LoadMusicLog(RunState& state, const QString& path, InputFile& file) {
     state.MusicLogLoaded = false;
     try {
         LineList().swap(state.MusicLogLines);
@@ -141,18 +155,15 @@ bool LoadMusicLog(RunState& state, InputFile& file) {
     try {
         QByteArray data;
         if (file.readAll(data, BufferUse::DaySized) != WholeFileRead::Read) {
-            ShowMessageBox(state.display(), "Unable to load the music log.", MessageKind::Warning);
-            return false;
+            return MusicLogUnloadable(state, path, file);
         }
         state.MusicLogLines = LineList::adopt(std::move(data), SplitWholeInPlace);
     } catch (const std::bad_alloc&) {
         state.MusicLogLines.clear();
-        ShowMessageBox(state.display(), "Unable to load the music log.", MessageKind::Warning);
-        return false;
+        return MusicLogUnloadable(state, path, file, true);
     } catch (const std::length_error&) {
         state.MusicLogLines.clear();
-        ShowMessageBox(state.display(), "Unable to load the music log.", MessageKind::Warning);
-        return false;
+        return MusicLogUnloadable(state, path, file, true);
     }
     state.MusicLogLoaded = true;
     return true;
@@ -167,13 +178,6 @@ bool LoadMusicLogLines(RunState& state, const QString& path, InputFile& file) {
                        MessageKind::Warning);
         return false;
     }
-    const auto fail = [&] {
-        std::string text = "Unable to load the music log ";
-        text.append(toAnsi(path));
-        text.push_back('.');
-        ShowMessageBox(state.display(), text, MessageKind::Warning);
-        return false;
-    };
     try {
         QByteArray data;
         const bool read = file.readAll(data, BufferUse::DaySized) == WholeFileRead::Read;
@@ -185,12 +189,12 @@ bool LoadMusicLogLines(RunState& state, const QString& path, InputFile& file) {
             if (cutShort && !state.MusicLogLines.empty()) {
                 state.MusicLogLines.pop_back();
             }
-            return fail();
+            return MusicLogUnloadable(state, path, file);
         }
     } catch (const std::bad_alloc&) {
-        return fail();
+        return MusicLogUnloadable(state, path, file, true);
     } catch (const std::length_error&) {
-        return fail();
+        return MusicLogUnloadable(state, path, file, true);
     }
     state.MusicLogLoaded = true;
     return true;

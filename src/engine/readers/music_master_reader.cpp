@@ -2,9 +2,9 @@
 // its kind; the variants differ only in "B" lines: merge points in type 1, event lines in
 // type 2.
 
-#include "../text_rules.h"
-#include "music_log.h"
-#include "reader_rules.h"
+#include "readers/music_log.h"
+#include "readers/reader_rules.h"
+#include "records/text_rules.h"
 
 namespace tx {
 

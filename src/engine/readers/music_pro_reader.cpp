@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "../text_rules.h"
-#include "music_log.h"
-#include "reader_rules.h"
+#include "readers/music_log.h"
+#include "readers/reader_rules.h"
+#include "records/text_rules.h"
 
 namespace tx {
 

@@ -1,4 +1,4 @@
-#include "music_log.h"
+#include "readers/music_log.h"
 
 namespace tx {
 

@@ -2,9 +2,9 @@
 // track carts, merge points, directives, functions, log notes) start with a blank or with the
 // heading "EVENT...". An hour is marked by "DCS_HR" in columns 53-58.
 
-#include "../text_rules.h"
-#include "music_log.h"
-#include "reader_rules.h"
+#include "readers/music_log.h"
+#include "readers/reader_rules.h"
+#include "records/text_rules.h"
 
 namespace tx {
 

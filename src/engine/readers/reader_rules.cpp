@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "../cart_macros.h"
-#include "../provenance.h"
-#include "../text_rules.h"
-#include "../traffic_merge.h"
+#include "merge/provenance.h"
+#include "merge/traffic_merge.h"
+#include "records/cart_macros.h"
+#include "records/text_rules.h"
 
 namespace tx {
 

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "../error_report.h"
-#include "../run_state.h"
+#include "merge/run_state.h"
+#include "report/error_report.h"
 
 namespace tx {
 

@@ -8,11 +8,11 @@
 #include <new>
 #include <stdexcept>
 
-#include "../error_report.h"
-#include "../text_rules.h"
-#include "../traffic_merge.h"
-#include "music_log.h"
-#include "reader_rules.h"
+#include "merge/traffic_merge.h"
+#include "readers/music_log.h"
+#include "readers/reader_rules.h"
+#include "records/text_rules.h"
+#include "report/error_report.h"
 
 namespace tx {
 

@@ -2,9 +2,9 @@
 // "&&" (two text fields) or "^^" (one); hours, merge points, directives, functions and voice
 // track carts are recognised by keywords; any other line is a log note.
 
-#include "../text_rules.h"
-#include "music_log.h"
-#include "reader_rules.h"
+#include "readers/music_log.h"
+#include "readers/reader_rules.h"
+#include "records/text_rules.h"
 
 namespace tx {
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "ini_editor.h"
+#include "settings/ini_editor.h"
 
 namespace tx {
 

@@ -11,8 +11,8 @@
 #include <functional>
 #include <vector>
 
-#include "day_file_status.h"
-#include "station_config.h"
+#include "merge/day_file_status.h"
+#include "settings/station_config.h"
 
 namespace tx {
 

@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 #include "help_router.h"
-#include "station_config.h"
+#include "settings/station_config.h"
 
 namespace tx {
 

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "ansi_text.h"
-#include "error_report.h"
-#include "path_rules.h"
-#include "settings_transaction.h"
+#include "records/ansi_text.h"
+#include "report/error_report.h"
+#include "settings/path_rules.h"
+#include "settings/settings_transaction.h"
 #include "v4_conversion.h"
 
 namespace tx {

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "file_chooser.h"
-#include "ini_editor.h"
-#include "merge_display.h"
+#include "merge/merge_display.h"
+#include "settings/ini_editor.h"
 #include "station_entries.h"
 
 namespace tx {

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 
-#include "ansi_text.h"
-#include "error_report.h"
 #include "manual_merge_form.h"
-#include "path_rules.h"
+#include "records/ansi_text.h"
+#include "report/error_report.h"
+#include "settings/path_rules.h"
 
 namespace tx {
 

@@ -15,10 +15,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "error_report.h"
 #include "help_router.h"
-#include "path_rules.h"
-#include "station_config.h"
+#include "report/error_report.h"
+#include "settings/path_rules.h"
+#include "settings/station_config.h"
 
 namespace tx {
 

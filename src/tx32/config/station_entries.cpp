@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <array>
 
-#include "path_rules.h"
+#include "settings/path_rules.h"
 
 namespace tx {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "ini_editor.h"
-#include "settings_transaction.h"
+#include "settings/ini_editor.h"
+#include "settings/settings_transaction.h"
 
 namespace tx {
 

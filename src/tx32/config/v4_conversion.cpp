@@ -1,6 +1,6 @@
 #include "v4_conversion.h"
 
-#include "settings_transaction.h"
+#include "settings/settings_transaction.h"
 #include "station_entries.h"
 
 namespace tx {

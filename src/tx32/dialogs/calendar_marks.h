@@ -6,7 +6,7 @@
 #include <QTextCharFormat>
 #include <optional>
 
-#include "day_file_status.h"
+#include "merge/day_file_status.h"
 
 class QCalendarWidget;
 class QTableView;

@@ -16,8 +16,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "ansi_text.h"
 #include "calendar_marks.h"
+#include "records/ansi_text.h"
 
 namespace tx {
 

@@ -12,9 +12,9 @@
 #include <memory>
 
 #include "date_pick_status.h"
-#include "day_file_status.h"
-#include "merge_display.h"
-#include "station_config.h"
+#include "merge/day_file_status.h"
+#include "merge/merge_display.h"
+#include "settings/station_config.h"
 
 class QCalendarWidget;
 class QLabel;

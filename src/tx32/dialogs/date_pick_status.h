@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "day_file_status.h"
-#include "ini_editor.h"
+#include "merge/day_file_status.h"
+#include "settings/ini_editor.h"
 
 namespace tx {
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ansi_text.h"
 #include "help_router.h"
-#include "settings_transaction.h"
+#include "records/ansi_text.h"
+#include "settings/settings_transaction.h"
 
 namespace tx {
 

@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "merge_display.h"
-#include "run_state.h"
+#include "merge/merge_display.h"
+#include "merge/run_state.h"
 
 class QCheckBox;
 class QPushButton;

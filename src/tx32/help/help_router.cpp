@@ -1,7 +1,7 @@
 #include "help_router.h"
 
 #include "help_window.h"
-#include "program_files.h"
+#include "settings/program_files.h"
 
 namespace tx {
 

@@ -18,10 +18,10 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "ansi_text.h"
 #include "hour_totals_delegate.h"
 #include "log_table_model.h"
-#include "version.h"
+#include "records/ansi_text.h"
+#include "settings/version.h"
 
 namespace tx {
 

@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <functional>
 
-#include "inventory.h"
-#include "log_table.h"
-#include "merge_display.h"
+#include "merge/merge_display.h"
 #include "record_sources.h"
+#include "records/inventory.h"
+#include "records/log_table.h"
 
 class QAction;
 class QFrame;

@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 #include <QPalette>
 
-#include "ansi_text.h"
+#include "records/ansi_text.h"
 
 namespace tx {
 

@@ -11,9 +11,9 @@
 #include <array>
 #include <memory>
 
-#include "inventory.h"
-#include "log_table.h"
 #include "record_sources.h"
+#include "records/inventory.h"
+#include "records/log_table.h"
 
 namespace tx {
 

@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QString>
 
-#include "inventory.h"
 #include "le_main_form.h"
-#include "merge_display.h"
+#include "merge/merge_display.h"
+#include "records/inventory.h"
 
 namespace tx {
 

@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "ansi_text.h"
-#include "dcs_log.h"
-#include "provenance.h"
-#include "record_list.h"
+#include "merge/provenance.h"
+#include "records/ansi_text.h"
+#include "records/dcs_log.h"
+#include "records/record_list.h"
 
 namespace tx {
 namespace {

@@ -9,8 +9,8 @@
 #include <new>
 #include <string>
 
-#include "ansi_text.h"
-#include "error_report.h"
+#include "records/ansi_text.h"
+#include "report/error_report.h"
 
 namespace tx {
 namespace {

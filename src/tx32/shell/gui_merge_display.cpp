@@ -14,9 +14,9 @@
 #include <algorithm>
 
 #include "aled.h"
-#include "ansi_text.h"
 #include "main_menus.h"
 #include "merge_view.h"
+#include "records/ansi_text.h"
 #include "startup.h"
 
 namespace tx {

@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <functional>
 
-#include "merge_display.h"
+#include "merge/merge_display.h"
 
 class QWidget;
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "error_handler.h"
-#include "error_report.h"
 #include "main_form.h"
+#include "report/error_report.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {

@@ -19,16 +19,16 @@
 #include <QWindow>
 
 #include "aled.h"
-#include "ansi_text.h"
 #include "board_window.h"
 #include "configuration_dialog.h"
 #include "date_pick_status.h"
 #include "error_handler.h"
-#include "error_report.h"
 #include "help_router.h"
 #include "main_menus.h"
 #include "manual_merge.h"
 #include "merge_view.h"
+#include "records/ansi_text.h"
+#include "report/error_report.h"
 #include "splash.h"
 #include "station_merge.h"
 #include "toolbar_icons.h"

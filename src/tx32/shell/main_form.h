@@ -12,12 +12,12 @@
 
 #include "board_window.h"
 #include "gui_merge_display.h"
-#include "ini_editor.h"
 #include "manual_merge.h"
+#include "merge/provenance.h"
+#include "merge/run_state.h"
 #include "open_merged_log.h"
-#include "provenance.h"
 #include "record_sources.h"
-#include "run_state.h"
+#include "settings/ini_editor.h"
 #include "startup.h"
 
 class QLabel;

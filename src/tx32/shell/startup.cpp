@@ -6,9 +6,9 @@
 #include <QStandardPaths>
 #include <algorithm>
 
-#include "ansi_text.h"
-#include "error_report.h"
-#include "station_config.h"
+#include "records/ansi_text.h"
+#include "report/error_report.h"
+#include "settings/station_config.h"
 
 namespace tx {
 namespace {

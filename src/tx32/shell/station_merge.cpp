@@ -1,7 +1,7 @@
 #include "station_merge.h"
 
 #include "date_pick.h"
-#include "ini_editor.h"
+#include "settings/ini_editor.h"
 
 namespace tx {
 

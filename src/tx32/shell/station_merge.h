@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-#include "merge_driver.h"
+#include "merge/merge_driver.h"
 
 class QWidget;
 

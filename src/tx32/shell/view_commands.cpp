@@ -3,10 +3,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include "ansi_text.h"
-#include "display_path.h"
-#include "error_report.h"
 #include "error_report_picker.h"
+#include "records/ansi_text.h"
+#include "report/error_report.h"
+#include "settings/display_path.h"
 
 namespace tx {
 namespace {

@@ -9,9 +9,9 @@
 #include <functional>
 #include <string>
 
-#include "ini_editor.h"
-#include "merge_display.h"
-#include "run_state.h"
+#include "merge/merge_display.h"
+#include "merge/run_state.h"
+#include "settings/ini_editor.h"
 
 class QWidget;
 

@@ -7,8 +7,8 @@
 
 #include "board_cells.h"
 #include "file_helpers.h"
-#include "ini_editor.h"
 #include "sample_station.h"
+#include "settings/ini_editor.h"
 
 namespace tx {
 namespace {

@@ -15,8 +15,8 @@
 #include "board_model.h"
 #include "board_window.h"
 #include "file_helpers.h"
-#include "ini_editor.h"
 #include "sample_station.h"
+#include "settings/ini_editor.h"
 
 using namespace tx;
 

@@ -12,9 +12,9 @@
 #include "board_window.h"
 #include "file_helpers.h"
 #include "main_menus.h"
+#include "merge/station_lock.h"
 #include "sample_station.h"
 #include "shell_fixture.h"
-#include "station_lock.h"
 
 using namespace tx;
 using tx::test::SampleStation;

@@ -10,11 +10,11 @@
 #include <regex>
 
 #include "command_line.h"
-#include "display_path.h"
 #include "file_helpers.h"
 #include "manual_merge.h"
 #include "sample_station.h"
 #include "scripted_display.h"
+#include "settings/display_path.h"
 
 namespace tx {
 namespace {

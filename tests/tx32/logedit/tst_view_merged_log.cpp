@@ -7,9 +7,9 @@
 
 #include "le_main_form.h"
 #include "log_records.h"
-#include "log_table.h"
 #include "log_table_model.h"
 #include "main_menus.h"
+#include "records/log_table.h"
 #include "sample_station.h"
 #include "shell_fixture.h"
 

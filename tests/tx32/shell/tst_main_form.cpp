@@ -19,7 +19,7 @@
 #include "aled.h"
 #include "le_main_form.h"
 #include "main_menus.h"
-#include "merge_driver.h"
+#include "merge/merge_driver.h"
 #include "merge_view.h"
 #include "sample_station.h"
 #include "scripted_display.h"

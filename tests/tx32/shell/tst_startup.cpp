@@ -12,7 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "ini_editor.h"
+#include "settings/ini_editor.h"
 #include "shell_fixture.h"
 #include "splash.h"
 

@@ -5,10 +5,10 @@
 #include <QAction>
 #include <QtTest>
 
-#include "display_path.h"
 #include "help_router.h"
 #include "main_menus.h"
 #include "sample_station.h"
+#include "settings/display_path.h"
 #include "shell_fixture.h"
 #include "view_commands.h"
 #include "window_text.h"

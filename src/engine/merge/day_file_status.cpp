@@ -1,0 +1,185 @@
+#include "day_file_status.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "merge/run_state.h"
+#include "merge/station_lock.h"
+
+namespace tx {
+
+namespace {
+
+RunState NamingState(const StationConfig& station) {
+    RunState state;
+    state.Station = station;
+    return state;
+}
+
+// A file "changed after" another when its time is later; equal times (a copy that kept its
+// time, a file system counting whole seconds) are not a change.
+bool ChangedAfter(const DayFileState& source, const DayFileState& output) {
+    return source.used && source.exists && source.modified.isValid() && output.modified.isValid() &&
+           source.modified > output.modified;
+}
+
+}  // namespace
+
+QString DayFileState::name() const {
+    return QFileInfo(path).fileName();
+}
+
+DayStatusFinder::DayStatusFinder(const StationConfig& station) : station_(station) {}
+
+const DayStatusFinder::Listing& DayStatusFinder::listing(const QString& folder) {
+    auto found = listings_.find(folder);
+    if (found != listings_.end()) {
+        return found->second;
+    }
+    Listing entries;
+    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    entries.exact.reserve(names.size());
+    entries.byUpper.reserve(names.size());
+    for (const QString& name : names) {
+        entries.exact.insert(name);
+        entries.byUpper.insert(name.toUpper(), name);
+    }
+    ++foldersListed_;
+    return listings_.emplace(folder, std::move(entries)).first->second;
+}
+
+void DayStatusFinder::listFolders() {
+    listing(station_.MusicPath);
+    if (station_.UseTRLog) {
+        listing(station_.TrafficPath);
+    }
+    listing(station_.OutputDirectory);
+}
+
+void DayStatusFinder::find(DayFileState& file, const QString& folder, const QString& name,
+                           bool anyCase, bool withTime) {
+    file.used = true;
+    file.path = folder + name;
+    file.exists = false;
+    const auto listed = listings_.find(folder);
+    if (listed != listings_.end()) {
+        if (listed->second.exact.contains(name)) {
+            file.exists = true;
+        } else if (anyCase) {
+            const auto other = listed->second.byUpper.constFind(name.toUpper());
+            if (other != listed->second.byUpper.constEnd()) {
+                file.path = folder + other.value();
+                file.exists = true;
+            }
+        }
+        if (file.exists && withTime) {
+            file.modified = QFileInfo(file.path).lastModified();
+        }
+        return;
+    }
+    // Not listed: the name as written is tested first, as the merge does, and the folder is
+    // listed only for a name in other letter case.
+    const QFileInfo exact(file.path);
+    if (anyCase ? exact.isFile() : exact.exists()) {
+        file.exists = true;
+        if (withTime) {
+            file.modified = exact.lastModified();
+        }
+        return;
+    }
+    if (anyCase) {
+        listing(folder);
+        find(file, folder, name, anyCase, withTime);  // now from the listing
+    }
+}
+
+DayStatus DayStatusFinder::day(QDate date, Detail detail) {
+    const bool full = detail == Detail::Full;
+    const RunState names = NamingState(station_);
+    DayStatus status;
+    status.date = date;
+    const QString musicName = names.MusicLogName(date);
+    if (!musicName.isEmpty()) {
+        find(status.music, station_.MusicPath, musicName, true, full);
+    }
+    if (station_.UseTRLog) {
+        find(status.traffic, station_.TrafficPath, names.TrafficLogName(date), true, full);
+    }
+    if (station_.ChkInv) {
+        // One file for every day: looked at once per finder.
+        if (!inventoryLooked_ || (full && inventory_.exists && !inventory_.modified.isValid())) {
+            inventory_ = {};
+            inventory_.used = true;
+            inventory_.path = station_.DCSInventoryFile;
+            const QFileInfo info(inventory_.path);
+            inventory_.exists = info.exists();
+            if (inventory_.exists && full) {
+                inventory_.modified = info.lastModified();
+            }
+            inventoryLooked_ = true;
+        }
+        status.inventory = inventory_;
+    }
+    find(status.output, station_.OutputDirectory, names.OutputLogName(date), false, full);
+    if (!full) {
+        return status;
+    }
+    if (status.output.exists) {
+        const std::pair<const DayFileState*, const char*> sources[] = {
+            {&status.music, "music log"},
+            {&status.traffic, "traffic log"},
+            {&status.inventory, "inventory"},
+        };
+        for (const auto& [source, what] : sources) {
+            if (ChangedAfter(*source, status.output)) {
+                status.changedSources << QString::fromLatin1(what);
+            }
+        }
+    }
+    if (!lockLooked_) {
+        lockLooked_ = true;
+        if (station_.StationNumber >= 0) {
+            lockHolder_ = StationLock::LiveHolder(names.ErrorReportPath());
+        }
+    }
+    status.mergedNowBy = lockHolder_;
+    return status;
+}
+
+DayFiles FindDayFiles(const StationConfig& station, QDate date) {
+    const RunState names = NamingState(station);
+    DayStatusFinder finder(station);
+    const DayStatus status = finder.day(date, DayStatusFinder::Detail::Presence);
+    DayFiles files;
+    files.musicPath = status.music.path;
+    files.musicExists = status.music.exists;
+    files.trafficUsed = status.traffic.used;
+    files.trafficPath = status.traffic.path;
+    files.trafficExists = status.traffic.exists;
+    files.inventoryUsed = status.inventory.used;
+    files.inventoryPath = status.inventory.path;
+    files.inventoryExists = status.inventory.exists;
+    files.outputPath = status.output.path;
+    files.outputExists = status.output.exists;
+    files.modPath = station.OutputDirectory + names.MaestroFileName(date);
+    files.modExists = QFileInfo::exists(files.modPath);
+    return files;
+}
+
+void MonthFileIndex::load(QDate first, QDate last) {
+    days_.clear();
+    DayStatusFinder finder(station_);
+    finder.listFolders();
+    for (QDate date = first; date.isValid() && date <= last; date = date.addDays(1)) {
+        const DayStatus status = finder.day(date, DayStatusFinder::Detail::Presence);
+        DayLogs logs;
+        logs.music = status.music.exists;
+        logs.traffic = status.traffic.exists;
+        logs.output = status.output.exists;
+        days_.insert(date, logs);
+    }
+    directoriesListed_ = finder.foldersListed();
+}
+
+}  // namespace tx

@@ -1,0 +1,145 @@
+#pragma once
+// Which of a day's files a station has: the music and traffic logs a merge reads, the
+// inventory file, the merged output log and the voice track modification file. Names come
+// from the run state's naming rules; the music and traffic logs are found ignoring letter case,
+// as the merge finds them, the other files by their exact names.
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <map>
+
+#include "settings/station_config.h"
+
+namespace tx {
+
+struct DayFiles {
+    QString musicPath;  // empty when the music system is not known
+    bool musicExists = false;
+    bool trafficUsed = false;
+    QString trafficPath;
+    bool trafficExists = false;
+    bool inventoryUsed = false;
+    QString inventoryPath;
+    bool inventoryExists = false;
+    QString outputPath;
+    bool outputExists = false;
+    QString modPath;
+    bool modExists = false;
+};
+
+// Looks at the disk now for one day's files.
+DayFiles FindDayFiles(const StationConfig& station, QDate date);
+
+// One of a day's files, as the day's status sees it.
+struct DayFileState {
+    bool used = false;  // the station's merge reads (or writes) this file
+    QString path;       // the file found, or where it was looked for
+    bool exists = false;
+    QDateTime modified;  // when it exists and times were asked for
+    // The name looked for, without its folder.
+    QString name() const;
+};
+
+// Where a station's day stands: which files are there, whether the output log is older than a
+// source it was merged from, and whether a merge of the station is running now.
+struct DayStatus {
+    QDate date;
+    DayFileState music;
+    DayFileState traffic;    // unused for a station without a traffic log
+    DayFileState inventory;  // unused for a station that does not check the inventory
+    DayFileState output;
+    // The sources changed after the output log was written, in the order "music log",
+    // "traffic log", "inventory"; empty when the output log is missing or newer than them all.
+    QStringList changedSources;
+    // Who holds the station's lock when a merge of the station is running; empty otherwise.
+    QString mergedNowBy;
+
+    // Every source the merge reads is there.
+    bool ready() const {
+        return music.exists && (traffic.exists || !traffic.used) &&
+               (inventory.exists || !inventory.used);
+    }
+    bool merged() const { return output.exists; }
+    bool stale() const { return !changedSources.isEmpty(); }
+    bool mergedNow() const { return !mergedNowBy.isEmpty(); }
+    // Merged and not stale: nothing to merge again.
+    bool upToDate() const { return merged() && !stale(); }
+};
+
+// Finds the day files of one station by the rules the merge uses: the music and traffic logs
+// by name ignoring letter case (the exact name first), the output log and the inventory by
+// their exact names. A folder is listed at most once per finder, and only when a name is not
+// there as it is written, so a few days in folders holding years of files cost a few file
+// tests each. The calendar of the date dialog lists its folders first (listFolders) and then
+// marks a month from the listings alone.
+class DayStatusFinder {
+  public:
+    explicit DayStatusFinder(const StationConfig& station);
+
+    // Lists the music, traffic and output folders now (each once, however many of them are the
+    // same); later lookups then test no file.
+    void listFolders();
+
+    enum class Detail {
+        Presence,  // which files are there
+        Full,      // also their times, what is stale, and the station lock
+    };
+    DayStatus day(QDate date, Detail detail);
+
+    int foldersListed() const { return foldersListed_; }
+    const StationConfig& station() const { return station_; }
+
+  private:
+    struct Listing {
+        QSet<QString> exact;
+        QHash<QString, QString> byUpper;  // upper-case name -> the name on disk
+    };
+    const Listing& listing(const QString& folder);
+    void find(DayFileState& file, const QString& folder, const QString& name, bool anyCase,
+              bool withTime);
+
+    StationConfig station_;
+    std::map<QString, Listing> listings_;  // node-based: references stay valid
+    bool inventoryLooked_ = false;
+    DayFileState inventory_;
+    bool lockLooked_ = false;
+    QString lockHolder_;
+    int foldersListed_ = 0;
+};
+
+// What the calendar marks for one day.
+struct DayLogs {
+    bool music = false;
+    bool traffic = false;  // always false for a station without a traffic log
+    bool output = false;
+    // All the logs the merge needs are there.
+    bool ready(bool trafficUsed) const { return music && (traffic || !trafficUsed); }
+};
+
+// The day logs of a range of days from one listing of each directory involved, so marking a
+// month costs a few directory reads instead of a file test per day and file.
+class MonthFileIndex {
+  public:
+    explicit MonthFileIndex(const StationConfig& station) : station_(station) {}
+
+    // Lists the music, traffic and output directories (each once, however many of them are the
+    // same) and keeps the logs of the days first to last.
+    void load(QDate first, QDate last);
+
+    // The logs of a day; a day outside the loaded range has none.
+    DayLogs day(QDate date) const { return days_.value(date); }
+    bool trafficUsed() const { return station_.UseTRLog; }
+    // How many directories the last load listed.
+    int directoriesListed() const { return directoriesListed_; }
+
+  private:
+    StationConfig station_;
+    QHash<QDate, DayLogs> days_;
+    int directoriesListed_ = 0;
+};
+
+}  // namespace tx

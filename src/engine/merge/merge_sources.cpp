@@ -1,0 +1,163 @@
+#include "merge_sources.h"
+
+#include <QFileInfo>
+#include <cerrno>
+
+#include "readers/music_log.h"
+#include "records/ansi_text.h"
+#include "records/dcs_log.h"
+#include "records/inventory.h"
+#include "records/whole_file.h"
+#include "report/error_report.h"
+
+namespace tx {
+namespace {
+
+bool FileExists(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
+// Keeps the busy cursor on while the sources load; it is off whenever a warning is shown.
+class BusyCursor {
+  public:
+    explicit BusyCursor(MergeDisplay& display) : display_(display) { hold(); }
+    ~BusyCursor() { release(); }
+    void hold() {
+        if (!active_) {
+            display_.setBusy(true);
+            active_ = true;
+        }
+    }
+    void release() {
+        if (active_) {
+            display_.setBusy(false);
+            active_ = false;
+        }
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+
+  private:
+    MergeDisplay& display_;
+    bool active_ = false;
+};
+
+void TickAndRepaint(MergeDisplay& display, CheckItem item) {
+    display.tickCheck(item);
+    display.processEvents();
+}
+
+// Loads the music log of the station's system from path. Loader messages of the text loaders
+// are shown by them; the DCS loaders show none, except for a file that cannot be opened.
+bool LoadMusicSource(RunState& state, MergeDisplay& display, const QString& path) {
+    // Said the same way as for the other sources, naming the file.
+    InputFile file(path);
+    if (!file.isOpen()) {
+        ShowMessageBox(display, CannotOpenText(path, file.error()), MessageKind::Warning);
+        return false;
+    }
+    if (state.Station.MusicSystem == Results98) {
+        state.MusicLogArrayLoaded = false;
+        const LoadResult result = state.Options.MLSpecial
+                                      ? LoadLogLines(file, state.MusicLogArray)
+                                      : LoadLogRecords(file, state.MusicLogArray);
+        if (result == LoadResult::CannotOpen) {
+            ShowMessageBox(display, CannotOpenText(path, file.error()), MessageKind::Warning);
+        } else if (result != LoadResult::Loaded) {
+            // The DCS loaders show nothing themselves; a stop always says why.
+            ShowMessageBox(
+                display,
+                "Unable to load the music log " + toAnsi(path) + "." +
+                    (state.Options.MLSpecial
+                         ? "\r\nThe file holds no line, more than " +
+                               GroupedCount(static_cast<long long>(kMaxLogLines), false) +
+                               " lines, or could not be read to its end."
+                         : "\r\nThe file holds no whole record, or could not be "
+                           "read to its end.") +
+                    (file.error() != 0 ? "\r\nReason: " + toAnsi(file.errorText()) : std::string()),
+                MessageKind::Warning);
+        }
+        state.MusicLogArrayLoaded = result == LoadResult::Loaded;
+        return state.MusicLogArrayLoaded;
+    }
+    state.MusicLogLoaded = state.Options.MLSpecial ? LoadMusicLogLines(state, path, file)
+                                                   : LoadMusicLog(state, path, file);
+    return state.MusicLogLoaded;
+}
+
+}  // namespace
+
+std::string CannotOpenText(const QString& path, int openError) {
+    // A file found a moment ago may have been removed or renamed since: say so rather than
+    // blame a lock or access rights.
+    if (openError == ENOENT || (openError == 0 && !QFileInfo::exists(path))) {
+        return "Unable to open " + toAnsi(path) +
+               ".\r\nThe file no longer exists (it was removed or renamed after it was found).";
+    }
+    return "Unable to open " + toAnsi(path) +
+           ".\r\nThe file exists but could not be read (it may be locked or access is denied).";
+}
+
+bool LoadMergeSources(RunState& state, MergeDisplay& display, const MergeSources& sources) {
+    StationConfig& s = state.Station;
+    BusyCursor busy(display);
+    auto warn = [&](const std::string& text) {
+        busy.release();
+        ShowMessageBox(display, text, MessageKind::Warning);
+    };
+
+    if (s.ChkInv) {
+        if (FileExists(sources.inventoryFile)) {
+            // A short read keeps the records read so far; only an unreadable file stops the run.
+            InputFile file(sources.inventoryFile);
+            if (LoadInventory(file, sources.inventoryFile, state.Inventory) ==
+                LoadResult::CannotOpen) {
+                warn(CannotOpenText(sources.inventoryFile, file.error()));
+                return false;
+            }
+            TickAndRepaint(display, GetInventoryFile);
+        } else {
+            warn(sources.inventoryMissing);
+            if (sources.missingInventoryStops) {
+                return false;
+            }
+            // Validation never runs on an inventory that was not loaded for this run.
+            s.ChkInv = false;
+            state.Inventory = InventoryArray{};
+            busy.hold();
+        }
+    }
+
+    if (s.UseTRLog) {
+        const QString& path = sources.trafficFile;
+        if (!sources.trafficUsable || !FileExists(path)) {
+            warn(sources.trafficMissing);
+            return false;
+        }
+        state.TrafficLogLoaded = false;
+        InputFile file(path);
+        const LoadResult result = state.Options.TLSpecial ? LoadLogLines(file, state.TrafficLog)
+                                                          : LoadLogRecords(file, state.TrafficLog);
+        state.TrafficBreaks.build(state.TrafficLog);  // the run's index of this log
+        if (result != LoadResult::Loaded) {
+            warn(result == LoadResult::CannotOpen ? CannotOpenText(path, file.error())
+                                                  : sources.trafficUnloadable);
+            return false;
+        }
+        state.TrafficLogLoaded = true;
+        TickAndRepaint(display, GetTrafficLog);
+    }
+
+    // A music log that is not there is refused: the run must not use an earlier run's log.
+    if (!FileExists(sources.musicFile)) {
+        warn(sources.musicMissing);
+        return false;
+    }
+    if (!LoadMusicSource(state, display, sources.musicFile)) {
+        return false;
+    }
+    TickAndRepaint(display, GetMusicLog);
+    return true;
+}
+
+}  // namespace tx

@@ -1,0 +1,203 @@
+#include "output_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStorageInfo>
+
+#include "records/ansi_text.h"
+#include "records/dcs_log.h"
+#include "report/error_report.h"
+#include "report/interrupted_save.h"
+#include "report/log_diff.h"
+#include "settings/display_path.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/statvfs.h>
+#endif
+
+namespace tx {
+
+std::uint64_t FreeDiskSpace(const QString& path) {
+    QString directory = QFileInfo(path).absolutePath();
+#ifdef Q_OS_UNIX
+    // Asked of the folder itself: QStorageInfo would first read the whole mount table.
+    struct statvfs volume {};
+    if (::statvfs(QFile::encodeName(directory).constData(), &volume) != 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
+#else
+    const QStorageInfo storage(directory);
+    if (!storage.isValid() || !storage.isReady()) {
+        return 0;
+    }
+    const qint64 available = storage.bytesAvailable();
+    return available > 0 ? static_cast<std::uint64_t>(available) : 0;
+#endif
+}
+
+namespace {
+
+void ReportFailure(MergeDisplay& display, const ErrorReport& report, const std::string& text) {
+    ShowMessageBox(display, text, MessageKind::Error);
+    AppendReportLine(report, text);
+}
+
+void ReportCounts(const ErrorReport& report, long long written, long long skipped) {
+    AppendReportLine(report, GroupedCount(written, false) + " records written. " +
+                                 GroupedCount(skipped, false) + " skipped.");
+}
+
+}  // namespace
+
+bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
+                    const RecordList& lines, const std::uint64_t* freeSpaceOverride) {
+    const std::string shownPath = toAnsi(DisplayPath(outputPath));
+    const std::string plainPath = toAnsi(outputPath);
+    const QFileInfo info(outputPath);
+    const bool exists = info.exists();
+    const std::string cannotCreate = "Tandemix was unable to create " + plainPath + "\r\n.";
+
+    // A folder that went away (a lost network drive) is no matter of disk space.
+    const QString directory = info.absolutePath();
+    const std::string folderGone = cannotCreate + "\r\nThe folder " +
+                                   toAnsi(QDir::toNativeSeparators(directory)) + " does not exist.";
+    if (!QFileInfo(directory).isDir()) {
+        ReportFailure(display, report, folderGone);
+        return false;
+    }
+
+    // A run killed in the middle of replacing the log may have left the new log under a
+    // temporary name, this day's or another's (nightly runs merge other days); the station
+    // lock makes sure none is this station's own run's. Other days' leftovers a minute old
+    // at least: a station configured with the same output folder and log names may be
+    // writing one right now.
+    RemoveInterruptedSavesOfEveryDay(outputPath, 6, std::chrono::minutes{1});
+
+    // The new log is written beside the old one and replaces it only when complete, so it
+    // needs its whole size free while the old log still takes its own.
+    const std::uint64_t needed = kRecordBytes * lines.size();
+    const std::uint64_t available =
+        freeSpaceOverride != nullptr ? *freeSpaceOverride : FreeDiskSpace(outputPath);
+    if (available < needed) {
+        const std::string text =
+            "There's not enough disk space on the target drive to save the finished log.";
+        ReportFailure(display, report, text);
+        AppendReportLine(
+            report, "Needed " + GroupedCount(static_cast<long long>(needed), false) + " bytes.");
+        return false;
+    }
+
+    if (exists) {
+        // What replacing the log changes: one line in the question, the differences in the
+        // report (nothing when the old log cannot be read).
+        OverwriteComparison comparison;
+        std::string changes;
+        const bool compared = CompareWithExistingLog(outputPath, lines, comparison);
+        if (compared) {
+            changes = comparison.summary + "\r\n";
+            AppendReportLine(report, comparison.summary);
+            for (const std::string& line : comparison.listing) {
+                AppendReportLine(report, line);
+            }
+        }
+        const std::string question =
+            "The log " + shownPath + " already exists.\r\n" + changes + "Overwrite it?";
+        // The differences open from the question ("Show Differences") where the display can.
+        const MessageAnswer answer =
+            compared && !comparison.listing.empty()
+                ? display.showMessageWithList(MessageKind::Warning, question, MessageButtons::YesNo,
+                                              "Show Differences", comparison.listing)
+                : ShowMessageBox(display, question, MessageKind::Warning, MessageButtons::YesNo);
+        if (answer != MessageAnswer::Yes) {
+            AppendReportLine(report, "User canceled overwrite of log " + shownPath + ".");
+            return false;
+        }
+    }
+
+    // The new log goes to a temporary file beside the old one and replaces it only when
+    // complete, so a failure (or the process being killed) leaves the old log as it was.
+    QSaveFile file(outputPath);
+    const bool deniedAccess = exists && (!info.isFile() || !info.isWritable());
+    // Unbuffered: each block goes to the file as it is written, so a failure is seen (with its
+    // reason) where it happens, not in a flush inside commit().
+    if (deniedAccess || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const std::string reason = deniedAccess ? std::string() : toAnsi(file.errorString());
+        const std::string because = reason.empty() ? std::string() : "\r\nReason: " + reason;
+        if (exists) {
+            ReportFailure(display, report,
+                          "Unable to open " + plainPath +
+                              ".\r\nTandemix was denied access to the file." + because);
+        } else {
+            ReportFailure(display, report, cannotCreate + because);
+        }
+        return false;
+    }
+
+    // Records go out in blocks of about a megabyte: a day of a million lines is not held a
+    // second time as one buffer.
+    constexpr std::size_t kBlockBytes = std::size_t{1} << 20;
+    std::string buffer;
+    buffer.reserve(kBlockBytes + kRecordBytes);
+    long long written = 0;
+    long long skipped = 0;
+    bool ok = true;
+    std::string reason;  // the system's reason for the first failed write
+    // A write the disk cuts short sets no error; the rest is offered again, and the write that
+    // fails then gives the system's reason (a full disk: "No space left on device").
+    const auto flush = [&] {
+        qint64 done = 0;
+        const qint64 size = static_cast<qint64>(buffer.size());
+        while (ok && done < size) {
+            const qint64 n = file.write(buffer.data() + done, size - done);
+            if (n <= 0) {
+                ok = false;
+                reason = toAnsi(file.errorString());
+            }
+            done += n;
+        }
+        buffer.clear();
+    };
+    for (const std::string_view line : lines) {
+        if (IsMarkedBad(line)) {
+            ++skipped;
+            continue;
+        }
+        AppendOutputRecord(buffer, line);
+        ++written;
+        if (buffer.size() >= kBlockBytes) {
+            flush();
+        }
+    }
+    flush();
+
+    // The system's reason is taken before the temporary file is discarded, which would
+    // replace it with a text of its own.
+    if (!ok) {
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        // The folder gone between writing and renaming (a lost network drive) is told as when
+        // it was gone before.
+        if (!QFileInfo(directory).isDir()) {
+            ReportFailure(display, report, folderGone);
+            return false;
+        }
+        ok = false;
+        reason = toAnsi(file.errorString());
+    }
+    if (!ok) {
+        if (reason.empty()) {
+            reason = "unknown error";
+        }
+        display.showMessage(MessageKind::Plain, reason, MessageButtons::Ok);
+        AppendReportLine(report, "Unable to write output log record: " + reason);
+        ReportCounts(report, 0, skipped);
+        return false;
+    }
+    ReportCounts(report, written, skipped);
+    return true;
+}
+
+}  // namespace tx

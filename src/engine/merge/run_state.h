@@ -1,0 +1,84 @@
+#pragma once
+// The run-wide state of the merge program: the station being merged, the date, the loaded
+// sources, the output being built, the options and two flags. One object, owned by the front
+// end and passed to the engine; it stays in place after a run for the view commands.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "merge/merge_display.h"
+#include "merge/traffic_break_index.h"
+#include "records/dcs_log.h"
+#include "records/inventory.h"
+#include "records/line_list.h"
+#include "records/record_list.h"
+#include "settings/station_config.h"
+
+namespace tx {
+
+class MergeProvenance;
+
+struct RunOptions {
+    bool Debug = false;
+    bool TLSpecial = false;
+    bool MLSpecial = false;
+    bool MoreInfo = false;
+    bool SaveSettings = true;
+};
+
+// Reads the options of section "General" (and "UI" for SaveSettings); an option already on
+// (from the command line) stays on.
+void ReadRunOptions(const TIniEditor& ini, RunOptions& options);
+
+struct RunState {
+    StationConfig Station;  // the active station, or the manual merge's choices
+    QDate MergeDate;        // null: no date chosen
+    DcsLogArray TrafficLog;
+    bool TrafficLogLoaded = false;
+    InventoryArray Inventory;
+    LineList MusicLogLines;  // music systems 0-5
+    bool MusicLogLoaded = false;
+    DcsLogArray MusicLogArray;  // Results 98
+    bool MusicLogArrayLoaded = false;
+    RecordList OutputLog;
+    bool CriticalError = false;
+    std::string LastMergeTime = "0000";
+    // Where each time's first record stands in TrafficLog, for the traffic merge. Built once,
+    // right after TrafficLog is loaded; whoever puts another log there builds it again.
+    TrafficBreakIndex TrafficBreaks;
+    QDateTime RunStartTime;
+    RunOptions Options;
+    QString ProgramDir;  // ends in '/'; where debug copies and the manual merge report go
+
+    MergeDisplay* Display = nullptr;  // not owned; never null during a merge
+    // Where each output record came from, recorded only when set (not owned).
+    MergeProvenance* Provenance = nullptr;
+    MergeDisplay& display() const { return *Display; }
+
+    // Names of the day's files for the active station; empty for an unknown music system.
+    QString MusicLogName(QDate date) const;
+    QString TrafficLogName(QDate date) const;
+    QString OutputLogName(QDate date) const;
+    QString MaestroFileName(QDate date) const;
+    QString ErrorReportPath() const;
+};
+
+// Saves OutputLog (each line + CR LF) as ProgramDir + fileName, replacing an earlier copy.
+// Used for the debug copies "OutLog01.TXT" to "OutLog03.TXT"; failures are ignored.
+void SaveDebugCopy(const RunState& state, const QString& fileName);
+
+// "mmddyy" and "mmddyyyy".
+QString ShortDateStamp(QDate date);
+QString LongDateStamp(QDate date);
+
+// Day number counted from 1899-12-30.
+long DayNumber(QDate date);
+
+// directory + name when that file exists; otherwise the file of the directory whose name
+// matches name ignoring case, if any; otherwise directory + name.
+QString FindDayFile(const QString& directory, const QString& name);
+
+}  // namespace tx

@@ -1,0 +1,549 @@
+#include "error_report.h"
+
+#include <QFile>
+#include <QLocale>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
+#include "records/ansi_text.h"
+#include "settings/display_path.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
+namespace tx {
+
+std::string SeparatorLine() {
+    return std::string(65, '-');
+}
+
+bool CreateErrorReport(MergeDisplay& display, const QString& path) {
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        return true;
+    }
+    std::string text = "Unable to create the error file.\n\rFilename: ";
+    text += toAnsi(DisplayPath(path));
+    display.showMessage(MessageKind::Warning, text, MessageButtons::Ok);
+    return false;
+}
+
+namespace {
+
+// Lines gathered for one report, kept where the crash handler can reach them: a fixed buffer
+// whose size is published only after a line is complete, and the open file's descriptor.
+constexpr std::size_t kWaitingCapacity = std::size_t{64} * 1024;
+
+struct WaitingLines {
+    std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kWaitingCapacity);
+    std::atomic<std::size_t> size{0};
+    // Bytes at the front already written by the crash handler (it may run more than once as
+    // a signal is handed on).
+    std::atomic<std::size_t> writtenOnSignal{0};
+    std::atomic<int> descriptor{-1};
+};
+
+#ifdef Q_OS_UNIX
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP};
+constexpr std::size_t kCrashSignalCount = std::size(kCrashSignals);
+struct sigaction earlierActions[kCrashSignalCount];
+
+// The reports open in this process (one per running merge, rarely more).
+std::atomic<WaitingLines*> openReports[16];
+
+void WriteWaitingLinesAndEnd(int signal, siginfo_t* info, void*) {
+    for (std::atomic<WaitingLines*>& slot : openReports) {
+        WaitingLines* waiting = slot.load(std::memory_order_acquire);
+        if (waiting == nullptr) {
+            continue;
+        }
+        const int descriptor = waiting->descriptor.load(std::memory_order_relaxed);
+        const std::size_t size = waiting->size.load(std::memory_order_acquire);
+        std::size_t done = waiting->writtenOnSignal.load(std::memory_order_relaxed);
+        while (descriptor >= 0 && done < size) {
+            const ssize_t written = ::write(descriptor, waiting->bytes.get() + done, size - done);
+            if (written <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(written);
+        }
+        waiting->writtenOnSignal.store(done, std::memory_order_relaxed);
+    }
+    // Hand the signal on as if this handler had not been there: a fault of this thread's own
+    // (a bad memory access, an illegal instruction, a division by zero) happens again on
+    // return and reaches the earlier handler or the default action; every other signal (a
+    // stop request from a process or from the terminal's Ctrl+C, abort()) is sent again and
+    // arrives as soon as this handler returns.
+    for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
+        if (kCrashSignals[i] == signal) {
+            ::sigaction(signal, &earlierActions[i], nullptr);
+        }
+    }
+    const bool fault =
+        signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
+    if (!fault || info == nullptr || info->si_code <= 0) {
+        ::raise(signal);
+    }
+}
+
+}  // namespace
+
+void InstallReportCrashFlush() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
+            struct sigaction earlier {};
+            if (::sigaction(kCrashSignals[i], nullptr, &earlier) != 0 ||
+                (!(earlier.sa_flags & SA_SIGINFO) && earlier.sa_handler == SIG_IGN)) {
+                continue;  // an ignored signal (nohup) stays ignored
+            }
+            earlierActions[i] = earlier;
+            struct sigaction action {};
+            action.sa_sigaction = WriteWaitingLinesAndEnd;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART | SA_SIGINFO;
+            ::sigaction(kCrashSignals[i], &action, nullptr);
+        }
+    });
+}
+
+namespace {
+
+void Register(WaitingLines* waiting) {
+    for (std::atomic<WaitingLines*>& slot : openReports) {
+        WaitingLines* expected = nullptr;
+        if (slot.compare_exchange_strong(expected, waiting)) {
+            return;
+        }
+    }
+}
+
+void Unregister(WaitingLines* waiting) {
+    for (std::atomic<WaitingLines*>& slot : openReports) {
+        WaitingLines* expected = waiting;
+        if (slot.compare_exchange_strong(expected, nullptr)) {
+            return;
+        }
+    }
+}
+
+#else
+
+}  // namespace
+
+void InstallReportCrashFlush() {}
+
+namespace {
+
+void Register(WaitingLines*) {}
+void Unregister(WaitingLines*) {}
+
+#endif
+
+}  // namespace
+
+namespace {
+
+// The lines in text: its CR LF ends (an appended text may hold several lines).
+long long LineCount(std::string_view text) {
+    long long lines = 0;
+    for (std::size_t at = text.find(kCrLf); at != std::string_view::npos;
+         at = text.find(kCrLf, at + kCrLf.size())) {
+        ++lines;
+    }
+    return lines;
+}
+
+}  // namespace
+
+struct ErrorReport::File {
+    explicit File(const QString& reportPath) : path(reportPath), file(reportPath) {
+        Register(&waiting);
+    }
+    ~File() {
+        write();
+        Unregister(&waiting);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Only an existing report is appended to; false (and the reason counted) when it cannot
+    // be opened.
+    bool open();
+    void add(std::string_view text);
+    // Writes the waiting lines; a line that does not reach the file is lost and counted.
+    void write();
+    // Writes size bytes, of which the texts end at textEnds (offsets into bytes, ascending),
+    // and returns how many stay written: a write the disk cuts short is taken back to the end
+    // of the last whole text, so that the report never ends in half a line. reason receives
+    // the system's reason for a failure.
+    std::size_t writeTexts(const char* bytes, std::size_t size,
+                           const std::vector<std::size_t>& textEnds, QString& reason);
+    // Counts the lines (CR LF ends) of waiting.bytes from fromByte on as lost.
+    void countLostLines(std::size_t fromByte, const QString& reason);
+    void countFailure(long long lines, const QString& reason);
+
+    QString path;
+    ReportWriteFailures failures;
+    QFile file;
+    WaitingLines waiting;
+    std::vector<std::size_t> lineEnds;  // where each waiting line ends in waiting.bytes
+    std::string oversized;              // a line longer than the buffer, written on its own
+};
+
+bool ErrorReport::File::open() {
+    if (file.isOpen()) {
+        return true;
+    }
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::ExistingOnly |
+                   QIODevice::Unbuffered)) {
+        return false;
+    }
+    waiting.descriptor.store(file.handle(), std::memory_order_relaxed);
+    return true;
+}
+
+void ErrorReport::File::add(std::string_view text) {
+    if (waiting.descriptor.load(std::memory_order_relaxed) < 0) {
+        open();  // at once, so that the crash handler can write what waits; a failure is
+                 // counted when the lines are written
+    }
+    const std::size_t length = text.size() + kCrLf.size();
+    std::size_t size = waiting.size.load(std::memory_order_relaxed);
+    if (size + length > kWaitingCapacity) {
+        write();
+        size = 0;
+    }
+    if (length > kWaitingCapacity) {
+        oversized.assign(text);
+        oversized += kCrLf;
+        QString reason;
+        if (!open()) {
+            countFailure(LineCount(oversized), file.errorString());
+        } else if (writeTexts(oversized.data(), oversized.size(), {oversized.size()}, reason) !=
+                   oversized.size()) {
+            countFailure(LineCount(oversized), reason);
+        }
+        oversized.clear();
+        return;
+    }
+    char* end = waiting.bytes.get() + size;
+    std::memcpy(end, text.data(), text.size());
+    std::memcpy(end + text.size(), kCrLf.data(), kCrLf.size());
+    waiting.size.store(size + length, std::memory_order_release);
+    lineEnds.push_back(size + length);
+}
+
+void ErrorReport::File::countFailure(long long lines, const QString& reason) {
+    if (lines <= 0) {
+        return;
+    }
+    if (failures.lines == 0) {
+        failures.reason = toAnsi(reason);
+    }
+    failures.lines += lines;
+}
+
+void ErrorReport::File::countLostLines(std::size_t fromByte, const QString& reason) {
+    const std::size_t size = waiting.size.load(std::memory_order_relaxed);
+    if (fromByte < size) {
+        countFailure(LineCount({waiting.bytes.get() + fromByte, size - fromByte}), reason);
+    }
+}
+
+std::size_t ErrorReport::File::writeTexts(const char* bytes, std::size_t size,
+                                          const std::vector<std::size_t>& textEnds,
+                                          QString& reason) {
+    // A short write sets no error: the rest is offered again, and the write that fails then
+    // brings the system's reason (a full disk: "No space left on device").
+    std::size_t written = 0;
+    while (written < size) {
+        const qint64 n = file.write(bytes + written, static_cast<qint64>(size - written));
+        if (n <= 0) {
+            reason = file.errorString();
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (written == size) {
+        return size;
+    }
+    std::size_t kept = 0;
+    for (const std::size_t end : textEnds) {
+        if (end <= written) {
+            kept = end;
+        }
+    }
+    if (kept < written) {
+        // The file is appended to: its end is where the cut text's bytes end.
+        const qint64 end = file.size();
+        if (end < 0 || !file.resize(end - static_cast<qint64>(written - kept))) {
+            return written;  // the half line stays; the lines after it are still counted
+        }
+    }
+    return kept;
+}
+
+void ErrorReport::File::write() {
+    const std::size_t size = waiting.size.load(std::memory_order_relaxed);
+    const std::size_t start = waiting.writtenOnSignal.load(std::memory_order_relaxed);
+    if (size == start) {
+        return;
+    }
+    if (!open()) {
+        countLostLines(start, file.errorString());
+    } else {
+        std::vector<std::size_t> textEnds;
+        textEnds.reserve(lineEnds.size());
+        for (const std::size_t end : lineEnds) {
+            if (end > start) {
+                textEnds.push_back(end - start);
+            }
+        }
+        QString reason;
+        const std::size_t written =
+            writeTexts(waiting.bytes.get() + start, size - start, textEnds, reason);
+        if (written != size - start) {
+            countLostLines(start + written, reason);
+        }
+#ifdef Q_OS_UNIX
+        // A report removed while the run holds it open takes the lines with it: they are
+        // lost, and the next ones find no report to append to, as if each had opened it
+        // afresh.
+        else {
+            struct stat st {};
+            if (::fstat(file.handle(), &st) == 0 && st.st_nlink == 0) {
+                countLostLines(0, QString::fromLocal8Bit(std::strerror(ENOENT)));
+                waiting.descriptor.store(-1, std::memory_order_relaxed);
+                file.close();
+            }
+        }
+#endif
+    }
+    waiting.size.store(0, std::memory_order_release);
+    waiting.writtenOnSignal.store(0, std::memory_order_relaxed);
+    lineEnds.clear();
+}
+
+ErrorReport::ErrorReport(const QString& path) : file_(std::make_shared<File>(path)) {}
+
+const QString& ErrorReport::path() const {
+    static const QString none;
+    return file_ ? file_->path : none;
+}
+
+void ErrorReport::append(std::string_view text) const {
+    if (file_) {
+        file_->add(text);
+    }
+}
+
+void ErrorReport::flush() const {
+    if (file_) {
+        file_->write();
+    }
+}
+
+ReportWriteFailures ErrorReport::failures() const {
+    return file_ ? file_->failures : ReportWriteFailures{};
+}
+
+MessageAnswer ReportFlushingDisplay::showMessage(MessageKind kind, std::string_view text,
+                                                 MessageButtons buttons) {
+    report_.flush();
+    return shown_.showMessage(kind, text, buttons);
+}
+
+MessageAnswer ReportFlushingDisplay::showMessageWithList(MessageKind kind, std::string_view text,
+                                                         MessageButtons buttons,
+                                                         std::string_view listCaption,
+                                                         const std::vector<std::string>& list) {
+    report_.flush();
+    return shown_.showMessageWithList(kind, text, buttons, listCaption, list);
+}
+
+void ReportFlushingDisplay::clearMemo() {
+    report_.flush();
+    shown_.clearMemo();
+}
+
+void ReportFlushingDisplay::addMemoLine(std::string_view text) {
+    report_.flush();
+    shown_.addMemoLine(text);
+}
+
+void ReportFlushingDisplay::clearChecks() {
+    report_.flush();
+    shown_.clearChecks();
+}
+
+void ReportFlushingDisplay::tickCheck(CheckItem item) {
+    report_.flush();
+    shown_.tickCheck(item);
+}
+
+void ReportFlushingDisplay::setMeter(Meter meter, int percent) {
+    report_.flush();
+    shown_.setMeter(meter, percent);
+}
+
+void ReportFlushingDisplay::setThirdMeterCaption(std::string_view caption) {
+    report_.flush();
+    shown_.setThirdMeterCaption(caption);
+}
+
+void ReportFlushingDisplay::showErrorPanel() {
+    report_.flush();
+    shown_.showErrorPanel();
+}
+
+void ReportFlushingDisplay::setLed(bool blinking) {
+    report_.flush();
+    shown_.setLed(blinking);
+}
+
+void ReportFlushingDisplay::showMergeView() {
+    report_.flush();
+    shown_.showMergeView();
+}
+
+void ReportFlushingDisplay::setMenuEnabled(MenuCommand command, bool enabled) {
+    report_.flush();
+    shown_.setMenuEnabled(command, enabled);
+}
+
+void ReportFlushingDisplay::setBusy(bool busy) {
+    report_.flush();
+    shown_.setBusy(busy);
+}
+
+void ReportFlushingDisplay::processEvents() {
+    report_.flush();
+    shown_.processEvents();
+}
+
+void AppendReportLine(const ErrorReport& report, std::string_view text) {
+    report.append(text);
+}
+
+MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind,
+                             MessageButtons buttons) {
+    return display.showMessage(kind, text, buttons);
+}
+
+MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind) {
+    return display.showMessage(
+        kind, text,
+        kind == MessageKind::Confirmation ? MessageButtons::YesNoCancel : MessageButtons::Ok);
+}
+
+namespace {
+
+// The locale's long time format without its time-zone part: reports show the time alone.
+QString LongTimeFormatWithoutZone() {
+    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        }
+        if (!quoted && c == QLatin1Char('t')) {
+            continue;
+        }
+        out += c;
+    }
+    return out.trimmed();
+}
+
+}  // namespace
+
+std::string ReportDate(QDate date) {
+    return toAnsi(QLocale::system().toString(date, QLocale::ShortFormat));
+}
+
+std::string ReportTime(QTime time) {
+    return toAnsi(QLocale::system().toString(time, LongTimeFormatWithoutZone()));
+}
+
+std::string ReportDateTime(const QDateTime& dateTime) {
+    return ReportDate(dateTime.date()) + " " + ReportTime(dateTime.time());
+}
+
+std::string GroupedCount(long long n, bool zeroAsEmpty) {
+    if (n == 0 && zeroAsEmpty) {
+        return {};
+    }
+    QLocale locale = QLocale::system();
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return toAnsi(locale.toString(n));
+}
+
+void WriteReportHead(const ErrorReport& path, const QDateTime& started, const QString& stationName,
+                     QDate mergeDate, std::string_view recordCountText) {
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Merge process started " + ReportDateTime(started));
+    AppendReportLine(path,
+                     "Station: " + toAnsi(stationName) + " Log Date: " + ReportDate(mergeDate));
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, recordCountText);
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Merge Process Errors");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+namespace {
+
+void WriteSimpleHeading(const ErrorReport& path, std::string_view title) {
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, title);
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+}  // namespace
+
+void WriteTrafficVerificationHeading(const ErrorReport& path) {
+    WriteSimpleHeading(path, "Traffic Log Verification");
+}
+
+void WriteInventoryHeading(const ErrorReport& path) {
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Validate Inventory - Carts labeled \"MISSING\" are on the log,");
+    AppendReportLine(path, "   but not in the audio inventory.");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+void WriteTimeFixupHeading(const ErrorReport& path) {
+    AppendReportLine(path, "");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "Log Times Fixup");
+    AppendReportLine(path, "  This section contains information on records NOT written");
+    AppendReportLine(path, "  to the finished log because they would have caused the");
+    AppendReportLine(path, "  log hour to increment incorrectly - OR - records that have");
+    AppendReportLine(path, "  had their times changed to keep the log in correct sequence.");
+    AppendReportLine(path, "  Only Log Notes will have changed times, all Directives and");
+    AppendReportLine(path, "  Program Title times are kept to their as-scheduled time.");
+    AppendReportLine(path, SeparatorLine());
+    AppendReportLine(path, "");
+}
+
+void WriteFileOutputHeading(const ErrorReport& path) {
+    WriteSimpleHeading(path, "File Output Status");
+}
+
+}  // namespace tx

@@ -1,0 +1,126 @@
+#pragma once
+// The per-run error report, the operator's record of a merge. A run holds the report open from
+// start to end. Lines are gathered and written to the file in one append whenever the run
+// shows anything to the operator (a message, a memo line, a tick, a meter step: see
+// ReportFlushingDisplay), when 64 KB are waiting and when the run lets go of the report. A
+// program following the report so sees every line within a meter step of its being written,
+// and a damaged day's tens of thousands of lines cost a few hundred writes instead of one
+// each. A program that calls InstallReportCrashFlush() also gets the lines still waiting when
+// it crashes or is told to stop written before it ends.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "merge/merge_display.h"
+
+namespace tx {
+
+inline constexpr std::string_view kCrLf = "\r\n";
+
+// 65 hyphens.
+std::string SeparatorLine();
+
+// Creates the file empty (or truncates it). On failure warns through the display and returns
+// false.
+bool CreateErrorReport(MergeDisplay& display, const QString& path);
+
+// Makes the lines waiting in every open report reach their files before the program ends on a
+// crash or a stop request (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP,
+// whether sent by a process or typed at the terminal), after which the signal takes its course
+// as before: the earlier handler or the default action. A signal ignored at the call (nohup)
+// stays ignored. Each program's main() calls it once, before its first merge; opening a report
+// changes nothing in the process's signal handling.
+void InstallReportCrashFlush();
+
+// The lines of a report that could not be written, and the system's reason for the first.
+struct ReportWriteFailures {
+    long long lines = 0;
+    std::string reason;
+};
+
+// A handle on one report file. Copies share the open file and its waiting lines, so a run
+// opens the report once and every step appends through the same handle. The file is opened on
+// the first write and closed when the last handle goes, after the waiting lines are written;
+// only an existing report is appended to (CreateErrorReport makes it). A handle made from a
+// path on the spot (the implicit conversion) opens, appends and closes for that one call.
+class ErrorReport {
+  public:
+    ErrorReport() = default;
+    ErrorReport(const QString& path);  // NOLINT(google-explicit-constructor): paths convert
+
+    const QString& path() const;
+    // Appends text + CR LF. A failure does not stop the run: the line is lost and counted
+    // (see failures()).
+    void append(std::string_view text) const;
+    // Writes the waiting lines to the file now.
+    void flush() const;
+    // The lines appended through this handle and its copies that could not be written so far
+    // (lines still waiting are not yet counted: flush() first).
+    ReportWriteFailures failures() const;
+
+  private:
+    struct File;
+    std::shared_ptr<File> file_;
+};
+
+// A display that writes the report's waiting lines before the operator is shown anything, so
+// the report on disk is never behind what the window, the memo or the terminal says.
+class ReportFlushingDisplay : public MergeDisplay {
+  public:
+    ReportFlushingDisplay(MergeDisplay& shown, ErrorReport report)
+        : shown_(shown), report_(std::move(report)) {}
+
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override;
+    MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
+                                      MessageButtons buttons, std::string_view listCaption,
+                                      const std::vector<std::string>& list) override;
+    void clearMemo() override;
+    void addMemoLine(std::string_view text) override;
+    void clearChecks() override;
+    void tickCheck(CheckItem item) override;
+    void setMeter(Meter meter, int percent) override;
+    void setThirdMeterCaption(std::string_view caption) override;
+    void showErrorPanel() override;
+    void setLed(bool blinking) override;
+    void showMergeView() override;
+    void setMenuEnabled(MenuCommand command, bool enabled) override;
+    void setBusy(bool busy) override;
+    void processEvents() override;
+
+  private:
+    MergeDisplay& shown_;
+    ErrorReport report_;
+};
+
+// Appends text + CR LF to the report. A failure does not stop the run: the line is lost and
+// counted (see ErrorReport::failures()).
+void AppendReportLine(const ErrorReport& report, std::string_view text);
+
+// Shows a message of a kind. Confirmation boxes default to Yes, No and Cancel; the questions
+// of a merge pass YesNo.
+MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind,
+                             MessageButtons buttons);
+MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind);
+
+// The system's short date, long time (without zone) and both, as report text.
+std::string ReportDate(QDate date);
+std::string ReportTime(QTime time);
+std::string ReportDateTime(const QDateTime& dateTime);
+
+// Counts with the system locale's digit grouping: "#,###" gives "" for 0, "#,##0" gives "0".
+std::string GroupedCount(long long n, bool zeroAsEmpty);
+
+// The fixed section headings.
+void WriteReportHead(const ErrorReport& report, const QDateTime& started,
+                     const QString& stationName, QDate mergeDate, std::string_view recordCountText);
+void WriteTrafficVerificationHeading(const ErrorReport& report);
+void WriteInventoryHeading(const ErrorReport& report);
+void WriteTimeFixupHeading(const ErrorReport& report);
+void WriteFileOutputHeading(const ErrorReport& report);
+
+}  // namespace tx
