@@ -17,6 +17,7 @@
 #include "records/record_list.h"
 #include "records/text_rules.h"
 #include "settings/ini_editor.h"
+#include "settings/settings_schema.h"
 #include "settings/station_config.h"
 #include "terminal_display.h"
 
@@ -284,10 +285,9 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
         TIniEditor scratchIni(TFileLocation::PathInFileName, copyPath);
         if (number >= 0) {
             QFile::setPermissions(copyPath, QFile::ReadOwner | QFile::WriteOwner);
-            const QString section =
-                QStringLiteral("Station %1").arg(number, 2, 10, QLatin1Char('0'));
-            scratchIni.WriteStr(section, QStringLiteral("Work Directory"), work);
-            scratchIni.WriteStr(section, QStringLiteral("Output Directory"), output);
+            const QString section = keys::StationSection(number);
+            scratchIni.WriteStr(section, keys::WorkDirectory.name, work);
+            scratchIni.WriteStr(section, keys::OutputDirectory.name, output);
         }
         result = PrepareStationMerge(state, number >= 0 ? scratchIni : ini, cl->station, cl->date)
                      .result;

@@ -518,7 +518,7 @@ TEST_F(SettingsFile, StationConfigFromItsSection) {
     EXPECT_TRUE(config.UseTRLog);
     EXPECT_TRUE(config.ChkInv);
     EXPECT_TRUE(config.MacroConvert);
-    EXPECT_TRUE(config.KeepLogNotes);     // written as KeepLogNotes, read as KeepLognotes
+    EXPECT_TRUE(config.KeepLogNotes);
     EXPECT_FALSE(config.SkipOpenAvails);  // present but empty: false
     EXPECT_TRUE(config.KeepLogDesc);
     EXPECT_EQ(config.SourceStn, "1");
@@ -546,6 +546,12 @@ TEST_F(SettingsFile, StationConfigFromItsSection) {
     put("[Station 03]\r\nMusic System=abc\r\n");
     ReadStationConfig(ini, 3, config);
     EXPECT_EQ(config.MusicSystem, -1);
+
+    // The spellings older files and the version-4 conversion write are the same keys.
+    put("[Station 03]\r\nKeepLognotes=True\r\nOutPut Directory=/srv/out\r\n");
+    ReadStationConfig(ini, 3, config);
+    EXPECT_TRUE(config.KeepLogNotes);
+    EXPECT_EQ(config.OutputDirectory, "/srv/out/");
 }
 
 TEST_F(SettingsFile, StationList) {

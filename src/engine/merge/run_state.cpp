@@ -4,17 +4,20 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include "settings/settings_schema.h"
+
 namespace tx {
 
 void ReadRunOptions(const TIniEditor& ini, RunOptions& options) {
-    const QString general = QStringLiteral("General");
-    options.SaveSettings = ini.ReadBool(QStringLiteral("UI"), QStringLiteral("SaveSettings"), true);
-    options.TLSpecial =
-        options.TLSpecial || ini.ReadBool(general, QStringLiteral("TLSpecial"), false);
-    options.MLSpecial =
-        options.MLSpecial || ini.ReadBool(general, QStringLiteral("MLSpecial"), false);
-    options.Debug = options.Debug || ini.ReadBool(general, QStringLiteral("Debug"), false);
-    options.MoreInfo = options.MoreInfo || ini.ReadBool(general, QStringLiteral("MoreInfo"), false);
+    const auto read = [&](const keys::OptionFlag& key) {
+        return ini.ReadBool(key.section, key.name, key.defaultValue);
+    };
+    options.SaveSettings = read(keys::SaveSettings);
+    // An option switched on for this run stays on whatever the file says.
+    options.TLSpecial = options.TLSpecial || read(keys::TLSpecial);
+    options.MLSpecial = options.MLSpecial || read(keys::MLSpecial);
+    options.Debug = options.Debug || read(keys::Debug);
+    options.MoreInfo = options.MoreInfo || read(keys::MoreInfo);
 }
 
 void SaveDebugCopy(const RunState& state, const QString& fileName) {

@@ -2,16 +2,13 @@
 
 #include <array>
 
+#include "settings/settings_schema.h"
+
 namespace tx {
 
 namespace {
 
-constexpr int kStationCount = 16;
 constexpr qsizetype kMaxDirectoryLength = 255;
-
-QString TwoDigits(int n) {
-    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
-}
 
 bool EndsInSeparator(const QString& text) {
     return text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\'));
@@ -46,35 +43,38 @@ QString ApplyDirectoryRule(const QString& stored) {
 
 void ReadStationConfig(const TIniEditor& ini, int stationNumber, StationConfig& config) {
     const TIniEditor::HeldReads reads(ini);
-    const QString section = QStringLiteral("Station ") + TwoDigits(stationNumber);
-    config.UseTRLog = ini.ReadBool(section, QStringLiteral("UseTRLog"), false);
-    config.ChkInv = ini.ReadBool(section, QStringLiteral("ChkInv"), false);
-    config.MacroConvert = ini.ReadBool(section, QStringLiteral("MacroConvert"), false);
-    config.KeepLogNotes = ini.ReadBool(section, QStringLiteral("KeepLognotes"), false);
-    config.SkipOpenAvails = ini.ReadBool(section, QStringLiteral("SkipOpenAvails"), true);
-    config.KeepLogDesc = ini.ReadBool(section, QStringLiteral("KeepLogDesc"), false);
-    config.SourceStn = ini.ReadStr(section, QStringLiteral("Source Stn"), QString()).left(1);
-    config.TargetStn = ini.ReadStr(section, QStringLiteral("Target Stn"), QString()).left(1);
-    config.MusicPath =
-        ApplyDirectoryRule(ini.ReadStr(section, QStringLiteral("Music Path"), QString()));
-    config.TrafficPath =
-        ApplyDirectoryRule(ini.ReadStr(section, QStringLiteral("Traffic Path"), QString()));
-    config.WorkDirectory =
-        ApplyDirectoryRule(ini.ReadStr(section, QStringLiteral("Work Directory"), QString()));
-    config.OutputDirectory =
-        ApplyDirectoryRule(ini.ReadStr(section, QStringLiteral("Output Directory"), QString()));
-    config.DCSInventoryFile = ini.ReadStr(section, QStringLiteral("DCS Inventory File"), QString());
-    config.MusicSystem = ini.ReadInt(section, QStringLiteral("Music System"), -1);
+    const QString section = keys::StationSection(stationNumber);
+    const auto flag = [&](const keys::FlagKey& key) {
+        return ini.ReadBool(section, key.name, key.mergeDefault);
+    };
+    const auto text = [&](const keys::TextKey& key) {
+        return ini.ReadStr(section, key.name, QString());
+    };
+    config.UseTRLog = flag(keys::UseTRLog);
+    config.ChkInv = flag(keys::ChkInv);
+    config.MacroConvert = flag(keys::MacroConvert);
+    config.KeepLogNotes = flag(keys::KeepLogNotes);
+    config.SkipOpenAvails = flag(keys::SkipOpenAvails);
+    config.KeepLogDesc = flag(keys::KeepLogDesc);
+    config.SourceStn = text(keys::SourceStn).left(1);
+    config.TargetStn = text(keys::TargetStn).left(1);
+    config.MusicPath = ApplyDirectoryRule(text(keys::MusicPath));
+    config.TrafficPath = ApplyDirectoryRule(text(keys::TrafficPath));
+    config.WorkDirectory = ApplyDirectoryRule(text(keys::WorkDirectory));
+    config.OutputDirectory = ApplyDirectoryRule(text(keys::OutputDirectory));
+    config.DCSInventoryFile = text(keys::DCSInventoryFile);
+    config.MusicSystem =
+        ini.ReadInt(section, keys::MusicSystem.name, keys::MusicSystem.mergeDefault);
 }
 
 QStringList BuildStationList(const TIniEditor& ini) {
     const TIniEditor::HeldReads reads(ini);
     QStringList list;
-    for (int n = 1; n <= kStationCount; ++n) {
-        const QString calls = ini.ReadStr(QStringLiteral("Stations"),
-                                          QStringLiteral("Calls ") + TwoDigits(n), QString());
+    for (int n = 1; n <= keys::kStationCount; ++n) {
+        const QString calls = ini.ReadStr(keys::kStations, keys::CallsKey(n), QString());
         if (!calls.isEmpty()) {
-            list.append(calls + QLatin1Char('\t') + TwoDigits(n));
+            list.append(calls + QLatin1Char('\t') +
+                        QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')));
         }
     }
     return list;

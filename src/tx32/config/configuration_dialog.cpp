@@ -118,7 +118,7 @@ void TTXConfiguration::buildControls() {
     auto* stations = new QGroupBox(Info(C::StnRadioGroup).caption, this);
     track(stations, C::StnRadioGroup);
     QStringList stationItems;
-    for (int i = 1; i <= kStationCount; ++i) {
+    for (int i = 1; i <= keys::kStationCount; ++i) {
         stationItems << StationChoiceCaption(QString(), i);
     }
     stationButtons_ = AddRadioItems(stations, stationItems);
@@ -270,7 +270,7 @@ void TTXConfiguration::showState() {
     const TTXConfigurationLogic& logic = *logic_;
     const StationEntries& e = logic.entries();
     const auto& choices = logic.stationChoices();
-    for (int i = 0; i < kStationCount; ++i) {
+    for (int i = 0; i < keys::kStationCount; ++i) {
         stationButtons_->button(i)->setText(choices[static_cast<std::size_t>(i)]);
     }
     ShowRadioItem(stationButtons_, logic.currentIndex());

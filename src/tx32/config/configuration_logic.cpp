@@ -34,10 +34,10 @@ void TTXConfigurationLogic::Show() {
 }
 
 void TTXConfigurationLogic::FillStationChoices() {
-    for (int i = 0; i < kStationCount; ++i) {
+    for (int i = 0; i < keys::kStationCount; ++i) {
         const int number = i + 1;
         choices_[static_cast<std::size_t>(i)] = StationChoiceCaption(
-            ini_.ReadStr(QStringLiteral("Stations"), CallsKey(number), QString()), number);
+            ini_.ReadStr(keys::kStations, keys::CallsKey(number), QString()), number);
     }
     // Filling the choices leaves none selected, so selecting the shown station again is a
     // station selection like a click, unsaved-changes question included.
@@ -51,7 +51,7 @@ void TTXConfigurationLogic::FillStationChoices() {
 }
 
 bool TTXConfigurationLogic::SelectStation(int index) {
-    if (index < 0 || index >= kStationCount || index == currentIndex_) {
+    if (index < 0 || index >= keys::kStationCount || index == currentIndex_) {
         return index == currentIndex_;
     }
     if (changed_ && !AskToSaveChanges()) {

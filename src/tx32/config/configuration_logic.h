@@ -15,8 +15,6 @@
 
 namespace tx {
 
-inline constexpr int kStationCount = 16;
-
 class TTXConfigurationLogic {
   public:
     // ini is the program's settings file (its location already follows "/LAN").
@@ -37,7 +35,7 @@ class TTXConfigurationLogic {
     bool saveEnabled() const { return changed_; }
     bool convertVisible() const { return convertVisible_; }
     const StationEntries& entries() const { return entries_; }
-    const std::array<QString, kStationCount>& stationChoices() const { return choices_; }
+    const std::array<QString, keys::kStationCount>& stationChoices() const { return choices_; }
     QString statusText() const { return status_; }
 
     // --- user actions
@@ -83,7 +81,7 @@ class TTXConfigurationLogic {
     bool changed_ = false;
     bool convertVisible_ = false;
     StationEntries entries_;
-    std::array<QString, kStationCount> choices_;
+    std::array<QString, keys::kStationCount> choices_;
     QString status_;
 };
 

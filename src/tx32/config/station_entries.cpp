@@ -16,8 +16,6 @@ QString TwoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-const QString kStations = QStringLiteral("Stations");
-
 }  // namespace
 
 const ConfigControlInfo& Info(ConfigControl control) {
@@ -114,64 +112,60 @@ bool* StationEntries::check(ConfigControl control) {
     }
 }
 
-QString StationSection(int number) {
-    return QStringLiteral("Station ") + TwoDigits(number);
-}
-
-QString CallsKey(int number) {
-    return QStringLiteral("Calls ") + TwoDigits(number);
-}
-
 QString StationChoiceCaption(const QString& calls, int number) {
     return calls.isEmpty() ? QStringLiteral("Station ") + TwoDigits(number) : calls;
 }
 
 StationEntries LoadStation(const TIniEditor& ini, int number) {
-    const QString section = StationSection(number);
+    const QString section = keys::StationSection(number);
+    const auto flag = [&](const keys::FlagKey& key) {
+        return ini.ReadBool(section, key.name, key.dialogDefault);
+    };
     // An edit shows no more than it can hold.
-    auto text = [&](const QString& key, ConfigControl control) {
-        const QString value = ini.ReadStr(section, key, QString());
+    const auto text = [&](const keys::TextKey& key, ConfigControl control) {
+        const QString value = ini.ReadStr(section, key.name, QString());
         const int limit = Info(control).maxLength;
         return limit > 0 ? value.left(limit) : value;
     };
     StationEntries e;
-    e.Calls = ini.ReadStr(kStations, CallsKey(number), QString())
+    e.Calls = ini.ReadStr(keys::kStations, keys::CallsKey(number), QString())
                   .left(Info(ConfigControl::Calls).maxLength);
-    e.UseTRLog = ini.ReadBool(section, QStringLiteral("UseTRLog"), false);
-    e.ChkInv = ini.ReadBool(section, QStringLiteral("ChkInv"), false);
-    e.MacroConvert = ini.ReadBool(section, QStringLiteral("MacroConvert"), false);
-    e.KeepLogNotes = ini.ReadBool(section, QStringLiteral("KeepLogNotes"), false);
-    e.SkipOpenAvails = ini.ReadBool(section, QStringLiteral("SkipOpenAvails"), true);
-    e.KeepLogDesc = ini.ReadBool(section, QStringLiteral("KeepLogDesc"), false);
-    e.SourceStn = text(QStringLiteral("Source Stn"), ConfigControl::SStnNo);
-    e.TargetStn = text(QStringLiteral("Target Stn"), ConfigControl::TStnNo);
-    e.MusicPath = text(QStringLiteral("Music Path"), ConfigControl::MPathEdit);
-    e.TrafficPath = text(QStringLiteral("Traffic Path"), ConfigControl::TPathEdit);
-    e.WorkDirectory = text(QStringLiteral("Work Directory"), ConfigControl::WPathEdit);
-    e.OutputDirectory = text(QStringLiteral("Output Directory"), ConfigControl::OPathEdit);
-    e.DCSInventoryFile = text(QStringLiteral("DCS Inventory File"), ConfigControl::DCSInvFile);
-    const int system = ini.ReadInt(section, QStringLiteral("Music System"), 0);
+    e.UseTRLog = flag(keys::UseTRLog);
+    e.ChkInv = flag(keys::ChkInv);
+    e.MacroConvert = flag(keys::MacroConvert);
+    e.KeepLogNotes = flag(keys::KeepLogNotes);
+    e.SkipOpenAvails = flag(keys::SkipOpenAvails);
+    e.KeepLogDesc = flag(keys::KeepLogDesc);
+    e.SourceStn = text(keys::SourceStn, ConfigControl::SStnNo);
+    e.TargetStn = text(keys::TargetStn, ConfigControl::TStnNo);
+    e.MusicPath = text(keys::MusicPath, ConfigControl::MPathEdit);
+    e.TrafficPath = text(keys::TrafficPath, ConfigControl::TPathEdit);
+    e.WorkDirectory = text(keys::WorkDirectory, ConfigControl::WPathEdit);
+    e.OutputDirectory = text(keys::OutputDirectory, ConfigControl::OPathEdit);
+    e.DCSInventoryFile = text(keys::DCSInventoryFile, ConfigControl::DCSInvFile);
+    const int system =
+        ini.ReadInt(section, keys::MusicSystem.name, keys::MusicSystem.dialogDefault);
     e.MusicSystem = (system >= 0 && system <= 6) ? system : -1;
     return e;
 }
 
 void StageStation(SettingsTransaction& t, int number, const StationEntries& e) {
-    const QString section = StationSection(number);
-    t.WriteStr(kStations, CallsKey(number), e.Calls);
-    t.WriteBool(section, QStringLiteral("UseTRLog"), e.UseTRLog);
-    t.WriteBool(section, QStringLiteral("ChkInv"), e.ChkInv);
-    t.WriteBool(section, QStringLiteral("MacroConvert"), e.MacroConvert);
-    t.WriteBool(section, QStringLiteral("KeepLogNotes"), e.KeepLogNotes);
-    t.WriteBool(section, QStringLiteral("SkipOpenAvails"), e.SkipOpenAvails);
-    t.WriteBool(section, QStringLiteral("KeepLogDesc"), e.KeepLogDesc);
-    t.WriteStr(section, QStringLiteral("Source Stn"), e.SourceStn);
-    t.WriteStr(section, QStringLiteral("Target Stn"), e.TargetStn);
-    t.WriteStr(section, QStringLiteral("Music Path"), e.MusicPath);
-    t.WriteStr(section, QStringLiteral("Traffic Path"), e.TrafficPath);
-    t.WriteStr(section, QStringLiteral("Work Directory"), e.WorkDirectory);
-    t.WriteStr(section, QStringLiteral("Output Directory"), e.OutputDirectory);
-    t.WriteStr(section, QStringLiteral("DCS Inventory File"), e.DCSInventoryFile);
-    t.WriteInt(section, QStringLiteral("Music System"), e.MusicSystem);
+    const QString section = keys::StationSection(number);
+    t.WriteStr(keys::kStations, keys::CallsKey(number), e.Calls);
+    t.WriteBool(section, keys::UseTRLog.name, e.UseTRLog);
+    t.WriteBool(section, keys::ChkInv.name, e.ChkInv);
+    t.WriteBool(section, keys::MacroConvert.name, e.MacroConvert);
+    t.WriteBool(section, keys::KeepLogNotes.name, e.KeepLogNotes);
+    t.WriteBool(section, keys::SkipOpenAvails.name, e.SkipOpenAvails);
+    t.WriteBool(section, keys::KeepLogDesc.name, e.KeepLogDesc);
+    t.WriteStr(section, keys::SourceStn.name, e.SourceStn);
+    t.WriteStr(section, keys::TargetStn.name, e.TargetStn);
+    t.WriteStr(section, keys::MusicPath.name, e.MusicPath);
+    t.WriteStr(section, keys::TrafficPath.name, e.TrafficPath);
+    t.WriteStr(section, keys::WorkDirectory.name, e.WorkDirectory);
+    t.WriteStr(section, keys::OutputDirectory.name, e.OutputDirectory);
+    t.WriteStr(section, keys::DCSInventoryFile.name, e.DCSInventoryFile);
+    t.WriteInt(section, keys::MusicSystem.name, e.MusicSystem);
 }
 
 std::optional<ValidationFailure> ValidateStationEntries(const StationEntries& e) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "settings/ini_editor.h"
+#include "settings/settings_schema.h"
 #include "settings/settings_transaction.h"
 
 namespace tx {
@@ -83,9 +84,6 @@ struct StationEntries {
     }
 };
 
-// "Station %2.2d" for station number 1-16, and the key of its call letters in "Stations".
-QString StationSection(int number);
-QString CallsKey(int number);
 // The radio item of a station: its call letters, or "Station " and the two-digit number.
 QString StationChoiceCaption(const QString& calls, int number);
 

@@ -1,5 +1,6 @@
 #include "v4_conversion.h"
 
+#include "settings/settings_schema.h"
 #include "settings/settings_transaction.h"
 #include "station_entries.h"
 
@@ -27,25 +28,24 @@ bool IsYes(const QString& value) {
 
 void StageV4Station(SettingsTransaction& t, const TIniEditor& ini, int number) {
     const QString old = QStringLiteral("Station%1").arg(number);
-    const QString section = StationSection(number);
+    const QString section = keys::StationSection(number);
     auto read = [&](const char* key, const QString& def = QString()) {
         return ini.ReadStr(old, QLatin1String(key), def);
     };
     const QString s1 = QStringLiteral("S1");
-    t.WriteStr(QStringLiteral("Stations"), CallsKey(number), read("HEADING"));
-    t.WriteBool(section, QStringLiteral("UseTRLog"),
-                IsYes(read("USETRAFFIC", QStringLiteral("YES"))));
-    t.WriteBool(section, QStringLiteral("MacroConvert"), IsYes(read("DCSMACROCNVFLAG")));
-    t.WriteStr(section, QStringLiteral("Source Stn"), read("STATION#", s1).mid(1, 1));
-    t.WriteStr(section, QStringLiteral("Target Stn"), read("DCSSTATIONNUMBER", s1).mid(1, 1));
-    t.WriteStr(section, QStringLiteral("Music Path"), read("MUSICDIRECTORY"));
-    t.WriteStr(section, QStringLiteral("Traffic Path"), read("TRAFFICDIRECTORY"));
-    t.WriteStr(section, QStringLiteral("Work Directory"), read("WORKDIRECTORY"));
-    t.WriteStr(section, QStringLiteral("OutPut Directory"), read("OUTPUTDIRECTORY"));
-    t.WriteStr(section, QStringLiteral("DCS Inventory File"), read("DCSINVLOCALE"));
+    t.WriteStr(keys::kStations, keys::CallsKey(number), read("HEADING"));
+    t.WriteBool(section, keys::UseTRLog.name, IsYes(read("USETRAFFIC", QStringLiteral("YES"))));
+    t.WriteBool(section, keys::MacroConvert.name, IsYes(read("DCSMACROCNVFLAG")));
+    t.WriteStr(section, keys::SourceStn.name, read("STATION#", s1).mid(1, 1));
+    t.WriteStr(section, keys::TargetStn.name, read("DCSSTATIONNUMBER", s1).mid(1, 1));
+    t.WriteStr(section, keys::MusicPath.name, read("MUSICDIRECTORY"));
+    t.WriteStr(section, keys::TrafficPath.name, read("TRAFFICDIRECTORY"));
+    t.WriteStr(section, keys::WorkDirectory.name, read("WORKDIRECTORY"));
+    t.WriteStr(section, keys::kOutputDirectoryAsConverted, read("OUTPUTDIRECTORY"));
+    t.WriteStr(section, keys::DCSInventoryFile.name, read("DCSINVLOCALE"));
     const int system = V4MusicSystem(read("MUSICTYPE"));
     if (system >= 0) {
-        t.WriteInt(section, QStringLiteral("Music System"), system);
+        t.WriteInt(section, keys::MusicSystem.name, system);
     }
 }
 
@@ -54,7 +54,7 @@ void StageV4Station(SettingsTransaction& t, const TIniEditor& ini, int number) {
 bool V4SettingsWaiting(const TIniEditor& ini) {
     return !ini.ReadStr(QStringLiteral("Station1"), QStringLiteral("MusicType"), QString())
                 .isEmpty() &&
-           !ini.ReadBool(QStringLiteral("General"), QStringLiteral("TX4xCvt"), false);
+           !ini.ReadBool(keys::TX4xCvt.section, keys::TX4xCvt.name, keys::TX4xCvt.defaultValue);
 }
 
 V4Conversion ConvertV4Settings(TIniEditor& ini, QString& error) {
@@ -72,7 +72,7 @@ V4Conversion ConvertV4Settings(TIniEditor& ini, QString& error) {
     if (converted == 0) {
         return V4Conversion::NothingToConvert;
     }
-    transaction.WriteBool(QStringLiteral("General"), QStringLiteral("TX4xCvt"), true);
+    transaction.WriteBool(keys::TX4xCvt.section, keys::TX4xCvt.name, true);
     if (!transaction.Commit()) {
         error = transaction.error();
         return V4Conversion::WriteFailed;

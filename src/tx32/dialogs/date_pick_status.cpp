@@ -1,5 +1,7 @@
 #include "date_pick_status.h"
 
+#include "settings/settings_schema.h"
+
 namespace tx {
 
 namespace {
@@ -59,20 +61,20 @@ QString NoDayToMergeText() {
 }
 
 CalendarPrefs CalendarPrefs::Read(const TIniEditor& ini) {
-    const QString general = QStringLiteral("General");
+    using keys::CalPanel, keys::DayNames, keys::SDoW;
     CalendarPrefs prefs;
-    prefs.startDayOfWeek = ini.ReadInt(general, QStringLiteral("SDoW"), 0) == 1 ? 1 : 0;
-    const int dayNames = ini.ReadInt(general, QStringLiteral("DayNames"), 2);
-    prefs.dayNames = dayNames >= 0 && dayNames <= 2 ? dayNames : 2;
-    prefs.showPanel = ini.ReadBool(general, QStringLiteral("CalPanel"), false);
+    prefs.startDayOfWeek = ini.ReadInt(SDoW.section, SDoW.name, SDoW.defaultValue) == 1 ? 1 : 0;
+    const int dayNames = ini.ReadInt(DayNames.section, DayNames.name, DayNames.defaultValue);
+    prefs.dayNames = dayNames >= 0 && dayNames <= 2 ? dayNames : DayNames.defaultValue;
+    prefs.showPanel = ini.ReadBool(CalPanel.section, CalPanel.name, CalPanel.defaultValue);
     return prefs;
 }
 
 bool CalendarPrefs::write(TIniEditor& ini) const {
-    const QString general = QStringLiteral("General");
-    return ini.WriteInt(general, QStringLiteral("SDoW"), startDayOfWeek) &&
-           ini.WriteInt(general, QStringLiteral("DayNames"), dayNames) &&
-           ini.WriteBool(general, QStringLiteral("CalPanel"), showPanel);
+    using keys::CalPanel, keys::DayNames, keys::SDoW;
+    return ini.WriteInt(SDoW.section, SDoW.name, startDayOfWeek) &&
+           ini.WriteInt(DayNames.section, DayNames.name, dayNames) &&
+           ini.WriteBool(CalPanel.section, CalPanel.name, showPanel);
 }
 
 QDate NextDayToMerge(const MonthFileIndex& index, QDate from) {

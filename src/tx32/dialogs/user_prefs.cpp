@@ -8,6 +8,7 @@
 
 #include "help_router.h"
 #include "records/ansi_text.h"
+#include "settings/settings_schema.h"
 #include "settings/settings_transaction.h"
 
 namespace tx {
@@ -17,9 +18,7 @@ namespace {
 constexpr int kHelpContext = 155;
 
 struct OptionInfo {
-    const char* section;
-    const char* key;
-    bool defaultValue;
+    keys::OptionFlag key;
     const char* objectName;
     const char* caption;  // the captions begin with a blank
     const char* hint;
@@ -27,15 +26,15 @@ struct OptionInfo {
 
 // In the order of UserPrefsEditor::Option.
 constexpr OptionInfo kOptions[UserPrefsEditor::OptionCount] = {
-    {"UI", "SaveSettings", true, "DispChkBox", " Save/Restore Display Settings",
+    {keys::SaveSettings, "DispChkBox", " Save/Restore Display Settings",
      "Display size will be restored on program launch"},
-    {"General", "Debug", false, "DebugChkBox", " Run in Debug Mode",
+    {keys::Debug, "DebugChkBox", " Run in Debug Mode",
      "Sets debug mode for additional troubleshooting information"},
-    {"General", "TLSpecial", false, "TLSChkBox", " Special Traffic Log Handling",
+    {keys::TLSpecial, "TLSChkBox", " Special Traffic Log Handling",
      "Source traffic logs are read line by line"},
-    {"General", "MLSpecial", false, "MLSChkBox", " Special Music Log Handling",
+    {keys::MLSpecial, "MLSChkBox", " Special Music Log Handling",
      "Music logs are read line by line"},
-    {"General", "MoreInfo", false, "MoreChkBox", " Extended Reporting",
+    {keys::MoreInfo, "MoreChkBox", " Extended Reporting",
      "More information is placed in the station merge error files"},
 };
 
@@ -49,9 +48,8 @@ constexpr UserPrefsEditor::Option kWriteOrder[] = {
 
 void UserPrefsEditor::load(const TIniEditor& ini) {
     for (int i = 0; i < OptionCount; ++i) {
-        const OptionInfo& info = kOptions[i];
-        values_[i] =
-            ini.ReadBool(QLatin1String(info.section), QLatin1String(info.key), info.defaultValue);
+        const keys::OptionFlag& key = kOptions[i].key;
+        values_[i] = ini.ReadBool(key.section, key.name, key.defaultValue);
     }
     changed_ = false;
 }
@@ -65,8 +63,8 @@ bool UserPrefsEditor::save(TIniEditor& ini, QString* error) const {
     // One atomic save: every option is written, or the file stays as it was.
     SettingsTransaction group(ini);
     for (const Option option : kWriteOrder) {
-        const OptionInfo& info = kOptions[option];
-        group.WriteBool(QLatin1String(info.section), QLatin1String(info.key), values_[option]);
+        const keys::OptionFlag& key = kOptions[option].key;
+        group.WriteBool(key.section, key.name, values_[option]);
     }
     if (group.Commit()) {
         return true;

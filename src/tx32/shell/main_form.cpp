@@ -29,6 +29,7 @@
 #include "merge_view.h"
 #include "records/ansi_text.h"
 #include "report/error_report.h"
+#include "settings/settings_schema.h"
 #include "splash.h"
 #include "station_merge.h"
 #include "toolbar_icons.h"
@@ -478,8 +479,8 @@ void TMainForm::OpenMergedLog() {
 }
 
 void TMainForm::ResetDisplay() {
-    ini_.EraseSection(QStringLiteral("UI"));
-    ini_.WriteBool(QStringLiteral("UI"), QStringLiteral("SaveSettings"), false);
+    ini_.EraseSection(keys::kUi);
+    ini_.WriteBool(keys::SaveSettings.section, keys::SaveSettings.name, false);
     ShowMessageBox(*display_,
                    "Your display settings have been reset.\r\nThey will take effect next time you "
                    "start.",

@@ -8,13 +8,10 @@
 
 #include "records/ansi_text.h"
 #include "report/error_report.h"
+#include "settings/settings_schema.h"
 #include "settings/station_config.h"
 
 namespace tx {
-namespace {
-const QString kGeneral = QStringLiteral("General");
-const QString kUi = QStringLiteral("UI");
-}  // namespace
 
 CommandSwitches ScanCommandLine(const QStringList& arguments) {
     CommandSwitches switches;
@@ -62,24 +59,25 @@ QString CommandLineInfo(const QStringList& arguments) {
 }
 
 void StampVersion(TIniEditor& ini, const QDateTime& now) {
-    if (ini.ReadStr(kGeneral, QStringLiteral("Ver"), QString()) == kVersion) {
+    if (ini.ReadStr(keys::Ver.section, keys::Ver.name, QString()) == kVersion) {
         return;
     }
-    ini.WriteStr(kGeneral, QStringLiteral("Ver"), kVersion);
-    ini.WriteStr(kGeneral, QStringLiteral("Update"), fromAnsi(ReportDateTime(now)));
+    ini.WriteStr(keys::Ver.section, keys::Ver.name, kVersion);
+    ini.WriteStr(keys::Update.section, keys::Update.name, fromAnsi(ReportDateTime(now)));
 }
 
 WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize) {
     WindowGeometry geometry{currentClientSize, Qt::WindowNoState};
-    const int height = ini.ReadInt(kUi, QStringLiteral("MainHeight"), currentClientSize.height());
+    using keys::MainHeight, keys::MainState, keys::MainWidth;
+    const int height = ini.ReadInt(MainHeight.section, MainHeight.name, currentClientSize.height());
     if (height > kMinClientHeight - 1) {
         geometry.clientSize.setHeight(height);
     }
-    const int width = ini.ReadInt(kUi, QStringLiteral("MainWidth"), currentClientSize.width());
+    const int width = ini.ReadInt(MainWidth.section, MainWidth.name, currentClientSize.width());
     if (width > kMinClientWidth - 1) {
         geometry.clientSize.setWidth(width);
     }
-    switch (ini.ReadInt(kUi, QStringLiteral("MainState"), 0)) {
+    switch (ini.ReadInt(MainState.section, MainState.name, MainState.defaultValue)) {
         case 1:
             geometry.state = Qt::WindowMinimized;
             break;
@@ -94,16 +92,17 @@ WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize
 }
 
 void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry) {
+    using keys::MainHeight, keys::MainState, keys::MainWidth;
     int state = 0;
     if (geometry.state == Qt::WindowMinimized) {
         state = 1;
     } else if (geometry.state == Qt::WindowMaximized) {
         state = 2;
     } else {
-        ini.WriteInt(kUi, QStringLiteral("MainHeight"), geometry.clientSize.height());
-        ini.WriteInt(kUi, QStringLiteral("MainWidth"), geometry.clientSize.width());
+        ini.WriteInt(MainHeight.section, MainHeight.name, geometry.clientSize.height());
+        ini.WriteInt(MainWidth.section, MainWidth.name, geometry.clientSize.width());
     }
-    ini.WriteInt(kUi, QStringLiteral("MainState"), state);
+    ini.WriteInt(MainState.section, MainState.name, state);
 }
 
 WindowPlacement CentreOnScreen(const QRect& area, QSize clientSize, QSize chrome) {

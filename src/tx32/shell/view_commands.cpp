@@ -7,6 +7,7 @@
 #include "records/ansi_text.h"
 #include "report/error_report.h"
 #include "settings/display_path.h"
+#include "settings/settings_schema.h"
 
 namespace tx {
 namespace {
@@ -133,8 +134,7 @@ void ViewCommands::PickStationReport() {
     }
     const int number = stations.at(pick.index).section(QLatin1Char('\t'), 1).toInt();
     const QString work = ApplyDirectoryRule(
-        ini_.ReadStr(QStringLiteral("Station %1").arg(number, 2, 10, QLatin1Char('0')),
-                     QStringLiteral("Work Directory"), QString()));
+        ini_.ReadStr(keys::StationSection(number), keys::WorkDirectory.name, QString()));
     // The name is looked up as typed in the settings; the message shows it upper-cased.
     const QString path = work + ReportFileName(number);
     const QString found = FindDayFile(work, ReportFileName(number));

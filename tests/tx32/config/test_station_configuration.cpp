@@ -237,7 +237,7 @@ TEST_F(ConfigurationTest, ValidationAcceptsWhatTheOptionsDoNotNeed) {
 TEST_F(ConfigurationTest, OpeningAndClosingAnEmptySettingsFileAsksAndWritesNothing) {
     TTXConfigurationLogic logic(ini, display, chooser);
     logic.Show();
-    for (int i = 0; i < kStationCount; ++i) {
+    for (int i = 0; i < keys::kStationCount; ++i) {
         EXPECT_EQ(logic.stationChoices()[static_cast<std::size_t>(i)],
                   QStringLiteral("Station %1").arg(i + 1, 2, 10, QLatin1Char('0')));
     }
