@@ -99,15 +99,17 @@ inline int RunFuzzMerge(int musicSystem, std::uint8_t options, std::string_view 
     }
 
     TX_FUZZ_CHECK(CreateErrorReport(display, report.path()));
+    // One handle for the run, as a merge holds its report open.
+    const ErrorReport runReport(report.path());
     state.OutputLog.push_back(HeaderRecord(station.UseTRLog ? &state.TrafficLog : nullptr));
-    if (!RunMusicReader(state, display, report.path())) {
+    if (!RunMusicReader(state, display, runReport)) {
         return 0;
     }
     if (station.UseTRLog) {
-        VerifyTraffic(state, display, report.path());
+        VerifyTraffic(state, display, runReport);
     }
-    ValidateInventory(state, display, report.path());
-    FixUpTimes(state, display, report.path());
+    ValidateInventory(state, display, runReport);
+    FixUpTimes(state, display, runReport);
 
     std::string output;
     for (const std::string_view line : state.OutputLog) {

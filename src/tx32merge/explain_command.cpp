@@ -249,7 +249,7 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
 
     TIniEditor ini;
     if (cl->iniFile.isEmpty()) {
-        ini.setFileLocation(TFileLocation::WindowsPath);
+        ini.setFileLocation(TFileLocation::UserConfigDirectory);
         ini.setFileName(kIniFileName);
     } else {
         ini.setFileLocation(TFileLocation::PathInFileName);

@@ -117,7 +117,7 @@ int RunStatusCommand(const QString& iniFile, const QString& stationSpec, const D
     QString error;
     TIniEditor ini;
     if (iniFile.isEmpty()) {
-        ini.setFileLocation(TFileLocation::WindowsPath);
+        ini.setFileLocation(TFileLocation::UserConfigDirectory);
         ini.setFileName(kIniFileName);
     } else {
         if (!QFileInfo(iniFile).isFile()) {

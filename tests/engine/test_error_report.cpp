@@ -27,9 +27,9 @@ TEST(ErrorReport, CreateTruncatesAndAppendWritesCrLfLines) {
     ASSERT_TRUE(CreateErrorReport(display, path));
     EXPECT_EQ(ReadBytes(path), "");
 
-    AppendReportLine(path, "first");
-    AppendReportLine(path, "\r\nafter an empty line");
-    AppendReportLine(path, "");
+    AppendReportLine(ErrorReport(path), "first");
+    AppendReportLine(ErrorReport(path), "\r\nafter an empty line");
+    AppendReportLine(ErrorReport(path), "");
     EXPECT_EQ(ReadBytes(path), "first\r\n\r\nafter an empty line\r\n\r\n");
     EXPECT_EQ(SeparatorLine(), std::string(65, '-'));
 }
@@ -204,7 +204,7 @@ TEST(ErrorReport, CreationFailureWarnsWithTheUpperCasePath) {
 TEST(ErrorReport, AppendToAMissingReportIsIgnored) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("gone.txt"));
-    AppendReportLine(path, "lost");
+    AppendReportLine(ErrorReport(path), "lost");
     EXPECT_FALSE(QFileInfo::exists(path));
 }
 
@@ -213,7 +213,7 @@ TEST(ErrorReport, SectionHeadingsAreFixedTexts) {
     const QString path = dir.filePath(QStringLiteral("Error01.txt"));
     ScriptedDisplay display;
     ASSERT_TRUE(CreateErrorReport(display, path));
-    WriteInventoryHeading(path);
+    WriteInventoryHeading(ErrorReport(path));
     const std::string sep = SeparatorLine();
     EXPECT_EQ(ReadBytes(path),
               "\r\n" + sep +

@@ -154,7 +154,7 @@ TEST_F(InventoryValidationTest, UpdatesFoundCartsAndReportsMissingAndOutOfDateOn
         state.Inventory.loaded = true;
         state.OutputLog = log;
 
-        ValidateInventory(state, display, report);
+        ValidateInventory(state, display, ErrorReport(report));
 
         // Columns 1-12, the description (26), the length (5), columns 44 on.
         auto updated = [&](const std::string& line, const std::string& title,
@@ -199,7 +199,7 @@ TEST_F(InventoryValidationTest, InventoryThatWasNotLoadedFindsNothing) {
     state.Inventory.loaded = false;
     const std::string line = Line("C", "AB12", "Spot");
     state.OutputLog = {line};
-    ValidateInventory(state, display, report);
+    ValidateInventory(state, display, ErrorReport(report));
     EXPECT_EQ(state.OutputLog, std::vector<std::string>{line});
     EXPECT_EQ(Report(), "MISSING:      AB12 " + line.substr(12, 54) + "\r\n");
     EXPECT_EQ(display.memo, std::vector<std::string>{kMemo});
@@ -209,7 +209,7 @@ TEST_F(InventoryValidationTest, NoProblemNoMemoLine) {
     state.Inventory.records = {Inv("AB12", "Spot", 3000)};
     state.Inventory.loaded = true;
     state.OutputLog = {Line("C", "AB12", "Spot"), Line("C", "****", "Open avail")};
-    ValidateInventory(state, display, report);
+    ValidateInventory(state, display, ErrorReport(report));
     EXPECT_EQ(Report(), "");
     EXPECT_TRUE(display.memo.empty());
 }

@@ -36,7 +36,7 @@ TEST_P(MusicMasterLines, GiveTheirRecords) {
     f.state.Station.UseTRLog = false;
     f.state.Station.MusicSystem = MusicMasterType1;
     f.setLines(c.lines);
-    ASSERT_TRUE(ReadMusicMasterLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadMusicMasterLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
@@ -93,13 +93,13 @@ TEST(MusicMasterReader, TypesDifferOnlyAtBLines) {
     type1.setTraffic({"I", "C0715:00SPOT", "L0715RTM"});
     type1.state.Station.MusicSystem = MusicMasterType1;
     type1.setLines(log);
-    ASSERT_TRUE(ReadMusicMasterLog(type1.state, type1.display, type1.report));
+    ASSERT_TRUE(ReadMusicMasterLog(type1.state, type1.display, ErrorReport(type1.report)));
 
     ReaderFixture type2;
     type2.setTraffic({"I", "C0715:00SPOT", "L0715RTM"});
     type2.state.Station.MusicSystem = MusicMasterType2;
     type2.setLines(log);
-    ASSERT_TRUE(ReadMusicMasterLog(type2.state, type2.display, type2.report));
+    ASSERT_TRUE(ReadMusicMasterLog(type2.state, type2.display, ErrorReport(type2.report)));
 
     const std::string cart = Record("C0000:001111-");  // the line ends before both texts
     EXPECT_EQ(type1.written(), (Lines{Record("C0715:00SPOT"), cart}));
@@ -111,7 +111,7 @@ TEST(MusicMasterReader, TLineMergesAtColumns13And14) {
     f.setTraffic({"I", "C0742:00SPOT", "L0742RTM"});
     f.state.Station.MusicSystem = MusicMasterType2;
     f.setLines({kHour07, LineBuilder().at(1, "t").at(13, "42")});
-    ASSERT_TRUE(ReadMusicMasterLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadMusicMasterLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), Lines{Record("C0742:00SPOT")});
 }
 

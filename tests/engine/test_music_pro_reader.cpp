@@ -35,7 +35,7 @@ TEST_P(MusicProLines, GiveTheirRecords) {
     ReaderFixture f;
     f.state.Station.UseTRLog = false;
     f.setLines(c.lines);
-    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
@@ -86,7 +86,7 @@ TEST(MusicProReader, CountsHoursAndMovesTheMeterFromTheSecond) {
     f.display.recordMeterHistory = true;
     const std::string note = LineBuilder().at(1, "D").at(5, "L").at(8, "N");
     f.setLines({note, kHourLine, note, kHourLine, note});
-    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), (Lines{Record("L0000N"), Record("L0000N"), Record("L0100N")}));
     EXPECT_EQ(f.display.meterHistory[0], (std::vector<int>{4, 100}));
 }
@@ -98,7 +98,7 @@ TEST(MusicProReader, HoursBeyondTheDayKeepTheirMacros) {
     Lines lines(26, kHourLine);  // the 26th hour line is hour 25
     lines.push_back(LineBuilder().at(1, "C0000:00").at(9, "%^##"));
     f.setLines(lines);
-    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, ErrorReport(f.report)));
     ASSERT_EQ(f.state.OutputLog.size(), 1u);
     EXPECT_EQ(f.state.OutputLog[0].substr(8, 4), "%^00");
 }
@@ -112,7 +112,7 @@ TEST(MusicProReader, VoiceTrackWordsCountOnlyInColumns8To18) {
         LineBuilder().at(1, "D").at(5, "H").at(21, "VOICE TRACK77"),
         LineBuilder().at(1, "D").at(5, "T").at(18, "15"),
     });
-    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadMusicProLog(f.state, f.display, ErrorReport(f.report)));
     // Hour 00 is voice-tracked with code 42; hour 01 is not, so its cart stays as read.
     EXPECT_EQ(f.written(), (Lines{Record("C0015:00A42#"), Record("C0115:00B###")}));
 }

@@ -161,7 +161,7 @@ class ReaderContract : public ::testing::TestWithParam<Dialect> {
             f.state.MusicLogLines = lines;
         }
     }
-    bool read() { return RunMusicReader(f.state, f.display, f.report); }
+    bool read() { return RunMusicReader(f.state, f.display, ErrorReport(f.report)); }
 
     // Cart numbers (columns 9-12) of the C records, in order.
     std::vector<std::string> carts() const {
@@ -314,7 +314,7 @@ TEST(RunMusicReader, UnknownSystemRunsNoReader) {
     f.state.Station.MusicSystem = -1;
     f.state.MusicLogLines = {"&&1234"};
     f.display.meters[0] = -1;
-    EXPECT_TRUE(RunMusicReader(f.state, f.display, f.report));
+    EXPECT_TRUE(RunMusicReader(f.state, f.display, ErrorReport(f.report)));
     EXPECT_TRUE(f.state.OutputLog.empty());
     EXPECT_EQ(f.meter(), -1);
 }

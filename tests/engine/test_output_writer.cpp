@@ -44,7 +44,7 @@ TEST_F(OutputWriterTest, WritesFixedRecordsAndSkipsBadLinesInAnyCase) {
         "L1000NOTE",
         "BaDC1000:02",
     };
-    ASSERT_TRUE(WriteOutputLog(display, output, report, lines, &plenty));
+    ASSERT_TRUE(WriteOutputLog(display, output, ErrorReport(report), lines, &plenty));
 
     std::string expected;
     for (const std::string& record : {lines[0], lines[1].substr(0, 67), lines[3]}) {
@@ -62,7 +62,7 @@ TEST_F(OutputWriterTest, OverwriteAnsweredYesReplacesALongerLogExactly) {
     ASSERT_TRUE(WriteBytes(output, std::string(500 * 69, 'z')));
     display.answers = {MessageAnswer::Yes};
     const std::vector<std::string> lines(300, "C1000:00");
-    ASSERT_TRUE(WriteOutputLog(display, output, report, lines, &plenty));
+    ASSERT_TRUE(WriteOutputLog(display, output, ErrorReport(report), lines, &plenty));
 
     EXPECT_EQ(ReadBytes(output).size(), 300u * 69u);
     ASSERT_EQ(display.messages.size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(OutputWriterTest, OverwriteQuestionAndReportSayWhatChanges) {
     const std::vector<std::string> same = {"C1000:005001FIRST BANK", "BAD C1000:15",
                                            "C1000:305002SECOND", "C1001:005003"};
     display.answers = {MessageAnswer::Yes};
-    ASSERT_TRUE(WriteOutputLog(display, output, report, same, &plenty));
+    ASSERT_TRUE(WriteOutputLog(display, output, ErrorReport(report), same, &plenty));
     EXPECT_EQ(display.messages.back().text,
               "The log " + DisplayPath(output).toStdString() +
                   " already exists.\r\nThe new log is identical to the existing one.\r\n"
@@ -100,7 +100,7 @@ TEST_F(OutputWriterTest, OverwriteQuestionAndReportSayWhatChanges) {
     const std::vector<std::string> changed = {"C1000:005001FIRST BANK", "C1000:455002SECOND",
                                               "C1001:005004"};
     display.answers = {MessageAnswer::No};
-    EXPECT_FALSE(WriteOutputLog(display, output, report, changed, &plenty));
+    EXPECT_FALSE(WriteOutputLog(display, output, ErrorReport(report), changed, &plenty));
     EXPECT_EQ(ReadBytes(output), old);
     lines = reportLines();
     const std::vector<std::string> tail(lines.end() - 5, lines.end());
@@ -117,14 +117,14 @@ TEST_F(OutputWriterTest, OverwriteQuestionAndReportSayWhatChanges) {
 TEST_F(OutputWriterTest, OverwriteAnsweredNoKeepsTheOldLog) {
     ASSERT_TRUE(WriteBytes(output, "old log"));
     display.answers = {MessageAnswer::No};
-    EXPECT_FALSE(WriteOutputLog(display, output, report, {"C1000:00"}, &plenty));
+    EXPECT_FALSE(WriteOutputLog(display, output, ErrorReport(report), {"C1000:00"}, &plenty));
     EXPECT_EQ(ReadBytes(output), "old log");
     EXPECT_EQ(reportLines().back(),
               "User canceled overwrite of log " + DisplayPath(output).toStdString() + ".");
 }
 
 TEST_F(OutputWriterTest, EveryLineMarkedGivesAnEmptyLog) {
-    ASSERT_TRUE(WriteOutputLog(display, output, report, {"BAD1", "bad2"}, &plenty));
+    ASSERT_TRUE(WriteOutputLog(display, output, ErrorReport(report), {"BAD1", "bad2"}, &plenty));
     EXPECT_TRUE(QFileInfo::exists(output));
     EXPECT_EQ(ReadBytes(output).size(), 0u);
     EXPECT_EQ(reportLines().back(), "0 records written. 2 skipped.");
@@ -132,7 +132,7 @@ TEST_F(OutputWriterTest, EveryLineMarkedGivesAnEmptyLog) {
 
 TEST_F(OutputWriterTest, NulBytesAreWrittenAsBlanks) {
     const std::string line("L1000NOTE\0WITH NUL", 18);
-    ASSERT_TRUE(WriteOutputLog(display, output, report, {line}, &plenty));
+    ASSERT_TRUE(WriteOutputLog(display, output, ErrorReport(report), {line}, &plenty));
     std::string expected = "L1000NOTE WITH NUL";
     expected.resize(67, ' ');
     EXPECT_EQ(ReadBytes(output), expected + "\r\n");
@@ -140,7 +140,7 @@ TEST_F(OutputWriterTest, NulBytesAreWrittenAsBlanks) {
 
 TEST_F(OutputWriterTest, CountsAreGroupedInThousands) {
     const std::vector<std::string> lines(1234, "C1000:00");
-    ASSERT_TRUE(WriteOutputLog(display, output, report, lines, &plenty));
+    ASSERT_TRUE(WriteOutputLog(display, output, ErrorReport(report), lines, &plenty));
     EXPECT_EQ(reportLines().back(), "1,234 records written. 0 skipped.");
 }
 
@@ -157,7 +157,7 @@ TEST_F(OutputWriterTest, SpaceCheckNeedsTheWholeNewLogFreeBesideTheOldOne) {
         }
         display.messages.clear();
         const std::uint64_t almost = 6899;
-        EXPECT_FALSE(WriteOutputLog(display, output, report, lines, &almost));
+        EXPECT_FALSE(WriteOutputLog(display, output, ErrorReport(report), lines, &almost));
         EXPECT_EQ(ReadBytes(output), withOldLog ? old : std::string());
         EXPECT_EQ(QFileInfo::exists(output), withOldLog);
         const auto report_lines = reportLines();
@@ -170,14 +170,14 @@ TEST_F(OutputWriterTest, SpaceCheckNeedsTheWholeNewLogFreeBesideTheOldOne) {
 
         const std::uint64_t exactly = 6900;
         display.answers = {MessageAnswer::Yes};
-        EXPECT_TRUE(WriteOutputLog(display, output, report, lines, &exactly));
+        EXPECT_TRUE(WriteOutputLog(display, output, ErrorReport(report), lines, &exactly));
         EXPECT_EQ(QFileInfo(output).size(), 6900);
     }
 }
 
 TEST_F(OutputWriterTest, CreationFailureIsReportedAndNothingIsWritten) {
     const QString missing = dir.filePath(QStringLiteral("no/such/dir/030711S2.LOG"));
-    EXPECT_FALSE(WriteOutputLog(display, missing, report, {"C1000:00"}, &plenty));
+    EXPECT_FALSE(WriteOutputLog(display, missing, ErrorReport(report), {"C1000:00"}, &plenty));
     const std::string folder = QFileInfo(missing).absolutePath().toStdString();
     const std::string text = "Tandemix was unable to create " + missing.toStdString() +
                              "\r\n.\r\nThe folder " + folder + " does not exist.";
@@ -194,7 +194,7 @@ TEST_F(OutputWriterTest, CreationFailureIsReportedAndNothingIsWritten) {
 TEST_F(OutputWriterTest, ExistingPathThatCannotBeOpenedIsDeniedAccess) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("030711S2.LOG")));
     display.answers = {MessageAnswer::Yes};
-    EXPECT_FALSE(WriteOutputLog(display, output, report, {"C1000:00"}, &plenty));
+    EXPECT_FALSE(WriteOutputLog(display, output, ErrorReport(report), {"C1000:00"}, &plenty));
     EXPECT_EQ(display.messages.back().text, "Unable to open " + output.toStdString() +
                                                 ".\r\nTandemix was denied access to the file.");
     EXPECT_TRUE(QFileInfo(output).isDir());

@@ -38,7 +38,7 @@ TEST_P(PowerGoldLines, GiveTheirRecords) {
     f.state.Station.UseTRLog = false;
     f.state.Station.KeepLogNotes = c.keepLogNotes;
     f.setLines(c.lines);
-    ASSERT_TRUE(ReadPowerGoldLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadPowerGoldLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
@@ -92,7 +92,7 @@ TEST(PowerGoldReader, MergeMinuteIsColumns70And71) {
     f.setTraffic({"I", "C0730:00SPOT", "L0730RTM"});
     f.setLines({kHour07, LineBuilder().at(40, "TRAFFIC MERGE").at(70, "30")});
     f.display.recordMeterHistory = true;
-    ASSERT_TRUE(ReadPowerGoldLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadPowerGoldLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), Lines{Record("C0730:00SPOT")});
     EXPECT_EQ(f.display.meterHistory[0], (std::vector<int>{29, 100}));
 }

@@ -45,7 +45,7 @@ class HourLine : public ::testing::TestWithParam<HourCase> {};
 TEST_P(HourLine, SetsHourAndMeter) {
     const HourCase& c = GetParam();
     ReaderFixture f;
-    ReaderContext context(f.state, f.display, f.report);
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
     f.display.meters[0] = -1;
     ApplyHourLine(context, "STARTHOUR", c.field);
     EXPECT_EQ(context.state.CurrentHour, c.hour);
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, HourLine,
 
 TEST(HourLine, VoiceTrackKeywordSetsCodeAndItsAbsenceKeepsIt) {
     ReaderFixture f;
-    ReaderContext context(f.state, f.display, f.report);
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
     ApplyHourLine(context, "STARTHOUR      07  voice_track12 more", "07");
     EXPECT_TRUE(context.state.VoiceTrackHour);
     EXPECT_EQ(context.state.VoiceTrackCode, "12");
@@ -101,7 +101,7 @@ TEST_P(CartRule, ExpandsOnlyWhenAskedAndCutsToFour) {
     const ExpandCase& c = GetParam();
     ReaderFixture f;  // merge date is a Sunday
     f.state.Station.MacroConvert = c.macroConvert;
-    ReaderContext context(f.state, f.display, f.report);
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
     context.state.VoiceTrackHour = c.voiceTrackHour;
     context.state.CurrentHour = c.hour;
     context.state.VoiceTrackCode = c.code;
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CartRule, HourThatIsNotANumberIsReportedAndStops) {
     ReaderFixture f;
-    ReaderContext context(f.state, f.display, f.report);
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
     context.state.CurrentHour = "x7";
     EXPECT_EQ(context.expandCart("AB##"), std::nullopt);
     EXPECT_TRUE(f.state.CriticalError);
@@ -210,7 +210,7 @@ TEST(Builders, FunctionColumns) {
 
 TEST(Builders, VoiceTrackCart) {
     ReaderFixture f;
-    ReaderContext context(f.state, f.display, f.report);
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
     context.state.VoiceTrackCode = "07";
     const std::string line =
         LineBuilder().at(1, "CART_VT").at(9, "v##a").at(14, "0130").at(19, "VOICE BREAK").str();
@@ -232,7 +232,7 @@ TEST(Builders, Results98FailureLines) {
 TEST(ReaderContext, MergePointWithoutTrafficLogIsSkipped) {
     ReaderFixture f;
     f.state.Station.UseTRLog = false;
-    ReaderContext context(f.state, f.display, f.report);
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
     EXPECT_TRUE(context.mergePoint("15"));
     EXPECT_EQ(context.state.MergeTime, "0000");
     EXPECT_TRUE(f.display.messages.empty());
@@ -241,7 +241,7 @@ TEST(ReaderContext, MergePointWithoutTrafficLogIsSkipped) {
 TEST(ReaderContext, MeterIsHeldWithinRangeAndSetOnlyOnChange) {
     ReaderFixture f;
     f.display.recordMeterHistory = true;
-    ReaderContext context(f.state, f.display, f.report);
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
     context.setMeter(25);
     context.setMeter(25);
     context.setMeter(412);

@@ -20,7 +20,7 @@ TEST(Results98Reader, CartsPassThroughWithTheirOwnColumnsAndLineEnd) {
     ReaderFixture f;
     f.state.Station.MacroConvert = true;
     f.setElements({"C1234:56AB%^A SONG" + std::string(20, ' ') + "0325   12  4567"});
-    ASSERT_TRUE(ReadResults98Log(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     ASSERT_EQ(f.state.OutputLog.size(), 1u);
     // Type, time and body, column 67 a blank, then the element's own two trailing bytes.
     EXPECT_EQ(f.state.OutputLog[0],
@@ -37,7 +37,7 @@ TEST(Results98Reader, CommandsBecomeRecords) {
         "L0745@DW0345WINDOW",
         "L0750@VXab##0130VOICE LINER.",
     });
-    ASSERT_TRUE(ReadResults98Log(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), (Lines{
                                Record("D0715LR0500" + std::string(20, ' ') + "DESCRIPTION."),
                                Record("D0730CR07" + std::string(22, ' ') + "FUNCTION DESC16!"),
@@ -63,12 +63,12 @@ TEST(Results98Reader, HourMarksSwitchVoiceTracking) {
         "D0900LR",
         "P0900TITLE",
     });
-    ASSERT_TRUE(ReadResults98Log(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), (Lines{Record("L0800NOTE B"), Record("L0800NOTE C")}));
 
     f.state.OutputLog.clear();
     f.state.Station.KeepLogNotes = true;
-    ASSERT_TRUE(ReadResults98Log(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(),
               (Lines{Record("L0600BEFORE ANY MARK"), Record("L0700NOTE A"), Record("L0800NOTE B"),
                      Record("L0800NOTE C"), Record("L0900NOTE D")}));
@@ -79,7 +79,7 @@ TEST(Results98Reader, EveryLogNoteSetsHourAndMeter) {
     f.display.recordMeterHistory = true;
     f.state.Station.UseTRLog = false;
     f.setElements({"L0000FIRST", "L1830ANY TEXT", "L1800@XX"});
-    ASSERT_TRUE(ReadResults98Log(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.display.meterHistory[0], (std::vector<int>{0, 75, 100}));
 }
 
@@ -87,7 +87,7 @@ TEST(Results98Reader, MergePointUsesTheElementsHour) {
     ReaderFixture f;
     f.setTraffic({"I", "C0715:00SPOT", "L0715RTM"});
     f.setElements({"L0700@HM00", "L0712@TM15", "L0720@tm15"});
-    ASSERT_TRUE(ReadResults98Log(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     // The same break twice: each merge point finds the first record of its time.
     EXPECT_EQ(f.written(), (Lines{Record("C0715:00SPOT"), Record("C0715:00SPOT")}));
 }
@@ -98,7 +98,7 @@ TEST(Results98Reader, ElementsLoadedWithNulsReadAsBlanks) {
     std::string record = Record("C0100:00CART");
     record[20] = '\0';
     f.state.MusicLogArray.appendRecord(record, std::string_view("\0\0", 2));
-    ASSERT_TRUE(ReadResults98Log(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     ASSERT_EQ(f.state.OutputLog.size(), 1u);
     EXPECT_EQ(f.state.OutputLog[0].size(), 67u);
     EXPECT_EQ(f.state.OutputLog[0].find('\0'), std::string::npos);

@@ -33,7 +33,7 @@ TEST(SelectorReader, WorkedExample) {
         LineBuilder().at(1, "TRAFFIC MERGE").at(14, "15"),
     });
     f.display.recordMeterHistory = true;
-    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, ErrorReport(f.report)));
 
     const std::string c =
         "C0000:00"
@@ -62,7 +62,7 @@ TEST_P(SelectorLines, GiveTheirRecords) {
     f.state.Station.UseTRLog = false;
     f.state.Station.KeepLogNotes = c.keepLogNotes;
     f.setLines(c.lines);
-    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), test::Records(c.expected));
 }
 
@@ -135,7 +135,7 @@ TEST(SelectorReader, MergeKeywordAnywhereTakesMinuteFromColumns14And15) {
     ReaderFixture f;
     f.setTraffic({"I", "C0720:00SPOT", "L0720RTM"});
     f.setLines({kHour07, LineBuilder().at(1, "xx").at(14, "20").at(20, "traffic merge")});
-    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), Lines{Record("C0720:00SPOT")});
 }
 
@@ -147,7 +147,7 @@ TEST(SelectorReader, HourWithoutVoiceTrackKeepsTheCode) {
                 LineBuilder().at(1, "starthour").at(16, "08"),
                 LineBuilder().at(1, "&&").at(3, "C##"),
                 LineBuilder().at(1, "TRAFFIC MERGE").at(14, "15")});
-    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, f.report));
+    ASSERT_TRUE(ReadSelectorLog(f.state, f.display, ErrorReport(f.report)));
     ASSERT_EQ(f.state.OutputLog.size(), 2u);
     EXPECT_EQ(f.state.OutputLog[0].substr(8, 4), "C42 ");
     EXPECT_EQ(f.state.OutputLog[1].substr(8, 4), "AB42");

@@ -427,7 +427,7 @@ TEST(SettingsPath, FullPathResolution) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         qputenv("XDG_CONFIG_HOME", c.configHome.toUtf8());
-        const TIniEditor ini(TFileLocation::WindowsPath, c.fileName);
+        const TIniEditor ini(TFileLocation::UserConfigDirectory, c.fileName);
         EXPECT_EQ(ini.fullPath(), c.expected);
     }
     // Without XDG_CONFIG_HOME, or with a relative one, the default directory is used.
@@ -457,7 +457,7 @@ TEST(SettingsPath, ConfigurationDirectoryIsCreatedOnFirstWrite) {
     QTemporaryDir home;
     const QByteArray saved = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", home.filePath("fresh/config").toUtf8());
-    TIniEditor ini(TFileLocation::WindowsPath, kIniFileName);
+    TIniEditor ini(TFileLocation::UserConfigDirectory, kIniFileName);
     ini.WriteStr("General", "Ver", kVersion);
     EXPECT_EQ(ReadBytes(home.filePath("fresh/config/Tandemix.ini")), "[General]\r\nVer=5.7.1\r\n");
     if (saved.isEmpty()) {

@@ -144,7 +144,7 @@ TEST_F(TimeFixupTest, Scenarios) {
         ASSERT_TRUE(CreateErrorReport(display, report));
         state.OutputLog = row.input;
 
-        EXPECT_EQ(FixUpTimes(state, display, report), row.problems);
+        EXPECT_EQ(FixUpTimes(state, display, ErrorReport(report)), row.problems);
         EXPECT_EQ(state.OutputLog, row.output);
         EXPECT_EQ(Report(), row.report);
         EXPECT_EQ(state.CriticalError, row.critical);
@@ -165,7 +165,7 @@ TEST_F(TimeFixupTest, UnreadableTimesAreMarkedBadWithAWarning) {
         ASSERT_TRUE(CreateErrorReport(display, report));
         state.OutputLog = {D("1000"), C(), bad, C()};
 
-        EXPECT_TRUE(FixUpTimes(state, display, report));
+        EXPECT_TRUE(FixUpTimes(state, display, ErrorReport(report)));
         EXPECT_EQ(state.OutputLog,
                   (std::vector<std::string>{D("1000"), C("1000:01"), Bad(bad), C("1000:02")}));
         ASSERT_EQ(display.messages.size(), 1u);
@@ -182,7 +182,7 @@ TEST_F(TimeFixupTest, UnreadableTimesAreMarkedBadWithAWarning) {
 TEST_F(TimeFixupTest, FirstPassIsSavedInDebugMode) {
     state.Options.Debug = true;
     state.OutputLog = {D("1000"), P("0900"), C()};
-    FixUpTimes(state, display, report);
+    FixUpTimes(state, display, ErrorReport(report));
     EXPECT_EQ(ReadFile(dir.filePath("OutLog03.TXT")),
               D("1000") + "\r\n" + P("0900") + "\r\n" + C("0900:01") + "\r\n");
     EXPECT_EQ(state.OutputLog.back(), C("1000:01"));
@@ -198,7 +198,7 @@ TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
     for (int i = 0; i < 61; ++i) {
         state.OutputLog.push_back(C());
     }
-    EXPECT_TRUE(FixUpTimes(state, display, report));
+    EXPECT_TRUE(FixUpTimes(state, display, ErrorReport(report)));
     EXPECT_EQ(state.OutputLog[59], C("2359:59"));
     EXPECT_EQ(state.OutputLog[60], C("2359:59"));
     EXPECT_EQ(state.OutputLog[61], C("2359:59"));
@@ -219,7 +219,7 @@ TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
     for (int i = 0; i < 62; ++i) {
         state.OutputLog.push_back(C());
     }
-    EXPECT_TRUE(FixUpTimes(state, display, report));
+    EXPECT_TRUE(FixUpTimes(state, display, ErrorReport(report)));
     EXPECT_EQ(state.OutputLog[2], C("2359:01"));
     EXPECT_EQ(state.OutputLog[62], C("2359:59"));
     EXPECT_EQ(state.OutputLog[63], C("2359:59"));
@@ -249,7 +249,7 @@ TEST_F(TimeFixupTest, EachPassMovesTheMeterToOneHundred) {
     for (int i = 0; i < 200; ++i) {
         state.OutputLog.push_back(C());
     }
-    EXPECT_FALSE(FixUpTimes(state, display, report));
+    EXPECT_FALSE(FixUpTimes(state, display, ErrorReport(report)));
     const std::vector<int>& history = display.meterHistory[static_cast<int>(Meter::Inventory)];
     // 0, 1, ... 100 in each pass, each value once.
     ASSERT_EQ(history.size(), 202u);

@@ -53,7 +53,7 @@ class TrafficMergeTest : public ::testing::Test {
     }
 
     bool Merge(const std::string& time, const std::string& code = "07", bool voiceTrack = false) {
-        return MergeTrafficBreak(state, display, report, time, code, voiceTrack);
+        return MergeTrafficBreak(state, display, ErrorReport(report), time, code, voiceTrack);
     }
 
     std::string Report() const { return test::ReadBytes(report); }

@@ -69,7 +69,7 @@ TEST_F(TrafficVerificationTest, ReportsEveryCartWhoseExactKeyIsMissing) {
         "C09",
     };
 
-    EXPECT_FALSE(VerifyTraffic(state, display, report));
+    EXPECT_FALSE(VerifyTraffic(state, display, ErrorReport(report)));
 
     const std::string sep = SeparatorLine();
     EXPECT_EQ(Report(),
@@ -108,7 +108,7 @@ TEST_F(TrafficVerificationTest, AllPresentOrNoCartsAtAll) {
         Load(row.traffic);
         state.OutputLog = {Cart("C", "1000", "00", "AB12", "Spot")};
 
-        EXPECT_TRUE(VerifyTraffic(state, display, report));
+        EXPECT_TRUE(VerifyTraffic(state, display, ErrorReport(report)));
         EXPECT_EQ(Report(), kAllPresent);
         EXPECT_FALSE(state.CriticalError);
         EXPECT_EQ(display.meters[static_cast<int>(Meter::Validate)], 100);
@@ -120,7 +120,7 @@ TEST_F(TrafficVerificationTest, MeterMovesOnlyWhenThePercentageChanges) {
     for (int i = 0; i < 300; ++i) {
         state.TrafficLog.appendRecord(Rec("D1000LW01"));
     }
-    EXPECT_TRUE(VerifyTraffic(state, display, report));
+    EXPECT_TRUE(VerifyTraffic(state, display, ErrorReport(report)));
     const std::vector<int>& history = display.meterHistory[static_cast<int>(Meter::Validate)];
     ASSERT_EQ(history.size(), 101u);  // 0, 1, ... 100, each once
     for (std::size_t i = 0; i < history.size(); ++i) {

@@ -488,62 +488,63 @@ std::string GroupedCount(long long n, bool zeroAsEmpty) {
     return toAnsi(locale.toString(n));
 }
 
-void WriteReportHead(const ErrorReport& path, const QDateTime& started, const QString& stationName,
-                     QDate mergeDate, std::string_view recordCountText) {
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "Merge process started " + ReportDateTime(started));
-    AppendReportLine(path,
+void WriteReportHead(const ErrorReport& report, const QDateTime& started,
+                     const QString& stationName, QDate mergeDate,
+                     std::string_view recordCountText) {
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "Merge process started " + ReportDateTime(started));
+    AppendReportLine(report,
                      "Station: " + toAnsi(stationName) + " Log Date: " + ReportDate(mergeDate));
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, recordCountText);
-    AppendReportLine(path, "");
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "Merge Process Errors");
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, recordCountText);
+    AppendReportLine(report, "");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "Merge Process Errors");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "");
 }
 
 namespace {
 
-void WriteSimpleHeading(const ErrorReport& path, std::string_view title) {
-    AppendReportLine(path, "");
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, title);
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "");
+void WriteSimpleHeading(const ErrorReport& report, std::string_view title) {
+    AppendReportLine(report, "");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, title);
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "");
 }
 
 }  // namespace
 
-void WriteTrafficVerificationHeading(const ErrorReport& path) {
-    WriteSimpleHeading(path, "Traffic Log Verification");
+void WriteTrafficVerificationHeading(const ErrorReport& report) {
+    WriteSimpleHeading(report, "Traffic Log Verification");
 }
 
-void WriteInventoryHeading(const ErrorReport& path) {
-    AppendReportLine(path, "");
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "Validate Inventory - Carts labeled \"MISSING\" are on the log,");
-    AppendReportLine(path, "   but not in the audio inventory.");
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "");
+void WriteInventoryHeading(const ErrorReport& report) {
+    AppendReportLine(report, "");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "Validate Inventory - Carts labeled \"MISSING\" are on the log,");
+    AppendReportLine(report, "   but not in the audio inventory.");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "");
 }
 
-void WriteTimeFixupHeading(const ErrorReport& path) {
-    AppendReportLine(path, "");
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "Log Times Fixup");
-    AppendReportLine(path, "  This section contains information on records NOT written");
-    AppendReportLine(path, "  to the finished log because they would have caused the");
-    AppendReportLine(path, "  log hour to increment incorrectly - OR - records that have");
-    AppendReportLine(path, "  had their times changed to keep the log in correct sequence.");
-    AppendReportLine(path, "  Only Log Notes will have changed times, all Directives and");
-    AppendReportLine(path, "  Program Title times are kept to their as-scheduled time.");
-    AppendReportLine(path, SeparatorLine());
-    AppendReportLine(path, "");
+void WriteTimeFixupHeading(const ErrorReport& report) {
+    AppendReportLine(report, "");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "Log Times Fixup");
+    AppendReportLine(report, "  This section contains information on records NOT written");
+    AppendReportLine(report, "  to the finished log because they would have caused the");
+    AppendReportLine(report, "  log hour to increment incorrectly - OR - records that have");
+    AppendReportLine(report, "  had their times changed to keep the log in correct sequence.");
+    AppendReportLine(report, "  Only Log Notes will have changed times, all Directives and");
+    AppendReportLine(report, "  Program Title times are kept to their as-scheduled time.");
+    AppendReportLine(report, SeparatorLine());
+    AppendReportLine(report, "");
 }
 
-void WriteFileOutputHeading(const ErrorReport& path) {
-    WriteSimpleHeading(path, "File Output Status");
+void WriteFileOutputHeading(const ErrorReport& report) {
+    WriteSimpleHeading(report, "File Output Status");
 }
 
 }  // namespace tx

@@ -45,12 +45,11 @@ struct ReportWriteFailures {
 // A handle on one report file. Copies share the open file and its waiting lines, so a run
 // opens the report once and every step appends through the same handle. The file is opened on
 // the first write and closed when the last handle goes, after the waiting lines are written;
-// only an existing report is appended to (CreateErrorReport makes it). A handle made from a
-// path on the spot (the implicit conversion) opens, appends and closes for that one call.
+// only an existing report is appended to (CreateErrorReport makes it).
 class ErrorReport {
   public:
     ErrorReport() = default;
-    ErrorReport(const QString& path);  // NOLINT(google-explicit-constructor): paths convert
+    explicit ErrorReport(const QString& path);
 
     const QString& path() const;
     // Appends text + CR LF. A failure does not stop the run: the line is lost and counted

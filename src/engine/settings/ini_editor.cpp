@@ -54,7 +54,7 @@ void TIniEditor::setFileLocation(TFileLocation location) {
         case TFileLocation::ApplicationPath:
             prefix_ = applicationDirectory();
             break;
-        case TFileLocation::WindowsPath:
+        case TFileLocation::UserConfigDirectory:
             prefix_ = configurationDirectory();
             break;
         case TFileLocation::PathInFileName:

@@ -11,7 +11,9 @@
 
 namespace tx {
 
-enum class TFileLocation { ApplicationPath = 0, WindowsPath = 1, PathInFileName = 2 };
+// Where a settings file name without a folder is looked for: beside the program, in the user's
+// configuration directory ($XDG_CONFIG_HOME, else ~/.config), or nowhere (the name is a path).
+enum class TFileLocation { ApplicationPath = 0, UserConfigDirectory = 1, PathInFileName = 2 };
 
 class TIniEditor {
   public:

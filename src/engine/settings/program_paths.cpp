@@ -35,7 +35,7 @@ void LocateSettingsFile(TIniEditor& ini, bool lan, const QString& overrideFile) 
         ini.setFileName(QFileInfo(overrideFile).absoluteFilePath());
         return;
     }
-    ini.setFileLocation(lan ? TFileLocation::ApplicationPath : TFileLocation::WindowsPath);
+    ini.setFileLocation(lan ? TFileLocation::ApplicationPath : TFileLocation::UserConfigDirectory);
     ini.setFileName(kIniFileName);
 }
 

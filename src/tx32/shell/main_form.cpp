@@ -461,7 +461,7 @@ void TMainForm::OpenMergedLog() {
         return;
     }
     MergedLogRequest request;
-    request.outputLogPath = state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
+    request.outputLogPath = runner_->lastOutputLogPath();
     request.stationName = state_.Station.StationName;
     request.mergeDate = state_.MergeDate;
     request.useInventoryTimes = state_.Station.ChkInv;

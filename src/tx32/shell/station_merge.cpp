@@ -61,6 +61,9 @@ bool StationMergeRunner::runExclusive(const std::function<MergeOutcome()>& merge
 
     lastOutcome_ = MergeOutcome{};
     lastOutcome_ = merge();
+    if (!lastOutcome_.outputLogPath.isEmpty()) {
+        lastOutputLogPath_ = lastOutcome_.outputLogPath;
+    }
     return true;
 }
 

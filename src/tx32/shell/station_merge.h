@@ -28,6 +28,10 @@ class StationMergeRunner : public QObject {
     MergeResult lastResult() const { return lastOutcome_.result; }
     // What the last merge did (the output log and report it wrote).
     const MergeOutcome& lastOutcome() const { return lastOutcome_; }
+    // The output log of the latest merge that got as far as knowing its day (written or not):
+    // what "View Merged Log" opens. A merge cancelled in the date dialog or stopped by its
+    // settings leaves it as it was. Empty before the first such merge.
+    const QString& lastOutputLogPath() const { return lastOutputLogPath_; }
 
     // Runs the whole merge for the station with these call letters. Refused (false) while
     // another merge runs.
@@ -52,6 +56,7 @@ class StationMergeRunner : public QObject {
     MergeDatePicker picker_;
     bool running_ = false;
     MergeOutcome lastOutcome_;
+    QString lastOutputLogPath_;
 };
 
 }  // namespace tx
