@@ -422,6 +422,9 @@ class TestMainForm : public QObject {
         QCOMPARE(form.state().Station.StationName, calls);
         QCOMPARE(form.state().MergeDate, QDate(2011, 3, 7));
         QCOMPARE(MergeInfoText(form.state()), info);
+        // View Merged Log still opens the log that merge wrote.
+        QCOMPARE(form.mergeRunner().lastOutputLogPath(),
+                 station.outputDir(calls) + QStringLiteral("030711S2.LOG"));
 
         form.display().clearChecks();  // as the start of every run does
         QStringList captions;
