@@ -5,6 +5,7 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QMutex>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSignalSpy>
@@ -42,7 +43,8 @@ struct FakeSource {
     QAtomicInt reads;
 
     StationStatusSource source() {
-        return [this](const StationConfig& station, QDate first, int count) {
+        return [this](const StationConfig& station, QDate first, int count,
+                      const std::shared_ptr<FolderListings>&) {
             reads.fetchAndAddOrdered(1);
             if (station.StationName == QStringLiteral("SLOW")) {
                 slowReads.fetchAndAddOrdered(1);
@@ -228,6 +230,46 @@ class TestBoard : public QObject {
         QCOMPARE(window.model().columnCount(), BoardWindow::kMaxDaysAhead + 1);
         QTRY_COMPARE(window.model().pendingStations(), 0);
         QCOMPARE(window.model().stateAt(0, 1), BoardState::Merged);
+    }
+
+    // The stations of one refresh share its folder listings: the demo stations' one traffic
+    // folder is listed once for all of them, however many days lack their traffic log. The
+    // next refresh lists anew and finds a traffic log copied in lower case meanwhile.
+    void aRefreshListsASharedFolderOnce() {
+        test::SampleStation sample;
+        const TIniEditor ini(TFileLocation::PathInFileName, sample.iniPath());
+        const QList<BoardStation> stations = ReadBoardStations(ini);
+        QMutex mutex;
+        QList<std::shared_ptr<FolderListings>> used;
+        BoardModel model;
+        model.setStatusSource([&](const StationConfig& station, QDate first, int count,
+                                  const std::shared_ptr<FolderListings>& listings) {
+            {
+                const QMutexLocker lock(&mutex);
+                if (!used.contains(listings)) {
+                    used << listings;
+                }
+            }
+            return ReadStationDays(station, first, count, listings);
+        });
+        model.setDays(QDate(2011, 3, 6), 8);
+        model.setStations(stations);
+        QTRY_COMPARE(model.pendingStations(), 0);
+        QCOMPARE(used.size(), 1);
+        // The traffic folder and each station's music folder (its music log of most days is
+        // missing too); the output logs are looked for by their exact names only.
+        QCOMPARE(used.front()->foldersRead(), 1 + stations.size());
+        QCOMPARE(model.stateAt(0, 1), BoardState::Ready);
+        QVERIFY(!model.statusAt(0, 2)->traffic.exists);
+
+        const QString traffic = stations.front().config.TrafficPath;
+        QVERIFY(QFile::copy(traffic + "030711S1.LOG", traffic + "030811s1.log"));
+        model.refresh();
+        QTRY_COMPARE(model.pendingStations(), 0);
+        QCOMPARE(used.size(), 2);
+        for (int row = 0; row < stations.size(); ++row) {
+            QCOMPARE(model.statusAt(row, 2)->traffic.path, traffic + "030811s1.log");
+        }
     }
 
   private:
