@@ -265,11 +265,9 @@ void BoardWindow::mergeCells(const QList<QPair<int, int>>& cells) {
     updateButtons();
     while (!waiting_.isEmpty()) {
         const auto [calls, date] = waiting_.takeFirst();
-        model_->setMergingHere(calls, date);
-        updateSummary();
+        mergeStarting(calls, date);
         const bool ran = merger_(calls, date);
-        model_->setMergingHere(QString(), QDate());
-        model_->refresh();
+        mergeEnded();
         if (!ran) {
             waiting_.clear();  // another merge runs: the operator starts these again later
         }
@@ -277,6 +275,20 @@ void BoardWindow::mergeCells(const QList<QPair<int, int>>& cells) {
     merging_ = false;
     updateButtons();
     updateSummary();
+}
+
+void BoardWindow::mergeStarting(const QString& callLetters, QDate date) {
+    model_->setMergingHere(callLetters, date);
+    updateSummary();
+}
+
+void BoardWindow::mergeEnded() {
+    model_->setMergingHere(QString(), QDate());
+    if (isVisible()) {
+        refresh();
+    } else {
+        updateSummary();
+    }
 }
 
 void BoardWindow::updateButtons() {
