@@ -60,6 +60,10 @@ class BoardWindow : public QWidget {
     // board is shown.
     void mergeEnded();
 
+    // The first size of the window: wide enough for the call letters and today and
+    // kDefaultDaysAhead days whole, their cells narrowed where the screen is narrower.
+    QSize defaultSize() const;
+
   public slots:
     // Reads every station's days again (the files changed, a merge ended).
     void refresh();
@@ -70,6 +74,13 @@ class BoardWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // The parts of the default size: the width of all but the day columns, a day column's
+    // width, the window manager's frame and the screen's area for windows.
+    int widthAroundDays() const;
+    int defaultDayWidth() const;
+    QSize frameAround() const;
+    QRect screenArea() const;
+    void fitDefaultSize();
     void watchFolders();
     void updateSummary();
     void updateButtons();
@@ -88,6 +99,7 @@ class BoardWindow : public QWidget {
     QDate fixedToday_;
     QList<QPair<QString, QDate>> waiting_;
     bool merging_ = false;
+    bool shownOnce_ = false;
 };
 
 }  // namespace tx

@@ -5,8 +5,10 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QHeaderView>
 #include <QMutex>
 #include <QPushButton>
+#include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -230,6 +232,30 @@ class TestBoard : public QObject {
         QCOMPARE(window.model().columnCount(), BoardWindow::kMaxDaysAhead + 1);
         QTRY_COMPARE(window.model().pendingStations(), 0);
         QCOMPARE(window.model().stateAt(0, 1), BoardState::Merged);
+    }
+
+    // The window opens wide enough for today and the default days ahead whole, and no wider
+    // than its screen (the cells narrower on a narrow screen).
+    void defaultWidthShowsEveryDefaultDay() {
+        BoardWindow window;
+        window.model().setStatusSource(source_->source());
+        window.setToday(QDate(2026, 12, 14));
+        window.setStations({Station("WAAA"), Station("KBBB-FM")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.model().pendingStations(), 0);
+        QHeaderView* days = window.view()->horizontalHeader();
+        const int last = BoardWindow::kDefaultDaysAhead;
+        QCOMPARE(days->count(), last + 1);
+        QVERIFY(days->sectionViewportPosition(0) >= 0);
+        QVERIFY2(days->sectionViewportPosition(last) + days->sectionSize(last) <=
+                     window.view()->viewport()->width(),
+                 "the last day is cut off");
+        QVERIFY(window.width() <= window.screen()->availableGeometry().width());
+        QCOMPARE(window.size(), window.defaultSize());
+        // The call letters are whole.
+        QVERIFY(window.view()->verticalHeader()->width() >=
+                window.view()->verticalHeader()->fontMetrics().horizontalAdvance("KBBB-FM"));
     }
 
     // The stations of one refresh share its folder listings: the demo stations' one traffic
