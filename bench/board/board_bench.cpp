@@ -4,6 +4,9 @@
 //   fill the board (from asking to the last row in)            <= 100 ms
 //   the same with every station's traffic logs of the board's days missing (each traffic folder
 //   is then listed once, to look for the names in other letter case)
+//   the same with the 16 stations' traffic logs in one folder (16 x ten years of files, each
+//   station under its own source station number), the board's days missing: the folder is
+//   listed once per fill for all the stations
 // Each figure is the best of several fills; the days' statuses are read on the board's worker
 // threads, as in the window.
 #include <QApplication>
@@ -74,6 +77,29 @@ QList<BoardStation> MakeStations(const QString& root, QDate today, bool create) 
     return stations;
 }
 
+// The stations with one traffic folder for them all, each traffic log named for its station;
+// the folder holds ten years of every station's traffic logs up to the day before today.
+QList<BoardStation> ShareTrafficFolder(QList<BoardStation> stations, const QString& root,
+                                       QDate today, bool create) {
+    const QString folder = root + QStringLiteral("/shared-traffic/");
+    if (create) {
+        QDir().mkpath(folder);
+    }
+    for (int s = 0; s < stations.size(); ++s) {
+        StationConfig& c = stations[s].config;
+        c.TrafficPath = folder;
+        c.SourceStn = QString::number(s + 1);
+        if (create) {
+            RunState names;
+            names.Station = c;
+            for (QDate d = today.addYears(-kYears); d < today; d = d.addDays(1)) {
+                Touch(folder + names.TrafficLogName(d));
+            }
+        }
+    }
+    return stations;
+}
+
 double FillMs(BoardModel& model, const QList<BoardStation>& stations, QDate today) {
     double best = 1e30;
     for (int run = 0; run < 7; ++run) {
@@ -121,6 +147,8 @@ int main(int argc, char** argv) {
     QElapsedTimer made;
     made.start();
     const QList<BoardStation> stations = MakeStations(dir, today, create);
+    const bool createShared = !QDir(dir + QStringLiteral("/shared-traffic")).exists();
+    const QList<BoardStation> sharing = ShareTrafficFolder(stations, dir, today, createShared);
     if (create) {
         std::printf("made %d stations x 3 folders of %d years of daily files in %.1f s (%s)\n",
                     kStations, kYears, made.nsecsElapsed() / 1e9, qPrintable(dir));
@@ -155,5 +183,11 @@ int main(int argc, char** argv) {
                           station.config.TrafficPath + names.TrafficLogName(today.addDays(d)));
         }
     }
+
+    const double shared = FillMs(model, sharing, today);
+    std::printf(
+        "fill with one traffic folder for all, logs missing: %7.1f ms  goal <= 100 ms  "
+        "(%.2f x goal)\n",
+        shared, shared / 100.0);
     return 0;
 }

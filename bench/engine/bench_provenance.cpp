@@ -1,7 +1,8 @@
 // The cost of recording where every output record came from: whole station merges with and
 // without provenance, for one day and for a day of ~1,000,000 music lines. Prints the time
 // ratio (best of several runs, in this process) and the peak memory ratio (each merge alone in
-// a child process). The goal is at most 1.2 for both.
+// a child process). The goal is at most 1.2 for both. B/record: the bytes the provenance holds
+// per output record (its facts; the texts are made when asked for).
 //
 //   bench_provenance [work-directory]
 
@@ -27,6 +28,9 @@ namespace {
 
 const QDate kDay(2011, 3, 1);
 
+// The provenance's bytes per output record in the last merge that recorded it.
+double gBytesPerRecord = 0;
+
 // One merge of the station's day; nanoseconds, or -1 when it did not write its log.
 qint64 Merge(const QString& iniPath, bool withProvenance) {
     tx::TIniEditor ini(tx::TFileLocation::PathInFileName, iniPath);
@@ -40,7 +44,12 @@ qint64 Merge(const QString& iniPath, bool withProvenance) {
     timer.start();
     const tx::MergeOutcome outcome =
         tx::PrepareStationMerge(state, ini, QStringLiteral("BENCH"), kDay);
-    return outcome.outputWritten ? timer.nsecsElapsed() : -1;
+    const qint64 elapsed = timer.nsecsElapsed();
+    if (withProvenance && provenance.size() > 0) {
+        gBytesPerRecord =
+            static_cast<double>(provenance.bytes()) / static_cast<double>(provenance.size());
+    }
+    return outcome.outputWritten ? elapsed : -1;
 }
 
 long PeakKilobytes() {
@@ -87,8 +96,8 @@ int main(int argc, char** argv) {
         {"1 day", {6, 4, 4}, 15},
         {"1,000,000 music lines", {694, 60, 4}, 3},
     };
-    std::printf("%-24s %11s %10s %10s %8s %10s %10s %8s\n", "provenance", "music lines", "plain ms",
-                "with ms", "ratio", "plain MB", "with MB", "ratio");
+    std::printf("%-24s %11s %10s %10s %8s %10s %10s %8s %9s\n", "provenance", "music lines",
+                "plain ms", "with ms", "ratio", "plain MB", "with MB", "ratio", "B/record");
     for (const Scenario& s : scenarios) {
         const QString root = base + QLatin1Char('/') + QString::number(s.shape.songsPerBreak);
         const tx::bench::SyntheticStation station =
@@ -110,9 +119,11 @@ int main(int argc, char** argv) {
         const long plainPeak = ChildPeak(station.iniPath, false);
         const long withPeak = ChildPeak(station.iniPath, true);
         std::printf(
-            "%-24s %11zu %10.2f %10.2f %8.2f %10.1f %10.1f %8.2f\n", s.name, station.musicLines,
-            plainMs, withMs, withMs / plainMs, plainPeak / 1024.0, withPeak / 1024.0,
-            plainPeak > 0 ? static_cast<double>(withPeak) / static_cast<double>(plainPeak) : 0.0);
+            "%-24s %11zu %10.2f %10.2f %8.2f %10.1f %10.1f %8.2f %9.1f\n", s.name,
+            station.musicLines, plainMs, withMs, withMs / plainMs, plainPeak / 1024.0,
+            withPeak / 1024.0,
+            plainPeak > 0 ? static_cast<double>(withPeak) / static_cast<double>(plainPeak) : 0.0,
+            gBytesPerRecord);
     }
     return 0;
 }

@@ -78,13 +78,13 @@ std::string StatusTable(const std::vector<StationDayStatus>& rows) {
 }
 
 DayStatusFinder StatusFinderFor(const TIniEditor& ini, const QStringList& stationList,
-                                const QString& calls) {
+                                const QString& calls, std::shared_ptr<FolderListings> listings) {
     StationConfig station;
     const int number = FindStation(stationList, calls);
     ReadStationConfig(ini, number, station);
     station.StationNumber = number;
     station.StationName = calls;
-    return DayStatusFinder(station);
+    return DayStatusFinder(station, std::move(listings));
 }
 
 bool CollectStatus(const TIniEditor& ini, const QString& stationSpec, QDate first, QDate last,
@@ -97,8 +97,10 @@ bool CollectStatus(const TIniEditor& ini, const QString& stationSpec, QDate firs
     rows.clear();
     rows.reserve(static_cast<std::size_t>(stations->size()) *
                  static_cast<std::size_t>(first.daysTo(last) + 1));
+    // Stations often share their music or traffic folder: each is listed once for them all.
+    const auto listings = std::make_shared<FolderListings>();
     for (const QString& calls : *stations) {
-        DayStatusFinder finder = StatusFinderFor(ini, stationList, calls);
+        DayStatusFinder finder = StatusFinderFor(ini, stationList, calls, listings);
         const StationConfig& station = finder.station();
         if (station.MusicSystem < Selector || station.MusicSystem > Results98) {
             error = QStringLiteral("the music scheduling system of %1 is not set or not known")

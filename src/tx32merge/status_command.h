@@ -40,8 +40,9 @@ bool CollectStatus(const TIniEditor& ini, const QString& stationSpec, QDate firs
                    std::vector<StationDayStatus>& rows, QString& error);
 
 // The status finder of a configured station, by call letters (the station's settings read as
-// a merge reads them).
+// a merge reads them); listings: shared with other stations' finders, or null for its own.
 DayStatusFinder StatusFinderFor(const TIniEditor& ini, const QStringList& stationList,
-                                const QString& calls);
+                                const QString& calls,
+                                std::shared_ptr<FolderListings> listings = nullptr);
 
 }  // namespace tx

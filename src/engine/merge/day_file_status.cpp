@@ -1,6 +1,5 @@
 #include "day_file_status.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "merge/run_state.h"
@@ -29,32 +28,18 @@ QString DayFileState::name() const {
     return QFileInfo(path).fileName();
 }
 
-DayStatusFinder::DayStatusFinder(const StationConfig& station) : station_(station) {}
-
-const DayStatusFinder::Listing& DayStatusFinder::listing(const QString& folder) {
-    auto found = listings_.find(folder);
-    if (found != listings_.end()) {
-        return found->second;
-    }
-    Listing entries;
-    const QDir dir(folder.isEmpty() ? QStringLiteral(".") : folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
-    entries.exact.reserve(names.size());
-    entries.byUpper.reserve(names.size());
-    for (const QString& name : names) {
-        entries.exact.insert(name);
-        entries.byUpper.insert(name.toUpper(), name);
-    }
-    ++foldersListed_;
-    return listings_.emplace(folder, std::move(entries)).first->second;
-}
+DayStatusFinder::DayStatusFinder(const StationConfig& station,
+                                 std::shared_ptr<FolderListings> listings)
+    : station_(station),
+      listings_(listings ? std::move(listings) : std::make_shared<FolderListings>()) {}
 
 void DayStatusFinder::listFolders() {
-    listing(station_.MusicPath);
+    listings_->names(station_.MusicPath);
     if (station_.UseTRLog) {
-        listing(station_.TrafficPath);
+        listings_->names(station_.TrafficPath);
     }
-    listing(station_.OutputDirectory);
+    listings_->names(station_.OutputDirectory);
+    fromListings_ = true;
 }
 
 void DayStatusFinder::find(DayFileState& file, const QString& folder, const QString& name,
@@ -62,35 +47,37 @@ void DayStatusFinder::find(DayFileState& file, const QString& folder, const QStr
     file.used = true;
     file.path = folder + name;
     file.exists = false;
-    const auto listed = listings_.find(folder);
-    if (listed != listings_.end()) {
-        if (listed->second.exact.contains(name)) {
-            file.exists = true;
+    QString onDisk;  // the name found, when found in a listing
+    if (fromListings_) {
+        const FolderNames& names = listings_->names(folder);
+        if (names.contains(name)) {
+            onDisk = name;
         } else if (anyCase) {
-            const auto other = listed->second.byUpper.constFind(name.toUpper());
-            if (other != listed->second.byUpper.constEnd()) {
-                file.path = folder + other.value();
-                file.exists = true;
+            onDisk = names.matchIgnoringCase(name);
+        }
+    } else {
+        // The name as written is tested first, as the merge does, and the folder is listed only
+        // for a name in other letter case. Whether another lookup listed the folder already
+        // changes nothing here, so finders sharing listings find what each would alone.
+        const QFileInfo exact(file.path);
+        if (anyCase ? exact.isFile() : exact.exists()) {
+            file.exists = true;
+            if (withTime) {
+                file.modified = exact.lastModified();
             }
+            return;
         }
-        if (file.exists && withTime) {
-            file.modified = QFileInfo(file.path).lastModified();
+        if (anyCase) {
+            onDisk = listings_->names(folder).matchIgnoringCase(name);
         }
+    }
+    if (onDisk.isEmpty()) {
         return;
     }
-    // Not listed: the name as written is tested first, as the merge does, and the folder is
-    // listed only for a name in other letter case.
-    const QFileInfo exact(file.path);
-    if (anyCase ? exact.isFile() : exact.exists()) {
-        file.exists = true;
-        if (withTime) {
-            file.modified = exact.lastModified();
-        }
-        return;
-    }
-    if (anyCase) {
-        listing(folder);
-        find(file, folder, name, anyCase, withTime);  // now from the listing
+    file.path = folder + onDisk;
+    file.exists = true;
+    if (withTime) {
+        file.modified = QFileInfo(file.path).lastModified();
     }
 }
 

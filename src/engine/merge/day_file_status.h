@@ -7,11 +7,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <map>
+#include <memory>
 
+#include "merge/folder_names.h"
 #include "settings/station_config.h"
 
 namespace tx {
@@ -71,17 +71,21 @@ struct DayStatus {
 };
 
 // Finds the day files of one station by the rules the merge uses: the music and traffic logs
-// by name ignoring letter case (the exact name first), the output log and the inventory by
-// their exact names. A folder is listed at most once per finder, and only when a name is not
-// there as it is written, so a few days in folders holding years of files cost a few file
-// tests each. The calendar of the date dialog lists its folders first (listFolders) and then
-// marks a month from the listings alone.
+// by name ignoring letter case (the exact name first, FolderNames' rule for the others), the
+// output log and the inventory by their exact names. A folder is listed only when a name is not
+// there as it is written, and at most once per listings object: a finder's own, or one shared
+// with other finders (the board's stations in one refresh, on several threads), so a few days
+// in folders holding years of files cost a few file tests each. The calendar of the date dialog
+// lists its folders first (listFolders) and then marks a month from the listings alone.
 class DayStatusFinder {
   public:
-    explicit DayStatusFinder(const StationConfig& station);
+    // listings: shared with other finders for as long as their lookups may reuse a folder's
+    // names; null for the finder's own.
+    explicit DayStatusFinder(const StationConfig& station,
+                             std::shared_ptr<FolderListings> listings = nullptr);
 
     // Lists the music, traffic and output folders now (each once, however many of them are the
-    // same); later lookups then test no file.
+    // same); later lookups then test no file (but for the times of the files found).
     void listFolders();
 
     enum class Detail {
@@ -90,25 +94,21 @@ class DayStatusFinder {
     };
     DayStatus day(QDate date, Detail detail);
 
-    int foldersListed() const { return foldersListed_; }
+    // How many folders the listings read, this finder's and any other's sharing them.
+    int foldersListed() const { return listings_->foldersRead(); }
     const StationConfig& station() const { return station_; }
 
   private:
-    struct Listing {
-        QSet<QString> exact;
-        QHash<QString, QString> byUpper;  // upper-case name -> the name on disk
-    };
-    const Listing& listing(const QString& folder);
     void find(DayFileState& file, const QString& folder, const QString& name, bool anyCase,
               bool withTime);
 
     StationConfig station_;
-    std::map<QString, Listing> listings_;  // node-based: references stay valid
+    std::shared_ptr<FolderListings> listings_;
+    bool fromListings_ = false;  // listFolders() was called
     bool inventoryLooked_ = false;
     DayFileState inventory_;
     bool lockLooked_ = false;
     QString lockHolder_;
-    int foldersListed_ = 0;
 };
 
 // What the calendar marks for one day.

@@ -88,13 +88,19 @@ QString FindDayFile(const QString& directory, const QString& name) {
     }
     // Exports copied from Windows shares often differ in letter case.
     const QDir dir(directory.isEmpty() ? QStringLiteral(".") : directory);
+    // Of several names in other case, the first in code-unit order (the listing's own order
+    // leaves names equal ignoring case in no set order); FolderNames follows the same rule.
     const QStringList entries = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    QString found;
     for (const QString& entry : entries) {
-        if (entry.compare(name, Qt::CaseInsensitive) == 0) {
-            return directory + entry;
+        if (entry == name) {
+            return exact;  // a link that leads nowhere, listed under the very name
+        }
+        if (entry.compare(name, Qt::CaseInsensitive) == 0 && (found.isEmpty() || entry < found)) {
+            found = entry;
         }
     }
-    return exact;
+    return found.isEmpty() ? exact : directory + found;
 }
 
 }  // namespace tx

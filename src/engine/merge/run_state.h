@@ -78,7 +78,9 @@ QString LongDateStamp(QDate date);
 long DayNumber(QDate date);
 
 // directory + name when that file exists; otherwise the file of the directory whose name
-// matches name ignoring case, if any; otherwise directory + name.
+// matches name ignoring case, if any (of several, the first in code-unit order); otherwise
+// directory + name. Reads the directory for each call; FolderListings (folder_names.h) keeps
+// listings for many lookups by the same rule.
 QString FindDayFile(const QString& directory, const QString& name);
 
 }  // namespace tx

@@ -200,8 +200,9 @@ QStringList WatchedPaths(const StationConfig& station) {
     return paths;
 }
 
-std::vector<DayStatus> ReadStationDays(const StationConfig& station, QDate first, int count) {
-    DayStatusFinder finder(station);
+std::vector<DayStatus> ReadStationDays(const StationConfig& station, QDate first, int count,
+                                       const std::shared_ptr<FolderListings>& listings) {
+    DayStatusFinder finder(station, listings);
     std::vector<DayStatus> days;
     days.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {

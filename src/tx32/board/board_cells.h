@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "merge/day_file_status.h"
@@ -53,11 +54,16 @@ QList<BoardStation> ReadBoardStations(const TIniEditor& ini);
 QStringList WatchedPaths(const StationConfig& station);
 
 // Looks at the disk for days first .. first + count - 1 of a station. Called on a worker
-// thread: it must not touch widgets or shared state.
+// thread: it must not touch widgets or shared state other than the listings, which every
+// station of one refresh shares (a folder of years of files is listed once, whichever stations
+// and days look in it).
 using StationStatusSource =
-    std::function<std::vector<DayStatus>(const StationConfig& station, QDate first, int count)>;
+    std::function<std::vector<DayStatus>(const StationConfig& station, QDate first, int count,
+                                         const std::shared_ptr<FolderListings>& listings)>;
 
-// The engine's status of the days, with times, stale sources and the station lock.
-std::vector<DayStatus> ReadStationDays(const StationConfig& station, QDate first, int count);
+// The engine's status of the days, with times, stale sources and the station lock; without
+// shared listings, the station's own.
+std::vector<DayStatus> ReadStationDays(const StationConfig& station, QDate first, int count,
+                                       const std::shared_ptr<FolderListings>& listings = {});
 
 }  // namespace tx

@@ -63,6 +63,8 @@ void BoardModel::refresh() {
         }
         return;
     }
+    // Files may have come and gone since the last refresh: its listings are not used again.
+    listings_ = std::make_shared<FolderListings>();
     for (int row = 0; row < stations_.size(); ++row) {
         read(row);
     }
@@ -85,8 +87,12 @@ void BoardModel::read(int row) {
     const int generation = generation_;
     const StationStatusSource source = source_;
     const std::shared_ptr<Relay> relay = relay_;
+    if (!listings_) {
+        listings_ = std::make_shared<FolderListings>();
+    }
+    const std::shared_ptr<FolderListings> listings = listings_;
     pool_->start([=] {
-        std::vector<DayStatus> days = source(config, first, count);
+        std::vector<DayStatus> days = source(config, first, count, listings);
         const QMutexLocker lock(&relay->mutex);
         if (relay->model != nullptr) {
             BoardModel* model = relay->model;
@@ -116,6 +122,7 @@ void BoardModel::deliver(int row, int generation, QDate first, std::vector<DaySt
         return;
     }
     if (pendingStations() == 0) {
+        listings_.reset();
         emit filled();
     }
 }

@@ -78,6 +78,9 @@ class BoardModel : public QAbstractTableModel {
     QDate first_;
     int count_ = 0;
     int generation_ = 0;
+    // The folder listings of the last refresh, shared by its stations' reads (and a station's
+    // read again); dropped when every station has answered.
+    std::shared_ptr<FolderListings> listings_;
     QString mergingCalls_;
     QDate mergingDate_;
     StationStatusSource source_;

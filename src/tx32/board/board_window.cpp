@@ -7,9 +7,12 @@
 #include <QItemSelectionModel>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -24,6 +27,38 @@ namespace {
 
 constexpr int kSettleMs = 500;
 constexpr int kPollMs = 60 * 1000;
+constexpr int kDefaultHeight = 480;
+// Room left for the window manager's frame, until the window has one to measure.
+constexpr int kAssumedFrameWidth = 8;
+constexpr int kAssumedFrameHeight = 34;
+constexpr int kCellPadding = 12;
+
+// The width a day column needs for its heading and for the cells of the usual states (a cell
+// missing several sources, or with several changed, is cut short; its tooltip tells all).
+int NaturalDayWidth(const QFontMetrics& metrics, const QFontMetrics& headerMetrics) {
+    int widest = 0;
+    const QDate week(2026, 9, 28);  // Monday; a two-digit day
+    for (int d = 0; d < 7; ++d) {
+        const QDate day = week.addDays(d);
+        widest =
+            std::max(widest, headerMetrics.horizontalAdvance(
+                                 QLocale::system().dayName(day.dayOfWeek(), QLocale::ShortFormat) +
+                                 QLatin1Char(' ') +
+                                 QLocale::system().toString(day, QStringLiteral("d MMM"))));
+    }
+    DayStatus missing;
+    missing.music.used = missing.music.exists = true;
+    missing.traffic.used = true;
+    DayStatus stale = missing;
+    stale.traffic.exists = true;
+    stale.changedSources << QStringLiteral("traffic log");
+    for (const QString& text :
+         {CellText(BoardState::Missing, missing), CellText(BoardState::Stale, stale),
+          CellText(BoardState::Merged, stale), CellText(BoardState::MergingNow, stale)}) {
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    }
+    return widest + kCellPadding;
+}
 
 class SelectionFrameDelegate : public QStyledItemDelegate {
   public:
@@ -73,7 +108,6 @@ BoardWindow::BoardWindow(QWidget* parent)
       poll_(new QTimer(this)) {
     setObjectName(QStringLiteral("WeekAheadBoard"));
     setWindowTitle(QStringLiteral("Week-Ahead Board"));
-    resize(900, 480);
 
     view_->setObjectName(QStringLiteral("BoardTable"));
     view_->setModel(model_);
@@ -81,7 +115,6 @@ BoardWindow::BoardWindow(QWidget* parent)
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
-    view_->horizontalHeader()->setDefaultSectionSize(108);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -166,6 +199,50 @@ BoardWindow::BoardWindow(QWidget* parent)
 
     model_->setDays(today(), daysAhead_->value() + 1);
     updateButtons();
+    fitDefaultSize();
+}
+
+int BoardWindow::widthAroundDays() const {
+    // The call letters: those shown, and at least four wide letters.
+    QHeaderView* rows = view_->verticalHeader();
+    const int callLetters =
+        std::max(rows->sizeHint().width(),
+                 rows->fontMetrics().horizontalAdvance(QStringLiteral("WWWW")) + kCellPadding);
+    const QMargins margins = layout()->contentsMargins();
+    // A vertical scroll bar is allowed for, as many stations bring one.
+    return margins.left() + margins.right() + 2 * view_->frameWidth() + callLetters +
+           view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+}
+
+QSize BoardWindow::frameAround() const {
+    if (isVisible() && frameGeometry().size() != size()) {
+        return frameGeometry().size() - size();
+    }
+    return {kAssumedFrameWidth, kAssumedFrameHeight};
+}
+
+QRect BoardWindow::screenArea() const {
+    const QScreen* shownOn = screen();
+    return shownOn != nullptr ? shownOn->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+}
+
+int BoardWindow::defaultDayWidth() const {
+    const int days = kDefaultDaysAhead + 1;
+    const int natural =
+        NaturalDayWidth(view_->fontMetrics(), view_->horizontalHeader()->fontMetrics());
+    const int room = screenArea().width() - frameAround().width() - widthAroundDays();
+    return std::max(1, std::min(natural, room / days));
+}
+
+QSize BoardWindow::defaultSize() const {
+    const int days = kDefaultDaysAhead + 1;
+    return {widthAroundDays() + days * defaultDayWidth(),
+            std::min(kDefaultHeight, screenArea().height() - frameAround().height())};
+}
+
+void BoardWindow::fitDefaultSize() {
+    view_->horizontalHeader()->setDefaultSectionSize(defaultDayWidth());
+    resize(defaultSize());
 }
 
 QDate BoardWindow::today() const {
@@ -179,6 +256,9 @@ void BoardWindow::setToday(QDate today) {
 
 void BoardWindow::setStations(const QList<BoardStation>& stations) {
     model_->setStations(stations);
+    if (!shownOnce_) {
+        fitDefaultSize();  // for these stations' call letters
+    }
     watchFolders();
     updateSummary();
 }
@@ -224,6 +304,10 @@ void BoardWindow::refresh() {
 }
 
 void BoardWindow::showEvent(QShowEvent* event) {
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        fitDefaultSize();  // on the screen it opens on
+    }
     QWidget::showEvent(event);
     poll_->start();
     refresh();
@@ -265,11 +349,9 @@ void BoardWindow::mergeCells(const QList<QPair<int, int>>& cells) {
     updateButtons();
     while (!waiting_.isEmpty()) {
         const auto [calls, date] = waiting_.takeFirst();
-        model_->setMergingHere(calls, date);
-        updateSummary();
+        mergeStarting(calls, date);
         const bool ran = merger_(calls, date);
-        model_->setMergingHere(QString(), QDate());
-        model_->refresh();
+        mergeEnded();
         if (!ran) {
             waiting_.clear();  // another merge runs: the operator starts these again later
         }
@@ -277,6 +359,20 @@ void BoardWindow::mergeCells(const QList<QPair<int, int>>& cells) {
     merging_ = false;
     updateButtons();
     updateSummary();
+}
+
+void BoardWindow::mergeStarting(const QString& callLetters, QDate date) {
+    model_->setMergingHere(callLetters, date);
+    updateSummary();
+}
+
+void BoardWindow::mergeEnded() {
+    model_->setMergingHere(QString(), QDate());
+    if (isVisible()) {
+        refresh();
+    } else {
+        updateSummary();
+    }
 }
 
 void BoardWindow::updateButtons() {

@@ -4,7 +4,8 @@
 // another, each through the merger the main window gives (the File menu's station merge with the
 // date already chosen). The board reads the days again when a file in a station's folders
 // changes, every minute for folders the watcher cannot follow (network shares), and after every
-// merge.
+// merge. A merge's cell shows "being merged" from the moment its day is chosen, whether the
+// board or the File menu started it (the main window tells the board of the latter).
 
 #include <QDate>
 #include <QList>
@@ -52,6 +53,17 @@ class BoardWindow : public QWidget {
     // Merges these cells (row, column) one after another, after any already waiting.
     void mergeCells(const QList<QPair<int, int>>& cells);
 
+    // A merge of a station's day begins, the board's own or one from the File menu: its cell
+    // shows "being merged" at once, before the station's lock is seen on a refresh.
+    void mergeStarting(const QString& callLetters, QDate date);
+    // The merge begun last ended: the cell shows again what the folders say, read anew when the
+    // board is shown.
+    void mergeEnded();
+
+    // The first size of the window: wide enough for the call letters and today and
+    // kDefaultDaysAhead days whole, their cells narrowed where the screen is narrower.
+    QSize defaultSize() const;
+
   public slots:
     // Reads every station's days again (the files changed, a merge ended).
     void refresh();
@@ -62,6 +74,13 @@ class BoardWindow : public QWidget {
     void hideEvent(QHideEvent* event) override;
 
   private:
+    // The parts of the default size: the width of all but the day columns, a day column's
+    // width, the window manager's frame and the screen's area for windows.
+    int widthAroundDays() const;
+    int defaultDayWidth() const;
+    QSize frameAround() const;
+    QRect screenArea() const;
+    void fitDefaultSize();
     void watchFolders();
     void updateSummary();
     void updateButtons();
@@ -80,6 +99,7 @@ class BoardWindow : public QWidget {
     QDate fixedToday_;
     QList<QPair<QString, QDate>> waiting_;
     bool merging_ = false;
+    bool shownOnce_ = false;
 };
 
 }  // namespace tx

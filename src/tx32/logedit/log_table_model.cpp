@@ -102,12 +102,12 @@ void LogTableModel::setSourceColumnShown(bool shown) {
     }
 }
 
-const RecordSource* LogTableModel::sourceOfRow(int row) const {
+std::optional<RecordSource> LogTableModel::sourceOfRow(int row) const {
     const std::size_t element = elementOfRow(row);
-    if (sources_ == nullptr || element >= sources_->records.size()) {
-        return nullptr;
+    if (sources_ == nullptr || element >= sources_->count()) {
+        return std::nullopt;
     }
-    return &sources_->records[element];
+    return sources_->at(element);
 }
 
 QVariant LogTableModel::data(const QModelIndex& index, int role) const {
@@ -115,12 +115,15 @@ QVariant LogTableModel::data(const QModelIndex& index, int role) const {
         return {};
     }
     if (role == Qt::ToolTipRole) {
-        const RecordSource* source = sourceOfRow(index.row());
-        return source != nullptr ? QVariant(RecordSourceTip(*source)) : QVariant();
+        const std::optional<RecordSource> source = sourceOfRow(index.row());
+        return source ? QVariant(RecordSourceTip(*source)) : QVariant();
     }
     if (index.column() == kSourceColumn) {
-        const RecordSource* source = sourceOfRow(index.row());
-        if (role != Qt::DisplayRole || source == nullptr) {
+        if (role != Qt::DisplayRole) {
+            return {};
+        }
+        const std::optional<RecordSource> source = sourceOfRow(index.row());
+        if (!source) {
             return {};
         }
         return source->changes == QStringLiteral("-")

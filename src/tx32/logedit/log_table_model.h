@@ -10,6 +10,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "record_sources.h"
 #include "records/inventory.h"
@@ -65,7 +66,7 @@ class LogTableModel : public QAbstractTableModel {
     };
     const RowCache& rowAt(int row) const;
 
-    const RecordSource* sourceOfRow(int row) const;
+    std::optional<RecordSource> sourceOfRow(int row) const;
 
     LogTableData data_;
     std::shared_ptr<const LogSources> sources_;

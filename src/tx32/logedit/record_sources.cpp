@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 
 #include "merge/provenance.h"
 #include "records/ansi_text.h"
@@ -20,57 +21,12 @@ bool IsCart(std::string_view record) {
     return !record.empty() && (record[0] == 'C' || record[0] == 'c');
 }
 
-QString SourceText(const MergeProvenance& p, std::size_t i, const QString& music,
-                   const QString& traffic) {
-    const QString line = QString::number(p.source(i) + 1);
-    switch (p.origin(i)) {
-        case MergeProvenance::Origin::Unknown:
-            return QStringLiteral("-");
-        case MergeProvenance::Origin::Header:
-            return QStringLiteral("header");
-        case MergeProvenance::Origin::MusicLine:
-            return QStringLiteral("music log ") + music + QStringLiteral(", line ") + line;
-        case MergeProvenance::Origin::ReaderInserted:
-            return QStringLiteral("inserted by the reader for music log ") + music +
-                   QStringLiteral(", line ") + line;
-        case MergeProvenance::Origin::TrafficRecord:
-            return QStringLiteral("traffic log ") + traffic + QStringLiteral(", record ") + line;
-        case MergeProvenance::Origin::TrafficMacro:
-            return QStringLiteral("traffic log ") + traffic + QStringLiteral(", record ") + line +
-                   QStringLiteral(", cart macro ") + Trimmed(p.trafficCart(p.source(i))) +
-                   QStringLiteral(" expanded");
-    }
-    return QStringLiteral("-");
-}
-
-QString ChangesText(const MergeProvenance& p, std::size_t i, std::string_view record) {
-    QStringList changes;
-    const std::string_view before = p.timeBeforeFixUp(i);
-    const std::size_t width = IsCart(record) ? 7 : 4;
-    if (!before.empty() && record.size() > 1) {
-        const QString old = Trimmed(before.substr(0, width));
-        const QString now = Trimmed(record.substr(1, width));
-        if (old != now) {
-            changes << QStringLiteral("time ") + old + QStringLiteral(" -> ") + now;
-        }
-    }
-    if (p.held(i)) {
-        changes << QStringLiteral("time held at 23:59:59");
-    }
-    const std::uint8_t inventory = p.inventoryFlags(i);
-    if ((inventory & MergeProvenance::DescriptionFromInventory) != 0) {
-        changes << QStringLiteral("description from the inventory");
-    }
-    if ((inventory & MergeProvenance::LengthFromInventory) != 0) {
-        changes << QStringLiteral("length from the inventory");
-    }
-    if ((inventory & MergeProvenance::NotInInventory) != 0) {
-        changes << QStringLiteral("not in the inventory");
-    }
-    if ((inventory & MergeProvenance::OutOfDate) != 0) {
-        changes << QStringLiteral("out of date in the inventory");
-    }
-    return changes.isEmpty() ? QStringLiteral("-") : changes.join(QStringLiteral("; "));
+// Copies up to capacity characters of text into a fixed field; returns how many.
+template <std::size_t N>
+std::uint8_t Keep(char (&field)[N], std::string_view text) {
+    const std::size_t n = std::min(N, text.size());
+    std::copy_n(text.data(), n, field);
+    return static_cast<std::uint8_t>(n);
 }
 
 }  // namespace
@@ -90,22 +46,102 @@ std::shared_ptr<const LogSources> CollectLogSources(const QString& path,
     const QFileInfo info(path);
     sources->size = info.size();
     sources->modified = info.lastModified();
-    const QString music =
+    sources->music_ =
         provenance.musicFile().isEmpty() ? musicName : QFileInfo(provenance.musicFile()).fileName();
-    const QString traffic = provenance.trafficFile().isEmpty()
-                                ? trafficName
-                                : QFileInfo(provenance.trafficFile()).fileName();
+    sources->traffic_ = provenance.trafficFile().isEmpty()
+                            ? trafficName
+                            : QFileInfo(provenance.trafficFile()).fileName();
     const std::size_t count = std::min(outputLog.size(), provenance.size());
-    sources->records.reserve(count);
+    std::size_t written = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        written += IsMarkedBad(outputLog[i]) ? 0 : 1;
+    }
+    sources->records_.reserve(written);
     for (std::size_t i = 0; i < count; ++i) {
         const std::string_view record = outputLog[i];
         if (IsMarkedBad(record)) {
             continue;  // not written
         }
-        sources->records.push_back(
-            {SourceText(provenance, i, music, traffic), ChangesText(provenance, i, record)});
+        LogSources::Record r;
+        r.source = static_cast<std::uint32_t>(provenance.source(i));
+        r.origin = static_cast<std::uint8_t>(provenance.origin(i));
+        r.inventory = provenance.inventoryFlags(i);
+        r.held = provenance.held(i);
+        const std::string_view before = provenance.timeBeforeFixUp(i);
+        r.fixedUp = !before.empty();
+        r.timeWidth = IsCart(record) ? 7 : 4;
+        r.beforeLength = Keep(r.before, before.substr(0, r.timeWidth));
+        if (record.size() > 1) {
+            r.nowLength = Keep(r.now, record.substr(1, r.timeWidth));
+        }
+        if (provenance.origin(i) == MergeProvenance::Origin::TrafficMacro) {
+            r.macroLength = Keep(r.macro, provenance.trafficCart(provenance.source(i)));
+        }
+        sources->records_.push_back(r);
     }
     return sources;
+}
+
+RecordSource LogSources::at(std::size_t element) const {
+    const Record& r = records_[element];
+    RecordSource texts;
+    const QString line = QString::number(static_cast<std::size_t>(r.source) + 1);
+    switch (static_cast<MergeProvenance::Origin>(r.origin)) {
+        case MergeProvenance::Origin::Unknown:
+            texts.source = QStringLiteral("-");
+            break;
+        case MergeProvenance::Origin::Header:
+            texts.source = QStringLiteral("header");
+            break;
+        case MergeProvenance::Origin::MusicLine:
+            texts.source = QStringLiteral("music log ") + music_ + QStringLiteral(", line ") + line;
+            break;
+        case MergeProvenance::Origin::ReaderInserted:
+            texts.source = QStringLiteral("inserted by the reader for music log ") + music_ +
+                           QStringLiteral(", line ") + line;
+            break;
+        case MergeProvenance::Origin::TrafficRecord:
+            texts.source =
+                QStringLiteral("traffic log ") + traffic_ + QStringLiteral(", record ") + line;
+            break;
+        case MergeProvenance::Origin::TrafficMacro:
+            texts.source = QStringLiteral("traffic log ") + traffic_ + QStringLiteral(", record ") +
+                           line + QStringLiteral(", cart macro ") +
+                           Trimmed(std::string_view(r.macro, r.macroLength)) +
+                           QStringLiteral(" expanded");
+            break;
+    }
+
+    QStringList changes;
+    if (r.fixedUp && r.nowLength > 0) {
+        const QString old = Trimmed(std::string_view(r.before, r.beforeLength));
+        const QString now = Trimmed(std::string_view(r.now, r.nowLength));
+        if (old != now) {
+            changes << QStringLiteral("time ") + old + QStringLiteral(" -> ") + now;
+        }
+    }
+    if (r.held) {
+        changes << QStringLiteral("time held at 23:59:59");
+    }
+    if ((r.inventory & MergeProvenance::DescriptionFromInventory) != 0) {
+        changes << QStringLiteral("description from the inventory");
+    }
+    if ((r.inventory & MergeProvenance::LengthFromInventory) != 0) {
+        changes << QStringLiteral("length from the inventory");
+    }
+    if ((r.inventory & MergeProvenance::NotInInventory) != 0) {
+        changes << QStringLiteral("not in the inventory");
+    }
+    if ((r.inventory & MergeProvenance::OutOfDate) != 0) {
+        changes << QStringLiteral("out of date in the inventory");
+    }
+    texts.changes = changes.isEmpty() ? QStringLiteral("-") : changes.join(QStringLiteral("; "));
+    return texts;
+}
+
+std::size_t LogSources::bytes() const {
+    return sizeof(LogSources) + records_.capacity() * sizeof(Record) +
+           static_cast<std::size_t>(music_.capacity() + traffic_.capacity()) * sizeof(QChar);
 }
 
 QString RecordSourceTip(const RecordSource& source) {

@@ -226,6 +226,13 @@ void TMainForm::connectCommands() {
 
     connect(runner_, &StationMergeRunner::mergeStarted, this, &TMainForm::onMergeStarted);
     connect(runner_, &StationMergeRunner::mergeFinished, this, &TMainForm::onMergeFinished);
+    // The board shows a File menu merge as it shows its own, from the moment its day is chosen.
+    connect(runner_, &StationMergeRunner::dayChosen, this,
+            [this](const QString& callLetters, QDate date) {
+                if (board_ && !board_->merging()) {
+                    board_->mergeStarting(callLetters, date);
+                }
+            });
 }
 
 void TMainForm::startUp(const ShellContext& context) {
@@ -409,8 +416,8 @@ void TMainForm::onMergeFinished() {
         }
     }
     // A merge from the File menu changes the board too; the board's own merges refresh it.
-    if (board_ && board_->isVisible() && !board_->merging()) {
-        board_->refresh();
+    if (board_ && !board_->merging()) {
+        board_->mergeEnded();
     }
 }
 

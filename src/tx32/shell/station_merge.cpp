@@ -15,6 +15,16 @@ QDate StationMergeRunner::pickWithDialog(const RunState& state, const QString& c
     return dialog.exec() == QDialog::Accepted ? dialog.mergeDate() : QDate();
 }
 
+MergeDatePicker StationMergeRunner::announcing(const QString& callLetters, MergeDatePicker pick) {
+    return [this, callLetters, pick = std::move(pick)](const RunState& state) {
+        const QDate date = pick(state);
+        if (date.isValid()) {
+            emit dayChosen(callLetters, date);
+        }
+        return date;
+    };
+}
+
 bool StationMergeRunner::start(const QString& callLetters) {
     return runExclusive([&] {
         const MergeDatePicker pick = picker_ ? picker_ : [&](const RunState& state) {
@@ -24,7 +34,8 @@ bool StationMergeRunner::start(const QString& callLetters) {
         // Info, View Source Logs, the current station's report), not a station without a day.
         const StationConfig lastStation = state_.Station;
         const QDate lastDate = state_.MergeDate;
-        const MergeOutcome outcome = PrepareStationMerge(state_, ini_, callLetters, pick);
+        const MergeOutcome outcome =
+            PrepareStationMerge(state_, ini_, callLetters, announcing(callLetters, pick));
         if (outcome.result == MergeResult::Stopped && !state_.MergeDate.isValid()) {
             state_.Station = lastStation;
             state_.MergeDate = lastDate;
@@ -35,8 +46,9 @@ bool StationMergeRunner::start(const QString& callLetters) {
 
 bool StationMergeRunner::start(const QString& callLetters, QDate date) {
     return runExclusive([&] {
-        return PrepareStationMerge(state_, ini_, callLetters,
-                                   [date](const RunState& /*state*/) { return date; });
+        return PrepareStationMerge(
+            state_, ini_, callLetters,
+            announcing(callLetters, [date](const RunState& /*state*/) { return date; }));
     });
 }
 

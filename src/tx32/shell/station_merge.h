@@ -45,10 +45,14 @@ class StationMergeRunner : public QObject {
 
   signals:
     void mergeStarted();
+    // The day of the merge is chosen (in the date dialog, or given) and its merge goes on.
+    void dayChosen(const QString& callLetters, QDate date);
     void mergeFinished(tx::MergeResult result);
 
   private:
     QDate pickWithDialog(const RunState& state, const QString& callLetters);
+    // The picker that tells of the day it picks.
+    MergeDatePicker announcing(const QString& callLetters, MergeDatePicker pick);
 
     RunState& state_;
     TIniEditor& ini_;

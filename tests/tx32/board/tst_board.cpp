@@ -5,7 +5,10 @@
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileSystemWatcher>
+#include <QHeaderView>
+#include <QMutex>
 #include <QPushButton>
+#include <QScreen>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -42,7 +45,8 @@ struct FakeSource {
     QAtomicInt reads;
 
     StationStatusSource source() {
-        return [this](const StationConfig& station, QDate first, int count) {
+        return [this](const StationConfig& station, QDate first, int count,
+                      const std::shared_ptr<FolderListings>&) {
             reads.fetchAndAddOrdered(1);
             if (station.StationName == QStringLiteral("SLOW")) {
                 slowReads.fetchAndAddOrdered(1);
@@ -228,6 +232,70 @@ class TestBoard : public QObject {
         QCOMPARE(window.model().columnCount(), BoardWindow::kMaxDaysAhead + 1);
         QTRY_COMPARE(window.model().pendingStations(), 0);
         QCOMPARE(window.model().stateAt(0, 1), BoardState::Merged);
+    }
+
+    // The window opens wide enough for today and the default days ahead whole, and no wider
+    // than its screen (the cells narrower on a narrow screen).
+    void defaultWidthShowsEveryDefaultDay() {
+        BoardWindow window;
+        window.model().setStatusSource(source_->source());
+        window.setToday(QDate(2026, 12, 14));
+        window.setStations({Station("WAAA"), Station("KBBB-FM")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.model().pendingStations(), 0);
+        QHeaderView* days = window.view()->horizontalHeader();
+        const int last = BoardWindow::kDefaultDaysAhead;
+        QCOMPARE(days->count(), last + 1);
+        QVERIFY(days->sectionViewportPosition(0) >= 0);
+        QVERIFY2(days->sectionViewportPosition(last) + days->sectionSize(last) <=
+                     window.view()->viewport()->width(),
+                 "the last day is cut off");
+        QVERIFY(window.width() <= window.screen()->availableGeometry().width());
+        QCOMPARE(window.size(), window.defaultSize());
+        // The call letters are whole.
+        QVERIFY(window.view()->verticalHeader()->width() >=
+                window.view()->verticalHeader()->fontMetrics().horizontalAdvance("KBBB-FM"));
+    }
+
+    // The stations of one refresh share its folder listings: the demo stations' one traffic
+    // folder is listed once for all of them, however many days lack their traffic log. The
+    // next refresh lists anew and finds a traffic log copied in lower case meanwhile.
+    void aRefreshListsASharedFolderOnce() {
+        test::SampleStation sample;
+        const TIniEditor ini(TFileLocation::PathInFileName, sample.iniPath());
+        const QList<BoardStation> stations = ReadBoardStations(ini);
+        QMutex mutex;
+        QList<std::shared_ptr<FolderListings>> used;
+        BoardModel model;
+        model.setStatusSource([&](const StationConfig& station, QDate first, int count,
+                                  const std::shared_ptr<FolderListings>& listings) {
+            {
+                const QMutexLocker lock(&mutex);
+                if (!used.contains(listings)) {
+                    used << listings;
+                }
+            }
+            return ReadStationDays(station, first, count, listings);
+        });
+        model.setDays(QDate(2011, 3, 6), 8);
+        model.setStations(stations);
+        QTRY_COMPARE(model.pendingStations(), 0);
+        QCOMPARE(used.size(), 1);
+        // The traffic folder and each station's music folder (its music log of most days is
+        // missing too); the output logs are looked for by their exact names only.
+        QCOMPARE(used.front()->foldersRead(), 1 + stations.size());
+        QCOMPARE(model.stateAt(0, 1), BoardState::Ready);
+        QVERIFY(!model.statusAt(0, 2)->traffic.exists);
+
+        const QString traffic = stations.front().config.TrafficPath;
+        QVERIFY(QFile::copy(traffic + "030711S1.LOG", traffic + "030811s1.log"));
+        model.refresh();
+        QTRY_COMPARE(model.pendingStations(), 0);
+        QCOMPARE(used.size(), 2);
+        for (int row = 0; row < stations.size(); ++row) {
+            QCOMPARE(model.statusAt(row, 2)->traffic.path, traffic + "030811s1.log");
+        }
     }
 
   private:

@@ -2,8 +2,10 @@
 // merges go through the station merge of the File menu (questions, check list, meters, the
 // station lock) with the board's day and no date dialog, and the board follows them.
 #include <QAction>
+#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
@@ -82,14 +84,36 @@ class TestBoardMerges : public QObject {
         QTRY_COMPARE(board->model().pendingStations(), 0);
         QCOMPARE(board->model().stateAt(0, 2), BoardState::Missing);
 
-        // A merge from the File menu refreshes the board as well.
+        // A merge from the File menu shows on the board as the board's own do: its cell is
+        // "being merged" from the moment the day is chosen (seen here at the merge's question,
+        // before any refresh), and refreshed when it ends.
+        board->watcher()->blockSignals(true);  // no refresh for the files written here
         QVERIFY(QFile::remove(station.outputDir("WSEL") + "030711S2.LOG"));
         board->model().refresh();
         QTRY_COMPARE(board->model().stateAt(0, 1), BoardState::Ready);
+        QTRY_COMPARE(board->model().pendingStations(), 0);
+        test::WriteBytes(station.outputDir("WSEL") + "030711S2.MOD", "mod");
+        QList<BoardState> statesAtQuestion;
+        int readsAtQuestion = -1;
+        QSignalSpy filled(&board->model(), &BoardModel::filled);
+        form.display().setMessagePresenter(
+            [&](MessageKind kind, const QString& text, MessageButtons buttons) {
+                shell.messages.push_back({kind, text, buttons});
+                statesAtQuestion << board->model().stateAt(0, 1) << board->model().stateAt(1, 1);
+                readsAtQuestion = static_cast<int>(filled.size());
+                return buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::Yes;
+            });
         shell.mergeDate = QDate(2011, 3, 7);
         form.menus().stations[0]->trigger();
         QCOMPARE(form.mergeRunner().lastResult(), MergeResult::Written);
+        QCOMPARE(statesAtQuestion, QList<BoardState>({BoardState::MergingNow, BoardState::Ready}));
+        QCOMPARE(readsAtQuestion, 0);
         QTRY_COMPARE(board->model().stateAt(0, 1), BoardState::Merged);
+
+        // A merge cancelled in the date dialog marks no cell.
+        shell.mergeDate = QDate();
+        form.menus().stations[1]->trigger();
+        QCOMPARE(board->model().stateAt(1, 1), BoardState::Ready);
         shell.close();
     }
 };

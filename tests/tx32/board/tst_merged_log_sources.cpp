@@ -47,6 +47,27 @@ class TestMergedLogSources : public QObject {
         }
         QVERIFY(music);
         QVERIFY(traffic);
+        // The texts are made from the facts kept per record when a row asks for them.
+        const struct {
+            int row;
+            const char* tip;
+        } rows[] = {
+            {0, "Source: music log 030711.ASC, line 2\nChanges: -"},
+            {1,
+             "Source: music log 030711.ASC, line 3\nChanges: time 0000:00 -> 0000:01; "
+             "description from the inventory; length from the inventory"},
+            {9,
+             "Source: traffic log 030711S1.LOG, record 2, cart macro P%^1 expanded\nChanges: "
+             "time 0015:00 -> 0000:09; description from the inventory; length from the "
+             "inventory"},
+            {10,
+             "Source: traffic log 030711S1.LOG, record 3\nChanges: time 0015:30 -> 0000:10; "
+             "description from the inventory; length from the inventory"},
+        };
+        for (const auto& r : rows) {
+            QCOMPARE(model.data(model.index(r.row, 0), Qt::ToolTipRole).toString(),
+                     QString::fromLatin1(r.tip));
+        }
 
         QAction* column = edit->sourceColumnAction();
         QVERIFY(column->isEnabled());
