@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -24,6 +26,10 @@ namespace {
 
 constexpr int kSettleMs = 500;
 constexpr int kPollMs = 60 * 1000;
+// The design width of a day's column; a column grows to its widest cell.
+constexpr int kDayColumnWidth = 108;
+// Room left on the screen for the window manager's borders.
+constexpr int kFrameAllowance = 16;
 
 class SelectionFrameDelegate : public QStyledItemDelegate {
   public:
@@ -81,7 +87,7 @@ BoardWindow::BoardWindow(QWidget* parent)
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view_->setWordWrap(false);
-    view_->horizontalHeader()->setDefaultSectionSize(108);
+    view_->horizontalHeader()->setDefaultSectionSize(kDayColumnWidth);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -158,6 +164,16 @@ BoardWindow::BoardWindow(QWidget* parent)
             &BoardWindow::updateButtons);
     connect(model_, &QAbstractItemModel::dataChanged, this, &BoardWindow::updateSummary);
     connect(model_, &BoardModel::filled, this, &BoardWindow::updateSummary);
+    // The columns follow their cells; the window is widened for them once for each number of
+    // days shown, so a size the operator chose afterwards stays.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { fitColumns(false); });
+    connect(model_, &BoardModel::filled, this, [this] {
+        const bool grow = isVisible() && fittedDays_ != model_->columnCount();
+        fitColumns(grow);
+        if (grow) {
+            fittedDays_ = model_->columnCount();
+        }
+    });
 
     auto* help = new QAction(this);
     help->setShortcut(QKeySequence::HelpContents);
@@ -227,6 +243,29 @@ void BoardWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     poll_->start();
     refresh();
+}
+
+void BoardWindow::fitColumns(bool growWindow) {
+    // Every cell's text whole: a column is as wide as its widest cell or its heading.
+    int columns = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        view_->resizeColumnToContents(c);
+        view_->setColumnWidth(c, std::max(kDayColumnWidth, view_->columnWidth(c)));
+        columns += view_->columnWidth(c);
+    }
+    if (!growWindow) {
+        return;
+    }
+    // The window shows every day where the screen has room for it.
+    const QMargins margins = layout()->contentsMargins();
+    const int needed = margins.left() + margins.right() + 2 * view_->frameWidth() +
+                       view_->verticalHeader()->sizeHint().width() + columns +
+                       view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view_);
+    const QScreen* on = screen();
+    const int room = on != nullptr ? on->availableGeometry().width() - kFrameAllowance : needed;
+    if (width() < needed) {
+        resize(std::min(needed, room), height());
+    }
 }
 
 void BoardWindow::hideEvent(QHideEvent* event) {

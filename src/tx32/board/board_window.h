@@ -63,6 +63,9 @@ class BoardWindow : public QWidget {
 
   private:
     void watchFolders();
+    // Sizes the day columns for their cells; with growWindow, widens the window to show them.
+    void fitColumns(bool growWindow);
+    int fittedDays_ = 0;  // the number of days the window was last widened for
     void updateSummary();
     void updateButtons();
     QDate today() const;
