@@ -265,6 +265,14 @@ void BoardWindow::fitColumns(bool growWindow) {
     const int room = on != nullptr ? on->availableGeometry().width() - kFrameAllowance : needed;
     if (width() < needed) {
         resize(std::min(needed, room), height());
+        // A window that grew past the screen's right edge moves back onto the screen.
+        if (on != nullptr) {
+            const QRect area = on->availableGeometry();
+            const int overhang = frameGeometry().right() - area.right();
+            if (overhang > 0) {
+                move(std::max(area.left(), x() - overhang), y());
+            }
+        }
     }
 }
 

@@ -333,6 +333,14 @@ void TLEMainForm::applyMinimumSize() {
     // as the screen allows.
     if (width() < minimumWidth()) {
         resize(minimumWidth(), height());
+        // A shown window that grew past the screen's right edge moves back onto the screen.
+        if (isVisible() && screen() != nullptr) {
+            const QRect area = screen()->availableGeometry();
+            const int overhang = frameGeometry().right() - area.right();
+            if (overhang > 0) {
+                move(std::max(area.left(), x() - overhang), y());
+            }
+        }
     }
 }
 
