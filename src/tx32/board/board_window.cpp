@@ -191,6 +191,17 @@ BoardWindow::BoardWindow(QWidget* parent)
             &BoardWindow::updateButtons);
     connect(model_, &QAbstractItemModel::dataChanged, this, &BoardWindow::updateSummary);
     connect(model_, &BoardModel::filled, this, &BoardWindow::updateSummary);
+    // A column grows to its widest cell, so no state is cut short; the window is widened for
+    // the columns once for each number of days shown, so a size the operator chose afterwards
+    // stays.
+    connect(model_, &QAbstractItemModel::dataChanged, this, [this] { fitColumns(false); });
+    connect(model_, &BoardModel::filled, this, [this] {
+        const bool grow = isVisible() && fittedDays_ != model_->columnCount();
+        fitColumns(grow);
+        if (grow) {
+            fittedDays_ = model_->columnCount();
+        }
+    });
 
     auto* help = new QAction(this);
     help->setShortcut(QKeySequence::HelpContents);
@@ -238,6 +249,30 @@ QSize BoardWindow::defaultSize() const {
     const int days = kDefaultDaysAhead + 1;
     return {widthAroundDays() + days * defaultDayWidth(),
             std::min(kDefaultHeight, screenArea().height() - frameAround().height())};
+}
+
+void BoardWindow::fitColumns(bool growWindow) {
+    const int designed = view_->horizontalHeader()->defaultSectionSize();
+    int columns = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        view_->resizeColumnToContents(c);
+        view_->setColumnWidth(c, std::max(designed, view_->columnWidth(c)));
+        columns += view_->columnWidth(c);
+    }
+    if (!growWindow) {
+        return;
+    }
+    // The window shows every day where the screen has room for them, and stays on the screen.
+    const QRect area = screenArea();
+    const int needed = widthAroundDays() + columns;
+    const int room = area.width() - frameAround().width();
+    if (width() < needed) {
+        resize(std::min(needed, room), height());
+        const int overhang = frameGeometry().right() - area.right();
+        if (overhang > 0) {
+            move(std::max(area.left(), x() - overhang), y());
+        }
+    }
 }
 
 void BoardWindow::fitDefaultSize() {

@@ -82,6 +82,9 @@ class BoardWindow : public QWidget {
     QRect screenArea() const;
     void fitDefaultSize();
     void watchFolders();
+    // Sizes the day columns for their cells; with growWindow, widens the window to show them.
+    void fitColumns(bool growWindow);
+    int fittedDays_ = 0;  // the number of days the window was last widened for
     void updateSummary();
     void updateButtons();
     QDate today() const;

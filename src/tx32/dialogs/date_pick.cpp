@@ -36,6 +36,8 @@ const QStringList kQuickHelpLines = {
     QStringLiteral("months."),
     QStringLiteral("[Ctrl-PgUp], [Ctrl-PgDn] keys "),
     QStringLiteral("change years."),
+    QStringLiteral("[Ctrl-N] key: Next day to "),
+    QStringLiteral("merge."),
     QStringLiteral("The date displayed in the label "),
     QStringLiteral("below the calendar is the "),
     QStringLiteral("merge "),

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -33,6 +34,11 @@ constexpr int kLeftPanelWidth = 75;
 constexpr int kBottomPanelHeight = 34;
 constexpr int kWindowWidth = 640;
 constexpr int kWindowHeight = 480;
+// Room left on the screen for the window manager's title bar and borders.
+constexpr int kFrameAllowanceWidth = 16;
+constexpr int kFrameAllowanceHeight = 40;
+// The fewest table rows the window keeps in view.
+constexpr int kMinimumVisibleRows = 5;
 
 const char kHourListHint[] = "Double-click an hour total to go to hour";
 
@@ -50,6 +56,11 @@ class LogTableView : public QTableView {
   public:
     using QTableView::QTableView;
 
+    // The width a column's cells (the rows the view samples) and its heading ask for.
+    int contentWidth(int column) const {
+        return std::max(sizeHintForColumn(column), horizontalHeader()->sectionSizeHint(column));
+    }
+
   protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -58,6 +69,37 @@ class LogTableView : public QTableView {
             return;
         }
         QTableView::keyPressEvent(event);
+    }
+
+    // The table scrolls by whole rows, and the top row is always whole: at the end of the log
+    // the view keeps the row at the scroll position at the top (the last row fits below it)
+    // instead of lining the last row up with the bottom edge and cutting the top one.
+    void scrollContentsBy(int dx, int dy) override {
+        QTableView::scrollContentsBy(dx, dy);
+        if (dy != 0) {
+            alignTopRow();
+        }
+    }
+
+    // A new size of the view sets the scroll range and the offset again.
+    void updateGeometries() override {
+        QTableView::updateGeometries();
+        alignTopRow();
+    }
+
+  private:
+    void alignTopRow() {
+        QHeaderView* rows = verticalHeader();
+        if (rows->count() == 0) {
+            return;
+        }
+        const int top =
+            rows->logicalIndex(std::min(verticalScrollBar()->value(), rows->count() - 1));
+        const int wanted = rows->sectionPosition(top);
+        if (rows->offset() != wanted) {
+            rows->setOffset(wanted);
+            viewport()->update();
+        }
     }
 };
 
@@ -84,7 +126,12 @@ TLEMainForm::TLEMainForm(MergeDisplay& display, QWidget* parent)
         hourTotalLines_ << QString();
     }
 
-    resize(std::max(kWindowWidth, sizeHint().width()), kWindowHeight);
+    // Wide enough for every column and tall enough for the 24 hour totals, where the screen
+    // has the room; never smaller than the design size.
+    const QSize room = screenRoom();
+    resize(std::min(std::max(kWindowWidth, widthForAllColumns()), room.width()),
+           std::min(std::max(kWindowHeight, heightForAllHours()), room.height()));
+    applyMinimumSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame(QPoint(), size());
         frame.moveCenter(screen->availableGeometry().center());
@@ -128,6 +175,7 @@ void TLEMainForm::buildMenus() {
         if (model_->sourceColumnShown()) {
             table_->resizeColumnToContents(LogTableModel::kSourceColumn);
         }
+        applyMinimumSize();
     });
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -145,6 +193,7 @@ void TLEMainForm::buildPanels() {
     const QFontMetrics metrics(font());
 
     QFrame* top = Panel("TopPanel", central);
+    topPanel_ = top;
     auto* hourTotalLabel = new QLabel(QStringLiteral("Hour Totals"), top);
     hourTotalLabel->setObjectName(QStringLiteral("HourTotalLabel"));
     logInfoLabel_ = new QLabel(top);
@@ -198,6 +247,7 @@ void TLEMainForm::buildPanels() {
     table_->horizontalHeader()->setHighlightSections(false);
     table_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     fitColumnWidths();
     auto* centerLayout = new QVBoxLayout(center);
     centerLayout->setContentsMargins(0, 0, 0, 0);
@@ -206,6 +256,7 @@ void TLEMainForm::buildPanels() {
     outer->addLayout(middle, 1);
 
     QFrame* bottom = Panel("BottomPanel", central);
+    bottomPanel_ = bottom;
     statusLabel_ = new QLabel(bottom);
     statusLabel_->setObjectName(QStringLiteral("StatusLabel"));
     auto* bottomLayout = new QHBoxLayout(bottom);
@@ -241,6 +292,68 @@ void TLEMainForm::fitColumnWidths() {
                            std::max(table_->columnWidth(ColDescription), description));
 }
 
+QSize TLEMainForm::screenRoom() const {
+    // The window manager's frame around the window is not known before the window is shown;
+    // room is left for a title bar and thin borders.
+    const QScreen* on = isVisible() ? screen() : QGuiApplication::primaryScreen();
+    const QRect area = on != nullptr ? on->availableGeometry() : QRect(0, 0, 1024, 768);
+    return area.size() - QSize(kFrameAllowanceWidth, kFrameAllowanceHeight);
+}
+
+int TLEMainForm::widthForAllColumns() const {
+    int columns = 0;
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (!table_->isColumnHidden(c)) {
+            columns += table_->columnWidth(c);
+        }
+    }
+    const int scrollBar = table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_);
+    return leftPanel_->minimumWidth() + columns + 2 * table_->frameWidth() + scrollBar;
+}
+
+int TLEMainForm::heightForAllHours() const {
+    const int rows = hourList_->sizeHintForRow(0) > 0 ? hourList_->sizeHintForRow(0)
+                                                      : hourList_->fontMetrics().height() + 4;
+    return menuBar()->sizeHint().height() + topPanel_->minimumHeight() +
+           bottomPanel_->minimumHeight() + kHoursPerDay * rows + 2 * hourList_->frameWidth();
+}
+
+void TLEMainForm::applyMinimumSize() {
+    // Every column whole, and the header with a few rows under the panels, as far as the
+    // screen has room for them.
+    const QSize room = screenRoom();
+    const int rows = table_->horizontalHeader()->sizeHint().height() +
+                     kMinimumVisibleRows * table_->verticalHeader()->defaultSectionSize() +
+                     table_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, table_) +
+                     2 * table_->frameWidth();
+    const int smallest = menuBar()->sizeHint().height() + topPanel_->minimumHeight() +
+                         bottomPanel_->minimumHeight() + rows;
+    setMinimumSize(std::min(widthForAllColumns(), room.width()), std::min(smallest, room.height()));
+    // A window narrower than its columns (a column was widened for its content) grows, as far
+    // as the screen allows.
+    if (width() < minimumWidth()) {
+        resize(minimumWidth(), height());
+        // A shown window that grew past the screen's right edge moves back onto the screen.
+        if (isVisible() && screen() != nullptr) {
+            const QRect area = screen()->availableGeometry();
+            const int overhang = frameGeometry().right() - area.right();
+            if (overhang > 0) {
+                move(std::max(area.left(), x() - overhang), y());
+            }
+        }
+    }
+}
+
+void TLEMainForm::fitColumnsToContent() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        if (!table_->isColumnHidden(c)) {
+            const int content = static_cast<const LogTableView*>(table_)->contentWidth(c);
+            table_->setColumnWidth(c, std::max(table_->columnWidth(c), content));
+        }
+    }
+    applyMinimumSize();
+}
+
 void TLEMainForm::setInventory(const InventoryArray& inventory) {
     inventory_ = inventory;
     SortInventory(inventory_);
@@ -267,6 +380,7 @@ bool TLEMainForm::LoadLog(const QString& path) {
     if (sources != nullptr) {
         model_->setSourceColumnShown(sourceAction_->isChecked());
     }
+    fitColumnsToContent();
     table_->scrollToTop();
     table_->viewport()->update();
     return true;

@@ -84,6 +84,14 @@ class TLEMainForm : public QMainWindow {
     void buildMenus();
     void buildPanels();
     void fitColumnWidths();
+    // After a load: every column at least as wide as what it holds, and the window wide
+    // enough for all of them.
+    void fitColumnsToContent();
+    // The window's smallest size: all columns whole and a few rows, within the screen.
+    void applyMinimumSize();
+    QSize screenRoom() const;
+    int widthForAllColumns() const;
+    int heightForAllHours() const;
     void fillHourList();
     void OpenLogFile1Click();
     void About1Click();
@@ -97,6 +105,8 @@ class TLEMainForm : public QMainWindow {
     QAction* sourceAction_ = nullptr;
     LogSourceLookup sourceLookup_;
     QFrame* leftPanel_ = nullptr;
+    QFrame* topPanel_ = nullptr;
+    QFrame* bottomPanel_ = nullptr;
 
     bool useInventoryTimes_ = false;
     bool lineByLine_ = false;

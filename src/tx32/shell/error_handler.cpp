@@ -9,6 +9,7 @@
 #include <new>
 #include <string>
 
+#include "message_fit.h"
 #include "records/ansi_text.h"
 #include "report/error_report.h"
 
@@ -83,7 +84,10 @@ void TxApplication::reportError(const QString& text) {
     if (presenter_) {
         presenter_(text);
     } else {
-        QMessageBox::critical(activeWindow(), QStringLiteral("Tandemix"), text);
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("Tandemix"), QString(),
+                        QMessageBox::Ok, activeWindow());
+        FitMessageBox(box, text);
+        box.exec();
     }
     reporting_ = false;
 }

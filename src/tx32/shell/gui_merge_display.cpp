@@ -16,6 +16,7 @@
 #include "aled.h"
 #include "main_menus.h"
 #include "merge_view.h"
+#include "message_fit.h"
 #include "records/ansi_text.h"
 #include "startup.h"
 
@@ -46,16 +47,6 @@ MessageAnswer GuiMergeDisplay::ShowListedMessageBoxWidget(QWidget* parent, Messa
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setWindowTitle(kApplicationTitle);
-    box.setText(text);
-    // Wide enough for the whole title in the window manager's bar (bold, with the box's icons
-    // and buttons beside it), however short the text.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        QFont titleFont = box.font();
-        titleFont.setBold(true);
-        const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(kApplicationTitle) + 120;
-        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
-                      grid->rowCount(), 0, 1, grid->columnCount());
-    }
     switch (kind) {
         case MessageKind::Information:
             box.setIcon(QMessageBox::Information);
@@ -84,6 +75,7 @@ MessageAnswer GuiMergeDisplay::ShowListedMessageBoxWidget(QWidget* parent, Messa
             box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
             break;
     }
+    FitMessageBox(box, text);
     QPushButton* listButton = nullptr;
     QAbstractButton* clicked = nullptr;
     QObject::connect(&box, &QMessageBox::buttonClicked, &box,

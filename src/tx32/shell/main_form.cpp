@@ -27,6 +27,7 @@
 #include "main_menus.h"
 #include "manual_merge.h"
 #include "merge_view.h"
+#include "message_fit.h"
 #include "records/ansi_text.h"
 #include "report/error_report.h"
 #include "settings/settings_schema.h"
@@ -499,8 +500,8 @@ void TMainForm::ShowAbout() {
     box.setObjectName(QStringLiteral("AboutBox"));
     box.setWindowTitle(QStringLiteral("About Tandemix"));
     box.setIconPixmap(ProgramIcon().pixmap(48, 48));
-    box.setText(kVersionLine);
     box.setStandardButtons(QMessageBox::Ok);
+    FitMessageBox(box, kVersionLine);
     box.exec();
 }
 

@@ -2,6 +2,7 @@
 // filling in as their stations answer (a slow folder later, without holding the window), the
 // merge queue of double-clicks and "Merge selected", and refreshing on file changes.
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QAtomicInt>
 #include <QFile>
 #include <QFileSystemWatcher>
@@ -128,6 +129,10 @@ class TestBoard : public QObject {
         model.refresh();
         model.refresh();
         QTRY_COMPARE(model.pendingStations(), 1);
+        // The first read may start on its worker thread only now; a second read at the same
+        // time would count itself before it waits as well.
+        QTRY_COMPARE(source_->slowReads.loadAcquire(), 1);
+        QTest::qWait(100);
         QCOMPARE(source_->slowReads.loadAcquire(), 1);
         source_->slowGo.release();
         QTRY_COMPARE(source_->slowReads.loadAcquire(), 2);
@@ -155,6 +160,49 @@ class TestBoard : public QObject {
     // Double-click and "Merge selected" merge one day after another, station by station in date
     // order; a cell double-clicked during a merge waits its turn; each merge's cell shows
     // "merging" while it runs; a refused merge drops the days still waiting.
+    // Every cell's text whole, the longest ("no music, traffic, inventory") too; the window
+    // opens wide enough for the week where the screen has room (the offscreen screen is 800
+    // pixels wide) and keeps a narrower size the operator gives it.
+    void cellsAreWholeAndTheWindowShowsTheWeek() {
+        BoardWindow window;
+        window.model().setStatusSource([](const StationConfig&, QDate first, int count,
+                                          const std::shared_ptr<FolderListings>&) {
+            std::vector<DayStatus> days;
+            for (int i = 0; i < count; ++i) {
+                DayStatus day;
+                day.date = first.addDays(i);
+                day.music.used = day.traffic.used = day.inventory.used = day.output.used = true;
+                days.push_back(day);
+            }
+            return days;
+        });
+        window.setToday(QDate(2026, 12, 14));
+        window.setStations({Station("WAAA"), Station("WBBB")});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_COMPARE(window.model().pendingStations(), 0);
+        QApplication::processEvents();
+        QTableView* view = window.view();
+        const QString longest =
+            window.model().data(window.model().index(0, 0), Qt::DisplayRole).toString();
+        QVERIFY(longest.contains(QStringLiteral("inventory")));
+        int columns = 0;
+        for (int c = 0; c < window.model().columnCount(); ++c) {
+            QVERIFY2(view->columnWidth(c) > view->fontMetrics().horizontalAdvance(longest),
+                     qPrintable(QString::number(view->columnWidth(c))));
+            columns += view->columnWidth(c);
+        }
+        const int room = window.screen()->availableGeometry().width();
+        QVERIFY(window.frameGeometry().width() <= room);
+        QVERIFY(window.width() >= std::min(columns, room - 16));
+        window.resize(600, window.height());
+        QApplication::processEvents();
+        window.refresh();
+        QTRY_COMPARE(window.model().pendingStations(), 0);
+        QApplication::processEvents();
+        QCOMPARE(window.width(), 600);
+    }
+
     void mergesRunOneAfterAnother() {
         BoardWindow window;
         window.model().setStatusSource(source_->source());

@@ -2,10 +2,12 @@
 // system, the warning for a missing source station number, label clicks, the options panel
 // and its stored preferences, the answer, and the month's file marks on the calendar.
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -41,6 +43,7 @@ class TestDatePick : public QObject {
     void inventoryAndModLabelsAndTheirClicks();
     void dateLabelFollowsTheCalendar();
     void moreButtonTogglesThePanelAndTheTabOrder();
+    void quickHelpListsEveryKeyInFullView();
     void storedPanelChoiceOpensThePanelOnce();
     void calendarPreferencesApplyAtOnceAndSaveOnlyOnRequest();
     void answerOfEachWayOut();
@@ -216,6 +219,32 @@ void TestDatePick::moreButtonTogglesThePanelAndTheTabOrder() {
     QCOMPARE(dialog.width(), narrow);
     QCOMPARE(save->focusPolicy(), Qt::NoFocus);
     QCOMPARE(monday->focusPolicy(), Qt::NoFocus);
+}
+
+void TestDatePick::quickHelpListsEveryKeyInFullView() {
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.findChild<QPushButton*>(QStringLiteral("MoreSpdBtn"))->click();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("QuickHelpMemo"));
+    QVERIFY(memo != nullptr);
+    const QString help = memo->toPlainText();
+    const QString joined = QString(help).replace(QLatin1Char('\n'), QString());
+    for (const char* key :
+         {"Left, Right, Up,Down arrow keys change days.", "PgUp, PgDn keys change months.",
+          "[Ctrl-PgUp], [Ctrl-PgDn] keys change years.", "[Ctrl-N] key: Next day to merge."}) {
+        QVERIFY2(joined.contains(QLatin1String(key)), key);
+    }
+    // Ctrl+N is the key of "Next day to merge".
+    QCOMPARE(dialog.findChild<QAction*>(QStringLiteral("NextDayAction"))->shortcut(),
+             QKeySequence(Qt::CTRL | Qt::Key_N));
+    // Every line whole in the memo, which has no scroll bars.
+    const QFontMetrics metrics(memo->font());
+    for (const QString& line : help.split(QLatin1Char('\n'))) {
+        QVERIFY2(metrics.horizontalAdvance(line) < memo->viewport()->width(), qPrintable(line));
+    }
+    const int lines = static_cast<int>(help.count(QLatin1Char('\n'))) + 1;
+    QVERIFY(lines * metrics.lineSpacing() <= memo->viewport()->height());
 }
 
 void TestDatePick::storedPanelChoiceOpensThePanelOnce() {

@@ -73,6 +73,7 @@ class TestLogEdit : public QObject {
     void windowHasItsPanelsMenusAndColumns();
     void hourListIsDrawnRedForOverfullHours();
     void doubleClickGoesToTheHour();
+    void topRowIsAlwaysWhole();
     void failedLoadShowsAnEmptyDisabledTableAndSaysWhy();
     void invalidDurationsAndBadHoursComeInOneMessageEach();
     void inventoryTimesUseTheCopyTheWindowWasGiven();
@@ -298,6 +299,61 @@ void TestLogEdit::doubleClickGoesToTheHour() {
     QCOMPARE(table.rowAt(0), 200);
     doubleClick(0);
     QTRY_COMPARE(table.rowAt(0), 0);
+    delete form;
+}
+
+void TestLogEdit::topRowIsAlwaysWhole() {
+    QTemporaryDir dir;
+    std::vector<std::string> records = {HeaderRecordText()};
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int i = 0; i < 30; ++i) {
+            char hhmm[5];
+            std::snprintf(hhmm, sizeof hhmm, "%02d%02d", hour, i);
+            records.push_back(CartRecord(hhmm, "AB01", "0300 "));
+        }
+    }
+    ScriptedDisplay display;
+    auto* form = new TLEMainForm(display);
+    form->setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(form->LoadLog(WriteLog(dir, QStringLiteral("day.LOG"), records)));
+    form->ComputeHourTotals();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTableView& table = form->table();
+    const int last = table.model()->rowCount() - 1;
+    // Viewport heights that leave a part of a row over, at each of a few window heights.
+    for (int extra = 0; extra < 3; ++extra) {
+        form->resize(form->width(), form->minimumHeight() + 40 + extra * table.rowHeight(0) / 3);
+        QApplication::processEvents();
+        table.setFocus();
+        auto verifyWholeTop = [&](const char* after, bool lastInView) {
+            const int top = table.rowAt(0);
+            QVERIFY2(table.rowViewportPosition(top) == 0,
+                     qPrintable(QStringLiteral("%1: row %2 starts at %3")
+                                    .arg(QLatin1String(after))
+                                    .arg(top)
+                                    .arg(table.rowViewportPosition(top))));
+            if (lastInView) {
+                QVERIFY(table.rowViewportPosition(last) + table.rowHeight(last) <=
+                        table.viewport()->height());
+            }
+        };
+        QTest::keyClick(&table, Qt::Key_End, Qt::ControlModifier);
+        QApplication::processEvents();
+        verifyWholeTop("Ctrl+End", true);
+        QVERIFY(form->goToHour(23));
+        QApplication::processEvents();
+        verifyWholeTop("hour 23", false);
+        QVERIFY(form->goToHour(12));
+        QApplication::processEvents();
+        verifyWholeTop("hour 12", false);
+        QTest::keyClick(&table, Qt::Key_PageDown);
+        QApplication::processEvents();
+        verifyWholeTop("PgDn", false);
+        table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        verifyWholeTop("scroll bar at its end", true);
+    }
     delete form;
 }
 

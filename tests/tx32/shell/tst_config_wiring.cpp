@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 #include "configuration_dialog.h"
 #include "file_chooser.h"
@@ -126,6 +127,63 @@ class TestConfigWiring : public QObject {
         });
         Action(form, "ManualMerge1")->trigger();
         QVERIFY(unused.requests.empty());
+        form.setFileChooser(nullptr);
+        shell.close();
+    }
+
+    // The dialog starts from the last manual merge of the run: its folder, target and date,
+    // also when the merge stopped at a file choice. A cancelled dialog changes nothing.
+    void manualMergeDialogKeepsFolderTargetAndDateForTheRun() {
+        ShellFixture shell;
+        TMainForm& form = shell.open();
+        ScriptedFileChooser chooser;  // no answers: the first file choice is cancelled
+        form.setFileChooser(&chooser);
+        const QString folder = shell.root() + QStringLiteral("merged/");
+        QVERIFY(QDir().mkpath(folder));
+        struct Seen {
+            QString folder;
+            QString target;
+            QDate date;
+        };
+        // Opens the dialog, reads what it shows, and closes it with the button named.
+        auto openDialog = [&](const char* button, const std::function<void(QWidget&)>& change) {
+            Seen seen;
+            QTimer::singleShot(0, this, [&] {
+                auto* dialog = qobject_cast<TManualMergeForm*>(QApplication::activeModalWidget());
+                QVERIFY(dialog != nullptr);
+                auto* path = dialog->findChild<QLineEdit*>(QStringLiteral("OPathEdit"));
+                auto* target = dialog->findChild<QLineEdit*>(QStringLiteral("TStnNo"));
+                auto* calendar = dialog->findChild<QCalendarWidget*>(QStringLiteral("EsCalendar"));
+                seen = {path->text(), target->text(), calendar->selectedDate()};
+                if (change) {
+                    change(*dialog);
+                }
+                dialog->findChild<QPushButton*>(QLatin1String(button))->click();
+            });
+            Action(form, "ManualMerge1")->trigger();
+            return seen;
+        };
+        const Seen first = openDialog("OKBtn", [&](QWidget& dialog) {
+            dialog.findChild<QLineEdit*>(QStringLiteral("OPathEdit"))->setText(folder);
+            dialog.findChild<QLineEdit*>(QStringLiteral("TStnNo"))->setText(QStringLiteral("3"));
+            dialog.findChild<QCalendarWidget*>(QStringLiteral("EsCalendar"))
+                ->setSelectedDate(QDate(2011, 3, 7));
+        });
+        QCOMPARE(first.target, QStringLiteral("1"));
+        QCOMPARE(chooser.requests.size(), std::size_t{1});  // stopped at the first file
+
+        for (const char* button : {"CancelBtn", "OKBtn", "CancelBtn"}) {
+            const Seen again = openDialog(button, [&](QWidget& dialog) {
+                if (QLatin1String(button) == QLatin1String("CancelBtn")) {
+                    // Changes in a cancelled dialog are not kept.
+                    dialog.findChild<QLineEdit*>(QStringLiteral("TStnNo"))
+                        ->setText(QStringLiteral("5"));
+                }
+            });
+            QCOMPARE(again.folder, folder);
+            QCOMPARE(again.target, QStringLiteral("3"));
+            QCOMPARE(again.date, QDate(2011, 3, 7));
+        }
         form.setFileChooser(nullptr);
         shell.close();
     }
