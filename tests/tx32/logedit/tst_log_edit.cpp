@@ -49,6 +49,19 @@ std::vector<std::string> DayRecords() {
     return records;
 }
 
+// A header and perHour cart records in every hourStep-th hour of the day.
+std::vector<std::string> HourlyRecords(int hourStep, int perHour) {
+    std::vector<std::string> records = {HeaderRecordText()};
+    for (int hour = 0; hour < 24; hour += hourStep) {
+        for (int i = 0; i < perHour; ++i) {
+            char hhmm[5];
+            std::snprintf(hhmm, sizeof hhmm, "%02d%02d", hour, i);
+            records.push_back(CartRecord(hhmm, "AB01", "0300 "));
+        }
+    }
+    return records;
+}
+
 QString WriteLog(const QTemporaryDir& dir, const QString& name,
                  const std::vector<std::string>& records) {
     const QString path = dir.filePath(name);
@@ -267,14 +280,8 @@ void TestLogEdit::hourListIsDrawnRedForOverfullHours() {
 
 void TestLogEdit::doubleClickGoesToTheHour() {
     QTemporaryDir dir;
-    std::vector<std::string> records = {HeaderRecordText()};
-    for (int hour = 0; hour < 24; hour += 2) {  // even hours only
-        for (int i = 0; i < 40; ++i) {
-            char hhmm[5];
-            std::snprintf(hhmm, sizeof hhmm, "%02d%02d", hour, i);
-            records.push_back(CartRecord(hhmm, "AB01", "0300 "));
-        }
-    }
+    // Even hours only.
+    const std::vector<std::string> records = HourlyRecords(2, 40);
     ScriptedDisplay display;
     auto* form = new TLEMainForm(display);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -304,14 +311,7 @@ void TestLogEdit::doubleClickGoesToTheHour() {
 
 void TestLogEdit::topRowIsAlwaysWhole() {
     QTemporaryDir dir;
-    std::vector<std::string> records = {HeaderRecordText()};
-    for (int hour = 0; hour < 24; ++hour) {
-        for (int i = 0; i < 30; ++i) {
-            char hhmm[5];
-            std::snprintf(hhmm, sizeof hhmm, "%02d%02d", hour, i);
-            records.push_back(CartRecord(hhmm, "AB01", "0300 "));
-        }
-    }
+    const std::vector<std::string> records = HourlyRecords(1, 30);
     ScriptedDisplay display;
     auto* form = new TLEMainForm(display);
     form->setAttribute(Qt::WA_DeleteOnClose, false);
