@@ -3,12 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <string>
 
 #include "command_line.h"
+#include "merge/merge_driver.h"
 #include "merge/run_state.h"
+#include "platform/atomic_file.h"
 #include "settings/ini_editor.h"
 #include "settings/station_config.h"
 #include "status_command.h"
@@ -83,11 +84,8 @@ void KeepDatedReport(const BatchContext& context, const QString& report, QDate d
                      const std::string& label) {
     const std::string after = ReadWhole(report);
     const QString dated = DatedReportPath(report, date);
-    QSaveFile copy(dated);
-    if (!copy.open(QIODevice::WriteOnly) ||
-        copy.write(after.data(), static_cast<qint64>(after.size())) !=
-            static_cast<qint64>(after.size()) ||
-        !copy.commit()) {
+    platform::AtomicFile copy(dated);
+    if (!copy.open() || !copy.write(after.data(), after.size()) || !copy.commit()) {
         std::fprintf(context.err,
                      "%sWarning: The dated copy %s of the error report could not be "
                      "written: %s\n",
@@ -297,12 +295,27 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
         if (context.onlyStaleOrMissing) {
             finder = StatusFinderFor(*context.ini, stationList, calls);
         }
+        bool leftoversRemoved = false;
         for (QDate date = days.first; date <= days.last; date = date.addDays(1)) {
             if (finder && finder->day(date, DayStatusFinder::Detail::Full).upToDate()) {
                 ++upToDate;
                 continue;
             }
             if (context.skipMerged && !ExistingOutputLog(naming, date).isEmpty()) {
+                // A merge would have removed the station's leftover logs of every day: the
+                // first day left alone does it instead.
+                if (!leftoversRemoved) {
+                    leftoversRemoved = true;
+                    if (std::string left = RemoveStationLeftovers(naming, date); !left.empty()) {
+                        for (std::size_t at = left.find("\r\n"); at != std::string::npos;
+                             at = left.find("\r\n", at)) {
+                            left.erase(at, 1);
+                        }
+                        std::fprintf(context.err, "%sWarning: %s\n",
+                                     MergeLabel(calls, date).c_str(), left.c_str());
+                        std::fflush(context.err);
+                    }
+                }
                 BatchEntry entry;
                 entry.station = calls;
                 entry.date = date;

@@ -84,12 +84,16 @@ std::string MountsUnavailableReason() {
     return mountsUnavailable;
 }
 
-SmallDisk::SmallDisk(const QString& directory, long long bytes) : directory_(directory) {
+SmallDisk::SmallDisk(const QString& directory, long long bytes, long long files)
+    : directory_(directory) {
     if (!mountsAvailable) {
         error_ = "cannot mount a small disk on this machine (" + mountsUnavailable + ")";
         return;
     }
-    const std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+    std::string options = "size=" + std::to_string(bytes) + ",mode=0777";
+    if (files > 0) {
+        options += ",nr_inodes=" + std::to_string(files);
+    }
     if (::mount("tmpfs", Native(directory).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 options.c_str()) != 0) {
         error_ = SystemError("mount -t tmpfs");

@@ -17,10 +17,11 @@ bool EnterPrivateMountNamespace(std::string& why);
 bool MountsAvailable();
 std::string MountsUnavailableReason();
 
-// A tmpfs of the given size mounted over an existing directory (hiding what was in it).
+// A tmpfs of the given size mounted over an existing directory (hiding what was in it). files,
+// when not 0, limits the number of files and folders it holds, the root folder included.
 class SmallDisk {
   public:
-    SmallDisk(const QString& directory, long long bytes);
+    SmallDisk(const QString& directory, long long bytes, long long files = 0);
     ~SmallDisk();
     SmallDisk(const SmallDisk&) = delete;
     SmallDisk& operator=(const SmallDisk&) = delete;

@@ -75,19 +75,22 @@ inline CommandRun RunInProcess(const QStringList& args, const QString& programDi
     return RunCaptured(args, programDir);
 }
 
-// The tx32merge program as a process of its own.
-inline CommandRun RunProgram(const QStringList& args) {
+// A program as a process of its own; tx32merge when not named.
+inline CommandRun RunProgram(const QString& program, const QStringList& args) {
     QProcess process;
-    process.start(QStringLiteral(TX32MERGE_PATH), args);
+    process.start(program, args);
     CommandRun run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = "tx32merge did not finish: " + process.errorString().toStdString();
+        run.err = program.toStdString() + " did not finish: " + process.errorString().toStdString();
         return run;
     }
     run.status = process.exitCode();
     run.out = process.readAllStandardOutput().toStdString();
     run.err = process.readAllStandardError().toStdString();
     return run;
+}
+inline CommandRun RunProgram(const QStringList& args) {
+    return RunProgram(QStringLiteral(TX32MERGE_PATH), args);
 }
 
 // Whether two files' bytes are the same; when not, says only where they first differ (a log is

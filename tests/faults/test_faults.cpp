@@ -57,6 +57,26 @@ std::string Shown(const QString& path) {
     return DisplayPath(path).toStdString();
 }
 
+// A program run under strace, which makes the system calls named by fault (its -e inject=
+// text) fail as the system would.
+CommandRun RunInjected(const QString& fault, const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(QStringLiteral("strace"),
+                  QStringList{QStringLiteral("-qq"), QStringLiteral("-o"),
+                              QStringLiteral("/dev/null"), QStringLiteral("-f"),
+                              QStringLiteral("-e"), QStringLiteral("inject=") + fault, program} +
+                      args);
+    CommandRun run;
+    if (!process.waitForStarted() || !process.waitForFinished(120000)) {
+        run.err = "strace did not run: " + process.errorString().toStdString();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
 // An earlier day's log: a few records that no merge of the demo day produces.
 std::string OldLog() {
     std::string log;
@@ -180,7 +200,9 @@ TEST_F(FaultTest, OutputFolderFillingUpDuringTheWriteGivesTheSystemReason) {
         EXPECT_EQ(merge(), MergeResult::Stopped);
         ASSERT_TRUE(filled) << "cannot fill the output folder";
         EXPECT_EQ(ExitStatusFor(MergeResult::Stopped), 1);
-        EXPECT_TRUE(display.hasMessage(MessageKind::Plain, "No space left on device"))
+        EXPECT_TRUE(display.hasMessage(
+            MessageKind::Error, "Unable to write the output log " + outputLog().toStdString() +
+                                    ".\r\nReason: No space left on device"))
             << display.allMessages();
         EXPECT_FALSE(Contains(display.allMessages(), "canceled"));
         const std::string text = report();
@@ -191,6 +213,106 @@ TEST_F(FaultTest, OutputFolderFillingUpDuringTheWriteGivesTheSystemReason) {
         EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
         EXPECT_EQ(Entries(outputDir()), (QStringList{kLogName, QStringLiteral("filler1")}));
     }
+}
+
+// The new log reaches the disk before it replaces the old one, and so does the rename. A disk
+// that reports its error only when asked for that (a network share, a quota, a failing drive)
+// leaves the old log as it was (or still none): the merge stops with the system's reason,
+// leaves no temporary file and says that the log was not written, a batch's row too.
+TEST_F(FaultTest, FailedSyncToTheDiskKeepsTheEarlierLog) {
+    struct Case {
+        const char* fault;  // the new log's data sync (fdatasync) or its folder's (fsync)
+        bool withOldLog;
+        bool batch;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"fdatasync:error=EIO:when=1", true, false, "Input/output error"},
+        {"fdatasync:error=ENOSPC:when=1", true, false, "No space left on device"},
+        {"fdatasync:error=EDQUOT:when=1", true, true, "Disk quota exceeded"},
+        {"fdatasync:error=EIO:when=1", false, false, "Input/output error"},
+        {"fsync:error=EIO:when=1", true, false, "Input/output error"},
+        {"fsync:error=EDQUOT:when=1", true, true, "Disk quota exceeded"},
+        {"fsync:error=ENOSPC:when=1", false, false, "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.fault) + (c.withOldLog ? ", an earlier log" : ", no log") +
+                     (c.batch ? ", a batch" : ""));
+        QFile::remove(outputLog());
+        const std::string old = c.withOldLog ? placeEarlierRun() : std::string();
+        QStringList args = arguments();
+        if (c.batch) {
+            args.last() = QStringLiteral("2011-03-07..2011-03-08");  // the second day stops
+        }
+        const CommandRun run =
+            RunInjected(QLatin1String(c.fault), QStringLiteral(TX32MERGE_PATH),
+                        args + QStringList{QStringLiteral("--answer"), QStringLiteral("yes")});
+        EXPECT_EQ(run.status, 1) << run.err;
+        const std::string failure =
+            "Unable to write the output log " + outputLog().toStdString() + ".";
+        EXPECT_TRUE(Contains(run.err, failure)) << run.err;
+        EXPECT_TRUE(Contains(run.err, std::string("Reason: ") + c.reason + "\n")) << run.err;
+        EXPECT_TRUE(
+            Contains(run.err, "Output log: " + Shown(outputLog()) + " not written to file."))
+            << run.err;
+        if (c.batch) {
+            EXPECT_TRUE(Contains(run.out, "0 of 2 output logs written.")) << run.out;
+        } else {
+            EXPECT_TRUE(Contains(report(), failure + "\r\nReason: " + c.reason + "\r\n"))
+                << report();
+            EXPECT_FALSE(Contains(report(), "written successfully")) << report();
+        }
+        if (c.withOldLog) {
+            EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
+        }
+        EXPECT_EQ(Entries(outputDir()), c.withOldLog ? QStringList{kLogName} : QStringList{});
+    }
+}
+
+// A settings save is kept from the disk the same way: the old file stays, with no temporary
+// file beside it, and the save says why it failed.
+TEST_F(FaultTest, FailedSyncToTheDiskKeepsTheEarlierSettings) {
+    const std::string settings = ReadBytes(station.iniPath());
+    for (const char* fault : {"fdatasync:error=EIO:when=1", "fdatasync:error=EDQUOT:when=1",
+                              "fsync:error=ENOSPC:when=1"}) {
+        SCOPED_TRACE(fault);
+        const CommandRun run =
+            RunInjected(QLatin1String(fault), QStringLiteral(SETTINGS_WRITER_PATH),
+                        {QStringLiteral("--once"), station.iniPath()});
+        EXPECT_EQ(run.status, 1) << run.err;
+        const std::string reason = Contains(fault, "EIO")      ? "Input/output error"
+                                   : Contains(fault, "EDQUOT") ? "Disk quota exceeded"
+                                                               : "No space left on device";
+        EXPECT_EQ(run.err, station.iniPath().toStdString() + ": " + reason + "\n");
+        EXPECT_EQ(ReadBytes(station.iniPath()), settings);
+        EXPECT_EQ(Entries(station.root()),
+                  (QStringList{QStringLiteral("Tandemix.ini"), QStringLiteral("out"),
+                               QStringLiteral("sample")}));
+    }
+    // Undisturbed, the same save goes through.
+    const CommandRun saved = test::RunProgram(QStringLiteral(SETTINGS_WRITER_PATH),
+                                              {QStringLiteral("--once"), station.iniPath()});
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_NE(ReadBytes(station.iniPath()), settings);
+}
+
+// The temporary log cannot be made for a reason other than access (here the folder can take
+// no more files): said as a file that could not be created, with the system's reason, not as
+// access denied to the old log.
+TEST_F(FaultTest, TemporaryLogThatCannotBeCreatedIsNotToldAsDeniedAccess) {
+    // The folder itself and the old log: no room for a third file.
+    SmallDisk disk(outputDir(), 1024 * 1024, 2);
+    ASSERT_TRUE(disk.ok()) << "cannot mount a small output folder: " << disk.error();
+    const std::string old = placeEarlierRun();
+
+    const CommandRun run = command();
+    EXPECT_EQ(run.status, 1) << run.err;
+    const std::string text = "Tandemix was unable to create " + outputLog().toStdString() +
+                             "\n.\nReason: No space left on device\n";
+    EXPECT_TRUE(Contains(run.err, "Error: " + text)) << run.err;
+    EXPECT_FALSE(Contains(run.err, "denied access")) << run.err;
+    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
+    EXPECT_EQ(Entries(outputDir()), QStringList{kLogName});
 }
 
 // A full work folder loses the report's lines; the merge still writes its log, and the operator
@@ -219,17 +341,19 @@ TEST_F(FaultTest, WorkFolderFullWritesTheLogAndWarnsThatTheReportIsIncomplete) {
     EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), reference));
 }
 
-// The work folder fills up part-way through the run: the report keeps the whole lines that fit
-// and never ends in half a line, and the warning counts the lines lost (a text of several
-// lines counts each) with the system's reason.
+// The work folder fills up part-way through the run: the report keeps the whole lines that fit,
+// never ends in half a line and has no gaps (a later short line that would still fit is not
+// written: the report is the beginning of the full one), and the warning counts the lines lost
+// (a text of several lines counts each) with the system's reason.
 TEST_F(FaultTest, WorkFolderFillingUpDuringTheRunKeepsWholeLinesAndCountsTheRest) {
     // An empty inventory makes every cart of the day "MISSING": a report of several pages.
     const auto emptyInventory = [](const SampleStation& s) {
         return WriteBytes(s.sampleDir() + QStringLiteral("CMINV01.DAT"), "");
     };
     ASSERT_TRUE(emptyInventory(station));
-    // The report of an undisturbed run, for its number of lines.
+    // The report of an undisturbed run, for its lines.
     long long allLines = 0;
+    std::string full;
     {
         SampleStation fresh;
         ASSERT_TRUE(emptyInventory(fresh));
@@ -238,7 +362,7 @@ TEST_F(FaultTest, WorkFolderFillingUpDuringTheRunKeepsWholeLinesAndCountsTheRest
              QStringLiteral("--date"), QStringLiteral("2011-03-07")},
             fresh.root());
         ASSERT_EQ(run.status, 0) << run.err;
-        const std::string full = ReadBytes(fresh.workDir(kCalls) + QStringLiteral("Error01.txt"));
+        full = ReadBytes(fresh.workDir(kCalls) + QStringLiteral("Error01.txt"));
         for (std::size_t at = full.find("\r\n"); at != std::string::npos;
              at = full.find("\r\n", at + 2)) {
             ++allLines;
@@ -262,6 +386,22 @@ TEST_F(FaultTest, WorkFolderFillingUpDuringTheRunKeepsWholeLinesAndCountsTheRest
         ++kept;
     }
     EXPECT_LT(kept, allLines);
+    // Numbers aside (the times of day and of the run), the kept lines are the first lines of
+    // the full report.
+    const auto withoutDigits = [](const std::string& lines) {
+        std::string masked;
+        for (const char c : lines) {
+            const bool digit = c >= '0' && c <= '9';
+            if (!digit || masked.empty() || masked.back() != '#') {
+                masked += digit ? '#' : c;
+            }
+        }
+        return masked;
+    };
+    const std::string keptMasked = withoutDigits(text);
+    const std::string fullMasked = withoutDigits(full);
+    EXPECT_TRUE(SameBytes(keptMasked, fullMasked.substr(0, keptMasked.size())))
+        << "the report is not the beginning of the full one";
     const std::string warning = "Warning: The error report " + Shown(reportPath()) +
                                 " is incomplete: " + std::to_string(allLines - kept) +
                                 " lines could not be written (No space left on device).\n";
@@ -346,14 +486,16 @@ TEST_F(FaultTest, LockLeftInAFolderTurnedReadOnlyIsNamedAsSuch) {
     EXPECT_FALSE(QFileInfo::exists(StationLock::PathFor(reportPath())));
 }
 
-// Leftovers of runs killed just before their rename are removed by the next merge of the
-// station whatever their day (nightly runs merge other days); another station's, another
-// program's and one still being written are left alone.
+// Leftovers of runs killed just before their rename are removed by the next run of the station
+// that takes its lock, whatever their day (nightly runs merge other days) and whether or not
+// the run writes a log: one that stops at a missing source, and a batch day left alone as
+// already merged, remove them too. Another station's, another program's and one still being
+// written are left alone.
 TEST_F(FaultTest, LeftoverLogsOfEveryDayOfTheStationAreRemoved) {
     struct Left {
         const char* name;
         bool old;      // last written an hour ago, not just now
-        bool removed;  // by the merge
+        bool removed;  // by the run
     };
     const Left leftovers[] = {
         {"030711S2.LOG.a1B2c3", false, true},   // this day's
@@ -364,25 +506,55 @@ TEST_F(FaultTest, LeftoverLogsOfEveryDayOfTheStationAreRemoved) {
         {"030611S2.LOG.bak", true, false},      // another program's
         {"030611S2.LOG.x9Y8z7.tmp", true, false}, {"0306x1S2.LOG.x9Y8z7", true, false},
     };
-    for (const Left& left : leftovers) {
-        const QString path = outputDir() + QString::fromLatin1(left.name);
-        ASSERT_TRUE(WriteBytes(path, "leftover"));
-        if (left.old) {
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
-                                         QFileDevice::FileModificationTime));
+    enum class Run { Written, MissingSource, SkippedAsMerged };
+    const QString music = station.sampleDir() + QStringLiteral("selector/music/030711.ASC");
+    const std::string musicLog = ReadBytes(music);
+    for (const Run run : {Run::Written, Run::MissingSource, Run::SkippedAsMerged}) {
+        SCOPED_TRACE(run == Run::Written         ? "a merge that writes its log"
+                     : run == Run::MissingSource ? "a merge stopped by a missing music log"
+                                                 : "a day skipped as already merged");
+        for (const QString& name : Entries(outputDir())) {
+            ASSERT_TRUE(QFile::remove(outputDir() + name));
         }
-    }
-    EXPECT_EQ(merge(), MergeResult::Written);
-    QStringList expected{kLogName};
-    for (const Left& left : leftovers) {
-        if (!left.removed) {
-            expected.append(QString::fromLatin1(left.name));
+        for (const Left& left : leftovers) {
+            const QString path = outputDir() + QString::fromLatin1(left.name);
+            ASSERT_TRUE(WriteBytes(path, "leftover"));
+            if (left.old) {
+                QFile file(path);
+                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+                ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                             QFileDevice::FileModificationTime));
+            }
         }
+        QStringList expected;
+        switch (run) {
+            case Run::Written:
+                EXPECT_EQ(merge(), MergeResult::Written);
+                expected.append(kLogName);
+                break;
+            case Run::MissingSource:
+                ASSERT_TRUE(QFile::remove(music));
+                EXPECT_EQ(merge(), MergeResult::Stopped);
+                ASSERT_TRUE(WriteBytes(music, musicLog));
+                break;
+            case Run::SkippedAsMerged: {
+                placeEarlierRun();
+                const CommandRun skipped = command({QStringLiteral("--skip-merged")});
+                EXPECT_EQ(skipped.status, 0) << skipped.err;
+                EXPECT_TRUE(Contains(skipped.out, "already merged")) << skipped.out;
+                expected.append(kLogName);
+                break;
+            }
+        }
+        for (const Left& left : leftovers) {
+            if (!left.removed) {
+                expected.append(QString::fromLatin1(left.name));
+            }
+        }
+        expected.sort();
+        EXPECT_EQ(Entries(outputDir()), expected);
+        EXPECT_FALSE(QFileInfo::exists(StationLock::PathFor(reportPath())));
     }
-    expected.sort();
-    EXPECT_EQ(Entries(outputDir()), expected);
 }
 
 // A Results 98 music log that loads no log (empty, or over the line limit read line by line)

@@ -117,14 +117,14 @@ const char* const kFileSystemCalls[] = {
     "statfs",     "fstatfs",   "fchmod", "mkdir",    "rmdir"};
 
 // The system calls of a file replacement, in order: the new content flushed to the disk, the
-// temporary file given a name, and the rename over the old file.
+// old file given a second name, the rename over the old file and the folder's flush to disk.
 const QString kReplacementSteps[] = {QStringLiteral("fdatasync"), QStringLiteral("linkat"),
-                                     QStringLiteral("rename")};
+                                     QStringLiteral("rename"), QStringLiteral("fsync")};
 
 // A merge killed at the first, the middle and the last call of each system call that works on
-// files: the output log is the old or the whole new one, no other file but a whole new log
-// under a temporary name is left (which the next run removes), and the next run takes over the
-// lock of the killed one. The kill points are counted calls, so every run of the test kills at
+// files: the output log is the old or the whole new one, no other file but a whole new or old
+// log under a temporary name is left (which the next run removes), and the next run takes over
+// the lock of the killed one. The kill points are counted calls, so every run of the test kills at
 // the same steps, however loaded the machine.
 TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
     QTemporaryDir dir;
@@ -175,8 +175,9 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
             EXPECT_TRUE(now == oldLog || now == newLog)
                 << "the output log is neither the old nor the new one: "
                 << SameBytes(now, newLog).message();
-            // Besides the log, at most the whole new log under a temporary name (killed between
-            // naming it and the rename), which the next run removes.
+            // Besides the log, at most the whole new log under a temporary name (killed before
+            // the rename) and the old log's second name (kept until the rename is on the disk),
+            // which the next run removes.
             bool leftover = false;
             for (const QString& name : Entries(output)) {
                 if (name != kLogName) {
@@ -184,7 +185,9 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
                     EXPECT_TRUE(name.startsWith(kLogName + '.') &&
                                 name.size() == kLogName.size() + 7)
                         << name.toStdString();
-                    EXPECT_TRUE(SameBytes(ReadBytes(output + QLatin1Char('/') + name), newLog));
+                    const std::string left = ReadBytes(output + QLatin1Char('/') + name);
+                    EXPECT_TRUE(left == oldLog || left == newLog)
+                        << SameBytes(left, newLog).message();
                 }
             }
             if ((std::string_view(call) == "rename" || std::string_view(call) == "renameat2") &&
@@ -226,8 +229,8 @@ TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
         const std::string now = ReadBytes(path);
         EXPECT_TRUE(now == versions[0] || now == versions[1])
             << "settings file of " << now.size() << " bytes";
-        // Killed between naming the new file and the rename: the whole new file under a
-        // temporary name, which nothing reads and a later write removes.
+        // Killed during the replacement: the whole new file, or the old one's second name, under
+        // a temporary name, which nothing reads and a later write removes.
         for (const QString& name : Entries(dir.path())) {
             if (name != QStringLiteral("Tandemix.ini")) {
                 EXPECT_TRUE(name.startsWith(QStringLiteral("Tandemix.ini.")) && name.size() == 19)
@@ -269,7 +272,8 @@ TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
         // is old enough not to belong to a write still under way.
         for (const QString& name : Entries(dir.path())) {
             if (name != QStringLiteral("Tandemix.ini")) {
-                EXPECT_EQ(ReadBytes(dir.filePath(name)), versions[0]);
+                const std::string left = ReadBytes(dir.filePath(name));
+                EXPECT_TRUE(left == versions[0] || left == versions[1]);
                 QFile leftover(dir.filePath(name));
                 ASSERT_TRUE(leftover.open(QIODevice::ReadWrite));
                 leftover.setFileTime(QDateTime::currentDateTime().addSecs(-3600),

@@ -14,6 +14,7 @@
 #include "readers/music_log.h"
 #include "records/ansi_text.h"
 #include "report/error_report.h"
+#include "report/interrupted_save.h"
 #include "settings/display_path.h"
 #include "settings/path_rules.h"
 
@@ -67,6 +68,15 @@ std::unique_ptr<StationLock> LockStation(RunState& state) {
         return nullptr;
     }
     return lock;
+}
+
+// A run killed in the middle of replacing a log may have left the new log under a temporary
+// name, this day's or another's (nightly runs merge other days). A run holding the station lock
+// removes them first, whether or not it gets as far as writing; the lock makes sure none is
+// this station's own run's. Other days' leftovers a minute old at least: a station configured
+// with the same output folder and log names may be writing one right now.
+void RemoveLeftoverLogs(const QString& outputLogPath) {
+    RemoveInterruptedSavesOfEveryDay(outputLogPath, 6, std::chrono::minutes{1});
 }
 
 void NoteUnlockedRun(RunState& state, const StationLock& lock) {
@@ -187,6 +197,7 @@ void MergeStation(RunState& state, const TIniEditor& ini, const QString& station
     if (!lock) {
         return;
     }
+    RemoveLeftoverLogs(outcome.outputLogPath);
 
     ResetMergeDisplay(state);
     const QDateTime startTime = QDateTime::currentDateTime();
@@ -499,6 +510,7 @@ void MergeManually(RunState& state, const ManualMergeChoices& choices, MergeOutc
     if (!lock) {
         return;
     }
+    RemoveLeftoverLogs(outcome.outputLogPath);
 
     ResetMergeDisplay(state);
     if (!LoadMergeSources(state, display, ManualSources(state, choices))) {
@@ -511,6 +523,18 @@ void MergeManually(RunState& state, const ManualMergeChoices& choices, MergeOutc
 }
 
 }  // namespace
+
+std::string RemoveStationLeftovers(const RunState& naming, QDate date) {
+    if (naming.Station.StationNumber < 0) {
+        return {};
+    }
+    StationLock lock(naming.ErrorReportPath());
+    if (lock.outcome() != StationLock::Outcome::Locked) {
+        return {};
+    }
+    RemoveLeftoverLogs(naming.Station.OutputDirectory + naming.OutputLogName(date));
+    return lock.release();
+}
 
 MergeOutcome RunManualMerge(RunState& state, const ManualMergeChoices& choices) {
     MergeOutcome outcome;

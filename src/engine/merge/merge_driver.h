@@ -62,6 +62,13 @@ std::string RecordCountText(const RunState& state);
 // Clears the flag, the LED, the meters, the check list and the memo before a new merge.
 void ResetMergeDisplay(RunState& state);
 
+// What every run that takes the station lock does first, for a day a run leaves alone (already
+// merged): with the station locked for a moment, removes the station's leftover temporary logs
+// of any day. Nothing when the station is not configured or its lock is held or cannot be
+// taken. Returns what release() says of a lock file that could not be removed (empty when it
+// was).
+std::string RemoveStationLeftovers(const RunState& naming, QDate date);
+
 // Checks the choices (CheckManualMergeChoices), loads the chosen files and runs the merge. Its
 // report is Error00.txt in the work directory.
 MergeOutcome RunManualMerge(RunState& state, const ManualMergeChoices& choices);

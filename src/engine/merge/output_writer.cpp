@@ -3,13 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
+#include "platform/atomic_file.h"
 #include "records/ansi_text.h"
 #include "records/dcs_log.h"
 #include "report/error_report.h"
-#include "report/interrupted_save.h"
 #include "report/log_diff.h"
 #include "settings/display_path.h"
 
@@ -69,13 +68,6 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
         return false;
     }
 
-    // A run killed in the middle of replacing the log may have left the new log under a
-    // temporary name, this day's or another's (nightly runs merge other days); the station
-    // lock makes sure none is this station's own run's. Other days' leftovers a minute old
-    // at least: a station configured with the same output folder and log names may be
-    // writing one right now.
-    RemoveInterruptedSavesOfEveryDay(outputPath, 6, std::chrono::minutes{1});
-
     // The new log is written beside the old one and replaces it only when complete, so it
     // needs its whole size free while the old log still takes its own.
     const std::uint64_t needed = kRecordBytes * lines.size();
@@ -118,15 +110,16 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     }
 
     // The new log goes to a temporary file beside the old one and replaces it only when
-    // complete, so a failure (or the process being killed) leaves the old log as it was.
-    QSaveFile file(outputPath);
+    // complete and on the disk, so a failure (or the process being killed) leaves the old log
+    // as it was.
+    platform::AtomicFile file(outputPath);
     const bool deniedAccess = exists && (!info.isFile() || !info.isWritable());
-    // Unbuffered: each block goes to the file as it is written, so a failure is seen (with its
-    // reason) where it happens, not in a flush inside commit().
-    if (deniedAccess || !file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    if (deniedAccess || !file.open()) {
         const std::string reason = deniedAccess ? std::string() : toAnsi(file.errorString());
         const std::string because = reason.empty() ? std::string() : "\r\nReason: " + reason;
-        if (exists) {
+        // Only a refusal is told as one: a full disk or a disk error is a file that could not
+        // be created, whether or not an old log is there.
+        if (exists && (deniedAccess || platform::IsAccessDenied(file.errorCode()))) {
             ReportFailure(display, report,
                           "Unable to open " + plainPath +
                               ".\r\nTandemix was denied access to the file." + because);
@@ -144,20 +137,12 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     long long written = 0;
     long long skipped = 0;
     bool ok = true;
-    std::string reason;  // the system's reason for the first failed write
-    // A write the disk cuts short sets no error; the rest is offered again, and the write that
-    // fails then gives the system's reason (a full disk: "No space left on device").
+    // Each block goes to the file as it is written, so a failure is seen (with its reason)
+    // where it happens. A write the disk cuts short sets no error; the rest is offered again,
+    // and the write that fails then gives the system's reason (a full disk: "No space left on
+    // device").
     const auto flush = [&] {
-        qint64 done = 0;
-        const qint64 size = static_cast<qint64>(buffer.size());
-        while (ok && done < size) {
-            const qint64 n = file.write(buffer.data() + done, size - done);
-            if (n <= 0) {
-                ok = false;
-                reason = toAnsi(file.errorString());
-            }
-            done += n;
-        }
+        ok = ok && file.write(buffer.data(), buffer.size());
         buffer.clear();
     };
     for (const std::string_view line : lines) {
@@ -173,11 +158,7 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     }
     flush();
 
-    // The system's reason is taken before the temporary file is discarded, which would
-    // replace it with a text of its own.
-    if (!ok) {
-        file.cancelWriting();
-    } else if (!file.commit()) {
+    if (ok && !file.commit()) {
         // The folder gone between writing and renaming (a lost network drive) is told as when
         // it was gone before.
         if (!QFileInfo(directory).isDir()) {
@@ -185,14 +166,20 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
             return false;
         }
         ok = false;
-        reason = toAnsi(file.errorString());
     }
     if (!ok) {
+        std::string reason = toAnsi(file.errorString());
         if (reason.empty()) {
             reason = "unknown error";
         }
-        display.showMessage(MessageKind::Plain, reason, MessageButtons::Ok);
-        AppendReportLine(report, "Unable to write output log record: " + reason);
+        const std::string text =
+            "Unable to write the output log " + plainPath + ".\r\nReason: " + reason;
+        ShowMessageBox(display, text, MessageKind::Error);
+        // A record that could not be written is reported as it always was; a failure to get
+        // the finished log onto the disk or into place is reported as shown.
+        AppendReportLine(report, file.failedStep() == platform::AtomicFile::Step::Write
+                                     ? "Unable to write output log record: " + reason
+                                     : text);
         ReportCounts(report, 0, skipped);
         return false;
     }

@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include "platform/atomic_file.h"
 #include "settings/settings_schema.h"
 
 namespace tx {
@@ -21,8 +21,8 @@ void ReadRunOptions(const TIniEditor& ini, RunOptions& options) {
 }
 
 void SaveDebugCopy(const RunState& state, const QString& fileName) {
-    QSaveFile file(state.ProgramDir + fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    platform::AtomicFile file(state.ProgramDir + fileName);
+    if (!file.open()) {
         return;
     }
     std::string buffer;
@@ -30,8 +30,9 @@ void SaveDebugCopy(const RunState& state, const QString& fileName) {
         buffer += line;
         buffer += "\r\n";
     }
-    file.write(buffer.data(), static_cast<qint64>(buffer.size()));
-    file.commit();
+    if (file.write(buffer.data(), buffer.size())) {
+        file.commit();
+    }
 }
 
 QString ShortDateStamp(QDate date) {

@@ -213,7 +213,7 @@ bool ErrorReport::File::open() {
 }
 
 void ErrorReport::File::add(std::string_view text) {
-    if (waiting.descriptor.load(std::memory_order_relaxed) < 0) {
+    if (failures.lines == 0 && waiting.descriptor.load(std::memory_order_relaxed) < 0) {
         open();  // at once, so that the crash handler can write what waits; a failure is
                  // counted when the lines are written
     }
@@ -227,7 +227,9 @@ void ErrorReport::File::add(std::string_view text) {
         oversized.assign(text);
         oversized += kCrLf;
         QString reason;
-        if (!open()) {
+        if (failures.lines > 0) {
+            countFailure(LineCount(oversized), {});
+        } else if (!open()) {
             countFailure(LineCount(oversized), file.errorString());
         } else if (writeTexts(oversized.data(), oversized.size(), {oversized.size()}, reason) !=
                    oversized.size()) {
@@ -249,6 +251,10 @@ void ErrorReport::File::countFailure(long long lines, const QString& reason) {
     }
     if (failures.lines == 0) {
         failures.reason = toAnsi(reason);
+        // The report stays what it is now, a true beginning of the run's report: a later line
+        // that fits (a short one, or one written once the disk has room again) would read as
+        // if the lines in between had never been. The crash handler writes nothing either.
+        waiting.descriptor.store(-1, std::memory_order_relaxed);
     }
     failures.lines += lines;
 }
@@ -299,7 +305,9 @@ void ErrorReport::File::write() {
     if (size == start) {
         return;
     }
-    if (!open()) {
+    if (failures.lines > 0) {
+        countLostLines(start, {});
+    } else if (!open()) {
         countLostLines(start, file.errorString());
     } else {
         std::vector<std::size_t> textEnds;

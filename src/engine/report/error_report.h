@@ -53,7 +53,8 @@ class ErrorReport {
 
     const QString& path() const;
     // Appends text + CR LF. A failure does not stop the run: the line is lost and counted
-    // (see failures()).
+    // (see failures()), and so is every later line, so that the file holds the report's
+    // beginning and nothing after a gap.
     void append(std::string_view text) const;
     // Writes the waiting lines to the file now.
     void flush() const;
@@ -96,8 +97,8 @@ class ReportFlushingDisplay : public MergeDisplay {
     ErrorReport report_;
 };
 
-// Appends text + CR LF to the report. A failure does not stop the run: the line is lost and
-// counted (see ErrorReport::failures()).
+// Appends text + CR LF to the report. A failure does not stop the run: the line and every later
+// one are lost and counted (see ErrorReport::failures()).
 void AppendReportLine(const ErrorReport& report, std::string_view text);
 
 // Shows a message of a kind. Confirmation boxes default to Yes, No and Cancel; the questions

@@ -1,9 +1,9 @@
 #include "atomic_save.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <chrono>
 
+#include "platform/atomic_file.h"
 #include "report/interrupted_save.h"
 
 namespace tx {
@@ -30,17 +30,8 @@ QString SaveFileAtomically(const QString& path, std::string_view data,
     // Leftovers of writes killed before their rename; a young one may be another process's.
     RemoveInterruptedSaves(path, std::chrono::minutes{1});
     // No direct-write fallback: writing the file in place could leave it half written.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return QStringLiteral("%1: %2").arg(native, file.errorString());
-    }
-    if (file.write(data.data(), static_cast<qint64>(data.size())) !=
-        static_cast<qint64>(data.size())) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return QStringLiteral("%1: %2").arg(native, reason);
-    }
-    if (!file.commit()) {
+    platform::AtomicFile file(path);
+    if (!file.open() || !file.write(data.data(), data.size()) || !file.commit()) {
         return QStringLiteral("%1: %2").arg(native, file.errorString());
     }
     return {};

@@ -1,0 +1,303 @@
+#include "atomic_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QtGlobal>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace tx::platform {
+
+namespace {
+
+// The target's name, a dot and six letters or digits.
+QString TemporaryName(const QString& path) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString name = path + QLatin1Char('.');
+    for (int i = 0; i < 6; ++i) {
+        name += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(62)]);
+    }
+    return name;
+}
+
+// The file a path names once its symbolic links are followed (the target itself when it does
+// not exist yet): the new content replaces that file, and the link stays a link.
+QString FinalPath(const QString& path) {
+    QFileInfo info(path);
+    int depth = 128;
+    while (--depth > 0 && info.isSymLink()) {
+        info.setFile(info.symLinkTarget());
+    }
+    return depth > 0 ? info.filePath() : path;
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const QString& path) : path_(FinalPath(path)) {}
+
+AtomicFile::~AtomicFile() {
+    discard();
+}
+
+bool AtomicFile::fail(Step step, int code) {
+    failedStep_ = step;
+    errorCode_ = code;
+    errorString_ = qt_error_string(code);
+    discard();
+    return false;
+}
+
+#ifdef _WIN32
+
+namespace {
+
+std::wstring Wide(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+}  // namespace
+
+bool AtomicFile::open() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = TemporaryName(path_);
+        HANDLE handle = ::CreateFileW(Wide(candidate).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (handle != INVALID_HANDLE_VALUE) {
+            handle_ = handle;
+            temporaryPath_ = candidate;
+            return true;
+        }
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            return fail(Step::Create, static_cast<int>(error));
+        }
+    }
+    return fail(Step::Create, ERROR_FILE_EXISTS);
+}
+
+bool AtomicFile::write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const DWORD chunk = size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+        DWORD written = 0;
+        if (!::WriteFile(static_cast<HANDLE>(handle_), data, chunk, &written, nullptr)) {
+            return fail(Step::Write, static_cast<int>(::GetLastError()));
+        }
+        if (written == 0) {
+            return fail(Step::Write, ERROR_DISK_FULL);
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool AtomicFile::commit() {
+    if (!::FlushFileBuffers(static_cast<HANDLE>(handle_))) {
+        return fail(Step::Flush, static_cast<int>(::GetLastError()));
+    }
+    const BOOL closed = ::CloseHandle(static_cast<HANDLE>(handle_));
+    handle_ = nullptr;
+    if (!closed) {
+        return fail(Step::Flush, static_cast<int>(::GetLastError()));
+    }
+    // The write-through replacement returns once the rename is on the disk: no folder sync.
+    if (!::MoveFileExW(Wide(temporaryPath_).c_str(), Wide(path_).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return fail(Step::Replace, static_cast<int>(::GetLastError()));
+    }
+    temporaryPath_.clear();
+    return true;
+}
+
+void AtomicFile::discard() {
+    if (handle_ != nullptr) {
+        ::CloseHandle(static_cast<HANDLE>(handle_));
+        handle_ = nullptr;
+    }
+    if (!temporaryPath_.isEmpty()) {
+        ::DeleteFileW(Wide(temporaryPath_).c_str());
+        temporaryPath_.clear();
+    }
+}
+
+bool IsAccessDenied(int errorCode) {
+    return errorCode == ERROR_ACCESS_DENIED || errorCode == ERROR_WRITE_PROTECT ||
+           errorCode == ERROR_SHARING_VIOLATION;
+}
+
+#else
+
+namespace {
+
+// Makes what was written to the file reach the disk. Only the data and what is needed to read
+// it back: the file's times may wait.
+int SyncData(int descriptor) {
+    int result = 0;
+    do {
+#if defined(__linux__)
+        result = ::fdatasync(descriptor);
+#else
+        result = ::fsync(descriptor);
+#endif
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? 0 : errno;
+}
+
+// Makes the folder's entries (a rename into it) reach the disk. A folder that cannot be opened
+// for it, or a file system that cannot sync folders (EINVAL), is no failure of the write: the
+// system gives no way to do better there.
+int SyncFolder(const QString& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0) {
+        return 0;
+    }
+    int result = 0;
+    do {
+        result = ::fsync(descriptor);
+    } while (result != 0 && errno == EINTR);
+    const int error = result == 0 ? 0 : errno;
+    ::close(descriptor);
+    return error == EINVAL || error == ENOTSUP ? 0 : error;
+}
+
+}  // namespace
+
+bool AtomicFile::open() {
+    const QByteArray target = QFile::encodeName(path_);
+    struct stat existing {};
+    const bool exists = ::stat(target.constData(), &existing) == 0;
+    // As with any open for writing: a folder or a file the caller may not write is refused,
+    // although a rename could replace the second.
+    if (exists && S_ISDIR(existing.st_mode)) {
+        failedStep_ = Step::Create;
+        errorCode_ = EISDIR;
+        errorString_ = QStringLiteral("Filename refers to a directory");
+        return false;
+    }
+    if (exists && ::access(target.constData(), W_OK) != 0) {
+        failedStep_ = Step::Create;
+        errorCode_ = errno;
+        errorString_ = QStringLiteral("Existing file %1 is not writable").arg(path_);
+        return false;
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString candidate = TemporaryName(path_);
+        const int descriptor = ::open(QFile::encodeName(candidate).constData(),
+                                      O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            descriptor_ = descriptor;
+            temporaryPath_ = candidate;
+            if (exists) {
+                // The new file keeps the old one's permissions; failing that, the default ones.
+                static_cast<void>(::fchmod(descriptor, existing.st_mode & 07777));
+            }
+            return true;
+        }
+        if (errno != EEXIST) {
+            return fail(Step::Create, errno);
+        }
+    }
+    return fail(Step::Create, EEXIST);
+}
+
+bool AtomicFile::write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(descriptor_, data, size);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            return fail(Step::Write, errno);
+        }
+        if (n == 0) {
+            return fail(Step::Write, ENOSPC);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool AtomicFile::commit() {
+    if (const int error = SyncData(descriptor_); error != 0) {
+        return fail(Step::Flush, error);
+    }
+    const int closed = ::close(descriptor_);
+    descriptor_ = -1;
+    if (closed != 0 && errno != EINTR) {
+        return fail(Step::Flush, errno);
+    }
+
+    const QByteArray target = QFile::encodeName(path_);
+    const QByteArray temporary = QFile::encodeName(temporaryPath_);
+    // The old file stays reachable under a second name until the rename is on the disk, so a
+    // failed folder sync can put it back. Where the file system has no hard links there is
+    // no way back after the rename.
+    QByteArray keptOld;
+    struct stat existing {};
+    const bool hadOld = ::lstat(target.constData(), &existing) == 0;
+    if (hadOld) {
+        for (int attempt = 0; attempt < 100 && keptOld.isEmpty(); ++attempt) {
+            const QByteArray candidate = QFile::encodeName(TemporaryName(path_));
+            if (::linkat(AT_FDCWD, target.constData(), AT_FDCWD, candidate.constData(), 0) == 0) {
+                keptOld = candidate;
+            } else if (errno != EEXIST) {
+                break;
+            }
+        }
+    }
+
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        const int error = errno;
+        if (!keptOld.isEmpty()) {
+            ::unlink(keptOld.constData());
+        }
+        return fail(Step::Replace, error);
+    }
+    temporaryPath_.clear();
+
+    if (const int error = SyncFolder(path_); error != 0) {
+        if (!keptOld.isEmpty()) {
+            ::rename(keptOld.constData(), target.constData());
+        } else if (!hadOld) {
+            ::unlink(target.constData());  // there was no old file: none again
+        }
+        static_cast<void>(SyncFolder(path_));
+        return fail(Step::Flush, error);
+    }
+    if (!keptOld.isEmpty()) {
+        ::unlink(keptOld.constData());
+    }
+    return true;
+}
+
+void AtomicFile::discard() {
+    if (descriptor_ >= 0) {
+        ::close(descriptor_);
+        descriptor_ = -1;
+    }
+    if (!temporaryPath_.isEmpty()) {
+        ::unlink(QFile::encodeName(temporaryPath_).constData());
+        temporaryPath_.clear();
+    }
+}
+
+bool IsAccessDenied(int errorCode) {
+    return errorCode == EACCES || errorCode == EPERM || errorCode == EROFS;
+}
+
+#endif
+
+}  // namespace tx::platform
