@@ -107,6 +107,18 @@ RunState StationNaming(const TIniEditor& ini, const QStringList& stationList,
     return probe;
 }
 
+void RemoveLeftovers(const RunState& naming, QDate date, std::FILE* err, const std::string& label) {
+    std::string left = RemoveStationLeftovers(naming, date);
+    if (left.empty()) {
+        return;
+    }
+    for (std::size_t at = left.find("\r\n"); at != std::string::npos; at = left.find("\r\n", at)) {
+        left.erase(at, 1);
+    }
+    std::fprintf(err, "%sWarning: %s\n", label.c_str(), left.c_str());
+    std::fflush(err);
+}
+
 // The day's output log when it exists; empty otherwise (or when the station is not
 // configured).
 QString ExistingOutputLog(const RunState& naming, QDate date) {
@@ -140,6 +152,12 @@ BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate 
 }
 
 }  // namespace
+
+void RemoveLeftoversOfMergedDay(const TIniEditor& ini, const QStringList& stationList,
+                                const QString& calls, QDate date, std::FILE* err,
+                                const std::string& label) {
+    RemoveLeftovers(StationNaming(ini, stationList, calls), date, err, label);
+}
 
 QString MergedOutputLog(const TIniEditor& ini, const QStringList& stationList, const QString& calls,
                         QDate date) {
@@ -306,15 +324,7 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
                 // first day left alone does it instead.
                 if (!leftoversRemoved) {
                     leftoversRemoved = true;
-                    if (std::string left = RemoveStationLeftovers(naming, date); !left.empty()) {
-                        for (std::size_t at = left.find("\r\n"); at != std::string::npos;
-                             at = left.find("\r\n", at)) {
-                            left.erase(at, 1);
-                        }
-                        std::fprintf(context.err, "%sWarning: %s\n",
-                                     MergeLabel(calls, date).c_str(), left.c_str());
-                        std::fflush(context.err);
-                    }
+                    RemoveLeftovers(naming, date, context.err, MergeLabel(calls, date));
                 }
                 BatchEntry entry;
                 entry.station = calls;

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "merge/merge_display.h"
@@ -79,6 +80,13 @@ struct BatchContext {
 // The day's output log of a configured station when it exists; empty otherwise.
 QString MergedOutputLog(const TIniEditor& ini, const QStringList& stationList, const QString& calls,
                         QDate date);
+
+// For a day left alone as already merged: removes the station's leftover temporary logs of any
+// day, as a merge would have (RemoveStationLeftovers). A lock file that could not be removed
+// afterwards is told on err, after label.
+void RemoveLeftoversOfMergedDay(const TIniEditor& ini, const QStringList& stationList,
+                                const QString& calls, QDate date, std::FILE* err,
+                                const std::string& label = {});
 
 // Merges every selected station for every day of the range, each one as a single call would,
 // and prints the summary table. Returns the exit status.

@@ -103,6 +103,7 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         const QString merged =
             cl->skipMerged ? MergedOutputLog(ini, stationList, calls, cl->date) : QString();
         if (!merged.isEmpty()) {
+            RemoveLeftoversOfMergedDay(ini, stationList, calls, cl->date, err);
             std::fprintf(out, "Already merged: %s\n", qPrintable(QDir::toNativeSeparators(merged)));
             return ExitWritten;
         }

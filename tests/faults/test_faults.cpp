@@ -541,7 +541,7 @@ TEST_F(FaultTest, LeftoverLogsOfEveryDayOfTheStationAreRemoved) {
                 placeEarlierRun();
                 const CommandRun skipped = command({QStringLiteral("--skip-merged")});
                 EXPECT_EQ(skipped.status, 0) << skipped.err;
-                EXPECT_TRUE(Contains(skipped.out, "already merged")) << skipped.out;
+                EXPECT_TRUE(Contains(skipped.out, "Already merged: ")) << skipped.out;
                 expected.append(kLogName);
                 break;
             }
