@@ -238,8 +238,10 @@ std::string NotALockFile(const QString& path) {
         "a symbolic link to " + toAnsi(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
     struct stat target {};
     if (::stat(name.constData(), &target) != 0) {
-        return link + ", which " +
-               (errno == ENOENT ? std::string("does not exist") : toAnsi(qt_error_string(errno)));
+        const int error = errno;
+        return link + (error == ENOENT
+                           ? std::string(", which does not exist")
+                           : ", which cannot be reached (" + toAnsi(qt_error_string(error)) + ")");
     }
     if (S_ISREG(target.st_mode)) {
         return {};
