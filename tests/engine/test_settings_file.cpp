@@ -484,9 +484,10 @@ TEST(StationDirectories, SeparatorRule) {
         {"short absolute directory", "/m", "/m/"},
         {"directory", "/srv/music", "/srv/music/"},
         {"ends in separator", "/srv/music/", "/srv/music/"},
-        {"cut to 255 first", QString(300, 'a'), QString(255, 'a') + "/"},
-        {"separator beyond 255 is cut off", QString(255, 'a') + "/", QString(255, 'a') + "/"},
+        {"a long directory is not cut", QString(300, 'a'), QString(300, 'a') + "/"},
+        {"separator beyond 255 kept", QString(255, 'a') + "/", QString(255, 'a') + "/"},
         {"separator at 255 kept", QString(254, 'a') + "/", QString(254, 'a') + "/"},
+        {"as long as the settings file holds", QString(2047, 'a'), QString(2047, 'a') + "/"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ApplyDirectoryRule(c.stored), c.expected) << c.name;

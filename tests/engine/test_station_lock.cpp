@@ -10,6 +10,7 @@
 #include <QLockFile>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 
 #include "file_helpers.h"
@@ -17,6 +18,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -188,6 +190,57 @@ TEST_F(StationLockTest, StaleLocksAreTakenOver) {
         EXPECT_EQ(entries(), c.takenOver ? QStringList{} : QStringList{"Error01.txt.lock"});
         QFile::remove(lockPath());
     }
+}
+
+// Something other than a lock file under the lock's name is named for what it is and left
+// alone: it is no merge that will ever end, and no link is followed to make a lock.
+TEST_F(StationLockTest, NameTakenByNoLockFileIsNamedAndLeftAlone) {
+    ASSERT_TRUE(dir.isValid());
+    const QString missing = dir.filePath(QStringLiteral("missing/target.lock"));
+    const QString folder = dir.filePath(QStringLiteral("folder"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"folder", [&] { return QDir().mkdir(lockPath()); }, "a folder"},
+        {"link to a missing file", [&] { return QFile::link(missing, lockPath()); },
+         "a symbolic link to " + missing.toStdString() + ", which does not exist"},
+        {"link to a folder", [&] { return QFile::link(folder, lockPath()); },
+         "a symbolic link to " + folder.toStdString() + ", a folder"},
+        {"pipe", [&] { return ::mkfifo(QFile::encodeName(lockPath()).constData(), 0600) == 0; },
+         "not a file (a pipe, socket or device)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.make());
+        const QFileInfo before(lockPath());
+        {
+            StationLock lock(report());
+            EXPECT_EQ(lock.outcome(), StationLock::Outcome::NotALockFile);
+            EXPECT_EQ(lock.notALockFile(), c.says);
+            EXPECT_EQ(lock.release(), "");
+        }
+        const QFileInfo after(lockPath());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_TRUE(after.exists() || after.isSymLink());
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        EXPECT_TRUE(QDir(folder).isEmpty());
+        if (after.isDir() && !after.isSymLink()) {
+            ASSERT_TRUE(QDir(lockPath()).removeRecursively());
+        } else {
+            ASSERT_TRUE(QFile::remove(lockPath()));
+        }
+    }
+    // A link to a lock file is a lock file as before.
+    const QString real = dir.filePath(QStringLiteral("real.lock"));
+    ASSERT_TRUE(WriteBytes(real, ""));
+    ASSERT_TRUE(QFile::link(real, lockPath()));
+    StationLock lock(report());
+    EXPECT_NE(lock.outcome(), StationLock::Outcome::NotALockFile);
 }
 #endif
 

@@ -591,6 +591,150 @@ TEST_F(FaultTest, UnloadableResults98MusicLogSaysWhy) {
     }
 }
 
+// A text music log without a single character (empty, line ends only, or its text ending at
+// once) stops the merge like a Results 98 log without a record, for every system: a finished
+// log of the header alone must not replace a good one. A log of blank lines has text, and is
+// merged as before.
+TEST_F(FaultTest, MusicLogWithoutTextStopsTheMerge) {
+    struct Station {
+        const char* calls;
+        const char* music;
+    };
+    const Station stations[] = {
+        {"WSEL", "selector/music/030711.ASC"},       {"WMM1", "musicmaster1/music/03072011.ASC"},
+        {"WMM2", "musicmaster2/music/03072011.ASC"}, {"WPGD", "powergold/music/030711.ASC"},
+        {"WPRO", "musicpro/music/030711.ASC"},       {"WMU1", "music1/music/030711.ASC"},
+    };
+    struct Case {
+        const char* what;
+        std::string content;
+        bool lineByLine;
+        bool stops;
+    };
+    const Case cases[] = {
+        {"empty", "", false, true},
+        {"empty, line by line", "", true, true},
+        {"line ends only", "\r\n\r\n\n\r", false, true},
+        {"line ends only, line by line", "\r\n\n", true, true},
+        {"text ends at a NUL at once", std::string("\0STARTHOUR 05", 13), false, true},
+        {"text ends at a Ctrl-Z at once, line by line",
+         "\x1a"
+         "STARTHOUR 05\r\n",
+         true, true},
+        {"blank lines", "   \r\n\r\n", false, false},
+    };
+    const std::string earlierReport = "earlier report\r\n";
+    for (const Station& st : stations) {
+        const QString calls = QString::fromLatin1(st.calls);
+        const QString music = station.sampleDir() + QLatin1String(st.music);
+        const QString output = station.outputDir(calls);
+        const QString report = station.workDir(calls) + QStringLiteral("Error01.txt");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(st.calls) + ": " + c.what);
+            ASSERT_TRUE(WriteBytes(music, c.content));
+            ASSERT_TRUE(QDir(output).removeRecursively() && QDir().mkpath(output));
+            ASSERT_TRUE(WriteBytes(report, earlierReport));
+            QStringList args{QStringLiteral("--ini"),     station.iniPath(),
+                             QStringLiteral("--station"), calls,
+                             QStringLiteral("--date"),    QStringLiteral("2011-03-07"),
+                             QStringLiteral("--answer"),  QStringLiteral("yes")};
+            if (c.lineByLine) {
+                args.append(QStringLiteral("--mls"));
+            }
+            const CommandRun run = test::RunInProcess(args, station.root());
+            if (c.stops) {
+                EXPECT_EQ(run.status, 1) << run.err;
+                EXPECT_TRUE(Contains(run.err, "Warning: Unable to load the music log " +
+                                                  music.toStdString() +
+                                                  ".\nThe file holds no text (it is empty or "
+                                                  "holds only line ends): there is no music "
+                                                  "to merge."))
+                    << run.err;
+                EXPECT_EQ(Entries(output), QStringList{});
+                EXPECT_EQ(ReadBytes(report), earlierReport);
+            } else {
+                EXPECT_EQ(run.status, 0) << run.err;
+                EXPECT_FALSE(Contains(run.err, "Unable to load the music log")) << run.err;
+            }
+        }
+    }
+    // The earlier log of a station stays byte for byte.
+    const std::string old = placeEarlierRun();
+    ASSERT_TRUE(WriteBytes(station.sampleDir() + QStringLiteral("selector/music/030711.ASC"), ""));
+    EXPECT_EQ(command().status, 1);
+    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
+}
+
+// A music log path that names a folder is told as a folder, not as missing.
+TEST_F(FaultTest, MusicLogThatIsAFolderIsNamedAsSuch) {
+    const QString music = station.sampleDir() + QStringLiteral("selector/music/030711.ASC");
+    ASSERT_TRUE(QFile::remove(music));
+    ASSERT_TRUE(QDir().mkdir(music));
+    const std::string old = placeEarlierRun();
+    const CommandRun run = command();
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_TRUE(Contains(run.err, "Warning: The source music log " + music.toStdString() +
+                                      " is a folder, not a file.\n"))
+        << run.err;
+    EXPECT_FALSE(Contains(run.err, "does not exist")) << run.err;
+    EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
+}
+
+// A lock file's name taken by a folder or by a link to nothing is named for what it is,
+// neither as a merge running nor as a folder to make writable; the merge does not start.
+TEST_F(FaultTest, LockNameTakenByNoLockFileIsNamed) {
+    const QString lockPath = StationLock::PathFor(reportPath());
+    const QString missing = station.root() + QStringLiteral("elsewhere/Error01.txt.lock");
+    struct Case {
+        const char* what;
+        bool folder;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"folder", true, "a folder"},
+        {"link to a missing file", false,
+         "a symbolic link to " + missing.toStdString() + ", which does not exist"},
+    };
+    const std::string old = placeEarlierRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.folder ? QDir().mkdir(lockPath) : QFile::link(missing, lockPath));
+        const CommandRun run = command();
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_TRUE(Contains(run.err, "Warning: Station WSEL cannot be merged: its lock file " +
+                                          lockPath.toStdString() + " is " + c.says +
+                                          ".\nThis merge was not started. Remove or rename it: "
+                                          "each merge makes and removes its own lock file "
+                                          "there.\n"))
+            << run.err;
+        EXPECT_FALSE(Contains(run.err, "already being merged")) << run.err;
+        EXPECT_FALSE(Contains(run.err, "writable")) << run.err;
+        EXPECT_TRUE(SameBytes(ReadBytes(outputLog()), old));
+        EXPECT_FALSE(QFileInfo::exists(missing));
+        ASSERT_TRUE(c.folder ? QDir().rmdir(lockPath) : QFile::remove(lockPath));
+    }
+}
+
+// A configured folder longer than 255 characters is used whole, not cut and then reported as
+// missing.
+TEST_F(FaultTest, DeepFoldersAreUsedWhole) {
+    QString deep = station.root() + QStringLiteral("deep");
+    while (deep.size() < 600) {
+        deep += QStringLiteral("/a-long-folder-name-of-forty-characters-");
+    }
+    const QString music = deep + QStringLiteral("/music/");
+    const QString output = deep + QStringLiteral("/output/");
+    ASSERT_TRUE(QDir().mkpath(music) && QDir().mkpath(output));
+    ASSERT_TRUE(QFile::copy(station.sampleDir() + QStringLiteral("selector/music/030711.ASC"),
+                            music + QStringLiteral("030711.ASC")));
+    station.setKey("Station 01", "Music Path", music.toStdString());
+    station.setKey("Station 01", "Output Directory", output.toStdString());
+    const CommandRun run = command();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(Contains(run.err, "does not exist")) << run.err;
+    EXPECT_TRUE(SameBytes(ReadBytes(output + kLogName), ReferenceLog()));
+}
+
 // A settings path that names something other than a file is told as such, not as missing.
 TEST_F(FaultTest, SettingsPathThatIsNoFileIsNamedAsSuch) {
     const QString fifo = station.root() + QStringLiteral("settings.fifo");
@@ -776,6 +920,26 @@ TEST_F(FaultTest, SourceFailingAtItsOpenOrReadIsNamedWithTheCause) {
          "read:error=EIO",
          {QStringLiteral("--mls")},
          "Unable to load the music log " + Shown(music) + ".\nReason: Input/output error"},
+        {"music log open fails",
+         music,
+         "openat:error=EIO",
+         {},
+         "Unable to load the music log " + Shown(music) + ".\nReason: Input/output error"},
+        {"traffic log read fails",
+         traffic,
+         "read:error=EIO",
+         {},
+         "Unable to load the traffic log " + Shown(traffic) + ".\nReason: Input/output error"},
+        {"traffic log read line by line fails",
+         traffic,
+         "read:error=EIO",
+         {QStringLiteral("--tls")},
+         "Unable to load the traffic log " + Shown(traffic) + ".\nReason: Input/output error"},
+        {"inventory read fails",
+         inventory,
+         "read:error=EIO",
+         {},
+         "Unable to load the inventory " + Shown(inventory) + ".\nReason: Input/output error"},
     };
     const std::string old = placeEarlierRun();
     for (const Case& c : cases) {

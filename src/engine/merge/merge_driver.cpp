@@ -55,6 +55,16 @@ std::unique_ptr<StationLock> LockStation(RunState& state) {
                        MessageKind::Warning);
         return nullptr;
     }
+    if (lock->outcome() == StationLock::Outcome::NotALockFile) {
+        ShowMessageBox(
+            state.display(),
+            "Station " + toAnsi(state.Station.StationName) + " cannot be merged: its lock file " +
+                toAnsi(QDir::toNativeSeparators(lock->lockPath())) + " is " + lock->notALockFile() +
+                ".\r\nThis merge was not started. Remove or rename it: each merge "
+                "makes and removes its own lock file there.",
+            MessageKind::Warning);
+        return nullptr;
+    }
     if (lock->outcome() == StationLock::Outcome::LeftOver) {
         ShowMessageBox(state.display(),
                        "Station " + toAnsi(state.Station.StationName) +
@@ -169,6 +179,8 @@ MergeSources StationSources(const RunState& state, QDate date) {
     sources.musicFile = FindDayFile(s.MusicPath, musicName);
     sources.musicMissing = "The source music log " + toAnsi(s.MusicPath + musicName) +
                            " does not exist!" + std::string(kEnsureCompleted);
+    sources.musicFolder = "The source music log " + toAnsi(sources.musicFile) +
+                          " is a folder, not a file." + std::string(kEnsureCompleted);
     return sources;
 }
 
@@ -484,6 +496,8 @@ MergeSources ManualSources(RunState& state, const ManualMergeChoices& choices) {
     sources.trafficUnloadable = "Unable to load the traffic log " + toAnsi(choices.trafficFile);
     sources.musicFile = choices.musicFile;
     sources.musicMissing = "The source music log " + toAnsi(choices.musicFile) + " does not exist!";
+    sources.musicFolder =
+        "The source music log " + toAnsi(choices.musicFile) + " is a folder, not a file.";
     // What Current Merge Info and the viewer name for this run.
     if (s.ChkInv) {
         s.DCSInventoryFile = choices.inventoryFile;

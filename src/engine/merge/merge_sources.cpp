@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <cerrno>
+#include <string_view>
 
 #include "readers/music_log.h"
 #include "records/ansi_text.h"
@@ -15,6 +16,30 @@ namespace {
 
 bool FileExists(const QString& path) {
     return QFileInfo(path).isFile();
+}
+
+// The warning for a source that could not be opened or read whole. A file gone since it was
+// found, or one that may not be read, is told as before; any other failure (a disk or network
+// error, a lack of memory) names the system's reason.
+std::string UnreadableText(std::string_view what, const QString& path, const InputFile& file) {
+    const int error = file.error();
+    if (error == 0 || error == ENOENT || error == EACCES || error == EPERM) {
+        return CannotOpenText(path, error);
+    }
+    return "Unable to load the " + std::string(what) + " " + toAnsi(path) +
+           ".\r\nReason: " + toAnsi(file.errorText());
+}
+
+// True when the loaded text music log has not one character in it: the file is empty, holds
+// only line ends, or its text ends before its first character. Every reader skips an empty
+// line, so such a log would be merged into a log holding its header alone.
+bool HoldsNoText(const LineList& lines) {
+    for (const std::string_view line : lines) {
+        if (!line.empty()) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Keeps the busy cursor on while the sources load; it is off whenever a warning is shown.
@@ -53,7 +78,7 @@ bool LoadMusicSource(RunState& state, MergeDisplay& display, const QString& path
     // Said the same way as for the other sources, naming the file.
     InputFile file(path);
     if (!file.isOpen()) {
-        ShowMessageBox(display, CannotOpenText(path, file.error()), MessageKind::Warning);
+        ShowMessageBox(display, UnreadableText("music log", path, file), MessageKind::Warning);
         return false;
     }
     if (state.Station.MusicSystem == Results98) {
@@ -62,7 +87,7 @@ bool LoadMusicSource(RunState& state, MergeDisplay& display, const QString& path
                                       ? LoadLogLines(file, state.MusicLogArray)
                                       : LoadLogRecords(file, state.MusicLogArray);
         if (result == LoadResult::CannotOpen) {
-            ShowMessageBox(display, CannotOpenText(path, file.error()), MessageKind::Warning);
+            ShowMessageBox(display, UnreadableText("music log", path, file), MessageKind::Warning);
         } else if (result != LoadResult::Loaded) {
             // The DCS loaders show nothing themselves; a stop always says why.
             ShowMessageBox(
@@ -82,6 +107,16 @@ bool LoadMusicSource(RunState& state, MergeDisplay& display, const QString& path
     }
     state.MusicLogLoaded = state.Options.MLSpecial ? LoadMusicLogLines(state, path, file)
                                                    : LoadMusicLog(state, path, file);
+    if (state.MusicLogLoaded && HoldsNoText(state.MusicLogLines)) {
+        // Stopped like a Results 98 log that holds no record: a finished log of the header alone
+        // would replace a good one.
+        state.MusicLogLoaded = false;
+        ShowMessageBox(display,
+                       "Unable to load the music log " + toAnsi(path) +
+                           ".\r\nThe file holds no text (it is empty or holds only line ends): "
+                           "there is no music to merge.",
+                       MessageKind::Warning);
+    }
     return state.MusicLogLoaded;
 }
 
@@ -112,7 +147,7 @@ bool LoadMergeSources(RunState& state, MergeDisplay& display, const MergeSources
             InputFile file(sources.inventoryFile);
             if (LoadInventory(file, sources.inventoryFile, state.Inventory) ==
                 LoadResult::CannotOpen) {
-                warn(CannotOpenText(sources.inventoryFile, file.error()));
+                warn(UnreadableText("inventory", sources.inventoryFile, file));
                 return false;
             }
             TickAndRepaint(display, GetInventoryFile);
@@ -140,7 +175,7 @@ bool LoadMergeSources(RunState& state, MergeDisplay& display, const MergeSources
                                                           : LoadLogRecords(file, state.TrafficLog);
         state.TrafficBreaks.build(state.TrafficLog);  // the run's index of this log
         if (result != LoadResult::Loaded) {
-            warn(result == LoadResult::CannotOpen ? CannotOpenText(path, file.error())
+            warn(result == LoadResult::CannotOpen ? UnreadableText("traffic log", path, file)
                                                   : sources.trafficUnloadable);
             return false;
         }
@@ -150,7 +185,7 @@ bool LoadMergeSources(RunState& state, MergeDisplay& display, const MergeSources
 
     // A music log that is not there is refused: the run must not use an earlier run's log.
     if (!FileExists(sources.musicFile)) {
-        warn(sources.musicMissing);
+        warn(QFileInfo(sources.musicFile).isDir() ? sources.musicFolder : sources.musicMissing);
         return false;
     }
     if (!LoadMusicSource(state, display, sources.musicFile)) {

@@ -27,6 +27,7 @@ struct MergeSources {
 
     QString musicFile;
     std::string musicMissing;
+    std::string musicFolder;  // the warning for a music log path that names a folder
 };
 
 // Loads the sources into state, showing the busy cursor while it works. False (after a

@@ -218,6 +218,37 @@ std::string RemoveLockFile(const QString& path, int fd) {
     return problem;
 }
 
+// What has the lock file's name when it is no lock file a merge could have made or could hold:
+// a folder, a pipe or device, or a symbolic link to none of those or to nothing at all (nobody
+// holds a lock through a link to a missing file, and the link is not ours to remove). Empty
+// for a regular file or a link to one, which are locks as before.
+std::string NotALockFile(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::lstat(name.constData(), &st) != 0 || S_ISREG(st.st_mode)) {
+        return {};
+    }
+    if (S_ISDIR(st.st_mode)) {
+        return "a folder";
+    }
+    if (!S_ISLNK(st.st_mode)) {
+        return "not a file (a pipe, socket or device)";
+    }
+    const std::string link =
+        "a symbolic link to " + toAnsi(QDir::toNativeSeparators(QFileInfo(path).symLinkTarget()));
+    struct stat target {};
+    if (::stat(name.constData(), &target) != 0) {
+        const int error = errno;
+        return link + (error == ENOENT
+                           ? std::string(", which does not exist")
+                           : ", which cannot be reached (" + toAnsi(qt_error_string(error)) + ")");
+    }
+    if (S_ISREG(target.st_mode)) {
+        return {};
+    }
+    return link + (S_ISDIR(target.st_mode) ? ", a folder" : ", which is not a file");
+}
+
 // Whether the lock file at name is held by no live process: nobody holds its flock (every
 // live holder does) and its details, if any, name a process of this machine that has ended.
 bool HeldByNoOne(const QString& path) {
@@ -254,6 +285,13 @@ StationLock::StationLock(const QString& reportPath) : path_(PathFor(reportPath))
     error_ = CreateLockFile(path_, &ownFile_);
     if (error_ != QLockFile::LockFailedError) {
         outcome_ = error_ == QLockFile::NoError ? Outcome::Locked : Outcome::Unavailable;
+        return;
+    }
+    // The name is taken. Only a lock file can be held or taken over; anything else there would
+    // be told as a merge that never ends, so it is named instead, and left alone.
+    notALockFile_ = NotALockFile(path_);
+    if (!notALockFile_.empty()) {
+        outcome_ = Outcome::NotALockFile;
         return;
     }
     // Held, or left by a run that died: QLockFile tells which and removes a dead one's lock.

@@ -24,6 +24,7 @@ class StationLock {
         HeldElsewhere,  // another merge of the station holds it
         Unavailable,    // the lock file could not be made (folder read-only, full, ...)
         LeftOver,       // a lock left by a run that ended cannot be removed (folder read-only)
+        NotALockFile,   // something other than a lock file has the lock file's name
     };
 
     // Tries once, without waiting, to lock the station whose error report is reportPath.
@@ -42,6 +43,9 @@ class StationLock {
     // Why the lock left by an ended run cannot be removed ("the folder is read-only"), for
     // LeftOver.
     const std::string& leftOverProblem() const { return leftOverProblem_; }
+    // What has the lock file's name instead ("a folder", "a symbolic link to /x, which does
+    // not exist"), for NotALockFile.
+    const std::string& notALockFile() const { return notALockFile_; }
 
     // Removes the lock file now (the destructor does otherwise). Empty when done or when there
     // was nothing to remove; else, for the operator, why the file stays and how to clear it.
@@ -67,6 +71,7 @@ class StationLock {
     Outcome outcome_ = Outcome::Unavailable;
     QLockFile::LockError error_ = QLockFile::NoError;
     std::string leftOverProblem_;
+    std::string notALockFile_;
 };
 
 }  // namespace tx

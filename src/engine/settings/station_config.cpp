@@ -8,8 +8,6 @@ namespace tx {
 
 namespace {
 
-constexpr qsizetype kMaxDirectoryLength = 255;
-
 bool EndsInSeparator(const QString& text) {
     return text.endsWith(QLatin1Char('/')) || text.endsWith(QLatin1Char('\\'));
 }
@@ -30,7 +28,7 @@ QString MusicSystemName(int system) {
 }
 
 QString ApplyDirectoryRule(const QString& stored) {
-    QString dir = stored.left(kMaxDirectoryLength);
+    QString dir = stored;
     const bool bareDrive = dir.size() == 2 && dir.at(1) == QLatin1Char(':');
     // On this platform "/m" is a complete absolute directory, just as "D:" is a complete drive.
     const bool shortAbsolute = dir.size() == 2 && dir.at(0) == QLatin1Char('/') &&

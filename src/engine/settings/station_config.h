@@ -49,9 +49,10 @@ struct StationConfig {
 // StationNumber or StationName.
 void ReadStationConfig(const TIniEditor& ini, int stationNumber, StationConfig& config);
 
-// The separator rule for configured directories: cut to 255 characters, then a separator is
-// appended to a bare drive ("D:") or to a text longer than two characters that does not end in
-// one. Both '/' and '\\' count as an ending separator; '/' is appended.
+// The separator rule for configured directories: a separator is appended to a bare drive
+// ("D:") or to a text longer than two characters that does not end in one. The text is not
+// cut: a directory is as long as the settings file stores it. Both '/' and '\\' count as an ending
+// separator; '/' is appended.
 QString ApplyDirectoryRule(const QString& stored);
 
 // Entries "CALLS\tNN" for every configured station, in station-number order.

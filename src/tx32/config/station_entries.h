@@ -51,8 +51,8 @@ struct ConfigControlInfo {
 };
 const ConfigControlInfo& Info(ConfigControl control);
 
-// Directory edits take at most this many characters: a merge run reads no more of them.
-inline constexpr int kMaxDirectoryText = 255;
+// Directory edits take at most this many characters: the settings file holds no longer value.
+inline constexpr int kMaxDirectoryText = 2047;
 
 struct StationEntries {
     QString Calls;

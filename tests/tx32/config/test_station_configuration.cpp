@@ -659,5 +659,47 @@ TEST_F(ConfigurationTest, StationConfiguredFromAnEmptySettingsFileMerges) {
     EXPECT_FALSE(ReadBytes(root + QStringLiteral("work/Error05.txt")).empty());
 }
 
+// Folders deeper than 255 characters are typed, saved, shown again and merged whole.
+TEST_F(ConfigurationTest, DeepFoldersAreKeptWhole) {
+    test::SampleStation sample;
+    const QString files = sample.sampleDir();
+    QString deep = root + QStringLiteral("deep");
+    while (deep.size() < 600) {
+        deep += QStringLiteral("/a-long-folder-name-of-forty-characters-");
+    }
+    const QString music = deep + QStringLiteral("/music/");
+    const QString output = deep + QStringLiteral("/output/");
+    ASSERT_TRUE(QDir().mkpath(music) && QDir().mkpath(output));
+    ASSERT_TRUE(QFile::copy(files + QStringLiteral("selector/music/030711.ASC"),
+                            music + QStringLiteral("030711.ASC")));
+    StationEntries e = valid();
+    e.MusicPath = music;
+    e.OutputDirectory = output;
+    e.TrafficPath = files + QStringLiteral("traffic/");
+    e.DCSInventoryFile = files + QStringLiteral("CMINV01.DAT");
+    e.MacroConvert = true;
+    e.MusicSystem = Selector;
+    {
+        TTXConfigurationLogic logic(ini, display, chooser);
+        logic.Show();
+        Enter(logic, e);
+        EXPECT_EQ(logic.entries().MusicPath, music);
+        ASSERT_TRUE(logic.Save()) << (display.messages.empty() ? "" : display.messages[0].text);
+    }
+    TTXConfigurationLogic again(ini, display, chooser);
+    again.Show();
+    ASSERT_TRUE(again.SelectStation(0));
+    EXPECT_EQ(again.entries().MusicPath, music);
+    EXPECT_EQ(again.entries().OutputDirectory, output);
+
+    RunState state;
+    state.Display = &display;
+    state.ProgramDir = root;
+    EXPECT_EQ(PrepareStationMerge(state, ini, QStringLiteral("WXYZ"), QDate(2011, 3, 7)),
+              MergeResult::Written)
+        << (display.messages.empty() ? "" : display.messages.back().text);
+    EXPECT_FALSE(ReadBytes(output + QStringLiteral("030711S2.LOG")).empty());
+}
+
 }  // namespace
 }  // namespace tx
