@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -313,6 +314,38 @@ class TestViewForm : public QObject {
         QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
         form.menus->GotoLine1->trigger();  // cancelled
         QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
+    }
+
+    // The shortcuts work from the start: no menu has been opened, the file came from the
+    // command line. They follow the active pane: an empty pane has no line to go to.
+    void shortcutsWorkBeforeAnyMenuWasOpened() {
+        QString path = numberedLines("forty.txt", 40);
+        ScriptedPrompts prompts;
+        TViewForm form({"/M" + path}, &prompts);
+        activate(form, form.Viewer1);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_VERIFY(form.Viewer1->lineCountKnown());
+        prompts.inputs = {QStringLiteral("12")};
+        QTest::keyClick(form.Viewer1, Qt::Key_F4);
+        QCOMPARE(prompts.inputPrompts.size(), 1);
+        QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
+
+        // Selected with the keyboard, copied with Ctrl+Insert.
+        QGuiApplication::clipboard()->clear();
+        form.menus->SelectAll1->trigger();
+        QTest::keyClick(form.Viewer1, Qt::Key_Insert, Qt::ControlModifier);
+        QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("line 1")));
+
+        form.Viewer2->setFocus();
+        QTRY_COMPARE(form.activePane(), form.Viewer2);
+        prompts.inputs = {QStringLiteral("3")};
+        QTest::keyClick(form.Viewer2, Qt::Key_F4);
+        QCOMPARE(prompts.inputPrompts.size(), 1);
+        form.Viewer1->setFocus();
+        QTRY_COMPARE(form.activePane(), form.Viewer1);
+        QTest::keyClick(form.Viewer1, Qt::Key_F4);
+        QCOMPARE(prompts.inputPrompts.size(), 2);
+        QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 3:1"));
     }
 
     void optionsApplyToBothPanes() {
