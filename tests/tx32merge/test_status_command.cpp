@@ -153,9 +153,19 @@ TEST(DiffCommand, ExitStatusSaysIdenticalDifferentOrUnreadable) {
               "The new log differs from the existing one: 1 record removed.");
     EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, 18), "Removed record 2: ");
 
-    EXPECT_EQ(
-        test::RunCaptured({"--diff", traffic, sample.root() + "none.LOG"}, sample.root()).status,
-        2);
+    // A log that cannot be read: the message says why.
+    const struct {
+        QString path;
+        const char* reason;
+    } unreadable[] = {{sample.root() + "none.LOG", "it does not exist"},
+                      {sample.sampleDir(), "it is a folder"}};
+    for (const auto& log : unreadable) {
+        run = test::RunCaptured({"--diff", traffic, log.path}, sample.root());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tx32merge: cannot read the log " +
+                               QDir::toNativeSeparators(log.path).toStdString() + ": " +
+                               log.reason + "\n");
+    }
     EXPECT_EQ(test::RunCaptured({"--diff", traffic}, sample.root()).status, 2);
 }
 
