@@ -280,7 +280,8 @@ QString SingleDashProblem(const QStringList& arguments) {
             continue;
         }
         const QStringView name = letters.left(letters.indexOf(QLatin1Char('=')));
-        QString problem = QStringLiteral("Unknown option '%1'.").arg(argument.section('=', 0, 0));
+        QString problem =
+            QStringLiteral("Unknown option '%1'.").arg(argument.section(QLatin1Char('='), 0, 0));
         if (row(name) != nullptr) {
             problem += QStringLiteral(" Did you mean '--%1'?").arg(name);
         }

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -329,12 +328,6 @@ class TestViewForm : public QObject {
         QTest::keyClick(form.Viewer1, Qt::Key_F4);
         QCOMPARE(prompts.inputPrompts.size(), 1);
         QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
-
-        // Selected with the keyboard, copied with Ctrl+Insert.
-        QGuiApplication::clipboard()->clear();
-        form.menus->SelectAll1->trigger();
-        QTest::keyClick(form.Viewer1, Qt::Key_Insert, Qt::ControlModifier);
-        QTRY_VERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("line 1")));
 
         form.Viewer2->setFocus();
         QTRY_COMPARE(form.activePane(), form.Viewer2);

@@ -255,7 +255,8 @@ TEST(ExplainCommand, Results98NotesShowTheWrittenRecordOnOneRow) {
         SCOPED_TRACE(loader.join(' ').toStdString());
         SampleStation sample;
         const QStringList day = QStringList{"--station", "WR98", "--date", "2011-03-07"} + loader;
-        const CapturedRun tsv = RunWithIni(QStringList{"--explain", "--format", "tsv"} + day, sample);
+        const CapturedRun tsv =
+            RunWithIni(QStringList{"--explain", "--format", "tsv"} + day, sample);
         ASSERT_EQ(tsv.status, 0) << tsv.err;
         const CapturedRun text = RunWithIni(QStringList{"--explain"} + day, sample);
         ASSERT_EQ(text.status, 0) << text.err;
