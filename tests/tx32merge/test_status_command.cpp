@@ -159,12 +159,12 @@ TEST(DiffCommand, ExitStatusSaysIdenticalDifferentOrUnreadable) {
         const char* reason;
     } unreadable[] = {{sample.root() + "none.LOG", "it does not exist"},
                       {sample.sampleDir(), "it is a folder"}};
-    for (const auto& log : unreadable) {
-        run = test::RunCaptured({"--diff", traffic, log.path}, sample.root());
+    for (const auto& bad : unreadable) {
+        run = test::RunCaptured({"--diff", traffic, bad.path}, sample.root());
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.err, "tx32merge: cannot read the log " +
-                               QDir::toNativeSeparators(log.path).toStdString() + ": " +
-                               log.reason + "\n");
+                               QDir::toNativeSeparators(bad.path).toStdString() + ": " +
+                               bad.reason + "\n");
     }
     EXPECT_EQ(test::RunCaptured({"--diff", traffic}, sample.root()).status, 2);
 }
