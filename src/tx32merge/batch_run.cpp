@@ -10,6 +10,7 @@
 #include "merge/merge_driver.h"
 #include "merge/run_state.h"
 #include "platform/atomic_file.h"
+#include "report/error_report.h"
 #include "settings/ini_editor.h"
 #include "settings/station_config.h"
 #include "status_command.h"
@@ -268,10 +269,12 @@ std::string BatchSummary(const std::vector<BatchEntry>& entries) {
         text += row.cells[4];
         text += '\n';
     }
-    text +=
-        std::to_string(written) + " of " + std::to_string(entries.size()) + " output logs written";
+    // Counts grouped as the report groups them: a year of many stations is thousands of days.
+    const auto count = [](long long n) { return GroupedCount(n, false); };
+    text += count(written) + " of " + count(static_cast<long long>(entries.size())) +
+            " output logs written";
     if (alreadyMerged > 0) {
-        text += ", " + std::to_string(alreadyMerged) + " already merged";
+        text += ", " + count(alreadyMerged) + " already merged";
     }
     text += ".\n";
     return text;
@@ -334,9 +337,11 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
                 continue;
             }
             if (context.showProgress) {
-                std::fprintf(context.out, "Merging %s %s (%d of %d)\n", qPrintable(calls),
-                             qPrintable(date.toString(Qt::ISODate)),
-                             static_cast<int>(entries.size()) + 1, total);
+                std::fprintf(
+                    context.out, "Merging %s %s (%s of %s)\n", qPrintable(calls),
+                    qPrintable(date.toString(Qt::ISODate)),
+                    GroupedCount(static_cast<long long>(entries.size()) + 1, false).c_str(),
+                    GroupedCount(total, false).c_str());
                 std::fflush(context.out);
             }
             if (context.terminal != nullptr) {
@@ -350,8 +355,8 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
     }
     std::fputs("\n", context.out);
     if (context.onlyStaleOrMissing) {
-        std::fprintf(context.out, "%d of %d days already merged and not stale, left alone.\n",
-                     upToDate, total);
+        std::fprintf(context.out, "%s of %s days already merged and not stale, left alone.\n",
+                     GroupedCount(upToDate, false).c_str(), GroupedCount(total, false).c_str());
     }
     std::fputs(BatchSummary(entries).c_str(), context.out);
     std::fflush(context.out);

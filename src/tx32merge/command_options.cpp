@@ -4,6 +4,7 @@
 // at the end refuse combinations that make no command. A new option is one row and its handler.
 
 #include <QCommandLineParser>
+#include <algorithm>
 #include <vector>
 
 #include "command_line.h"
@@ -238,6 +239,57 @@ QString HelpLines(Section section) {
     return text;
 }
 
+// Qt's parser reads "-station" as the short options s, t, a, ... and names each letter. A
+// single-dash argument in an option's place is refused whole instead, unless it is made of short
+// options only ("-h", "-hV"); a long option's name after one dash is suggested with two.
+// Returns the problem, or an empty text when there is none.
+QString SingleDashProblem(const QStringList& arguments) {
+    const std::vector<OptionRow>& rows = OptionTable();
+    const auto row = [&](QStringView name) -> const OptionRow* {
+        for (const OptionRow& r : rows) {
+            if (name == QLatin1String(r.longName)) {
+                return &r;
+            }
+        }
+        return nullptr;
+    };
+    const auto isShortOption = [&](QChar c) {
+        return std::any_of(rows.begin(), rows.end(), [c](const OptionRow& r) {
+            return r.shortName != 0 && c == QLatin1Char(r.shortName);
+        });
+    };
+    bool valueNext = false;
+    for (const QString& argument : arguments) {
+        if (valueNext) {
+            valueNext = false;  // the value of the option before it, whatever it looks like
+            continue;
+        }
+        if (argument == QLatin1String("--")) {
+            break;  // the rest are not options
+        }
+        if (argument.startsWith(QLatin1String("--"))) {
+            const OptionRow* given = row(QStringView(argument).mid(2));
+            valueNext = given != nullptr && given->valueName != nullptr;
+            continue;
+        }
+        if (argument.size() < 3 || argument[0] != QLatin1Char('-')) {
+            continue;
+        }
+        const QStringView letters = QStringView(argument).mid(1);
+        if (std::all_of(letters.begin(), letters.end(), isShortOption)) {
+            continue;
+        }
+        const QStringView name = letters.left(letters.indexOf(QLatin1Char('=')));
+        QString problem =
+            QStringLiteral("Unknown option '%1'.").arg(argument.section(QLatin1Char('='), 0, 0));
+        if (row(name) != nullptr) {
+            problem += QStringLiteral(" Did you mean '--%1'?").arg(name);
+        }
+        return problem;
+    }
+    return {};
+}
+
 }  // namespace
 
 QString UsageText() {
@@ -297,6 +349,10 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
             row.valueName != nullptr ? QString::fromLatin1(row.valueName) : QString());
         parser.addOption(options.back());
     }
+    error = SingleDashProblem(arguments);
+    if (!error.isEmpty()) {
+        return std::nullopt;
+    }
     QStringList withProgram = arguments;
     withProgram.prepend(QStringLiteral("tx32merge"));
     if (!parser.parse(withProgram)) {
@@ -311,6 +367,27 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
             if (NamesOf(row).contains(name)) {
                 ++cl.given[QString::fromLatin1(row.longName)];
             }
+        }
+    }
+    // An option's value is given once and is not empty: a second one would silently replace
+    // the first, and an empty one would read as the option left out. (--hour-totals and --diff
+    // say what they take below.)
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const QString name = QString::fromLatin1(rows[i].longName);
+        if (rows[i].valueName == nullptr || name == QLatin1String("hour-totals") ||
+            name == QLatin1String("diff")) {
+            continue;
+        }
+        const QStringList values = parser.values(options[i]);
+        if (values.size() > 1) {
+            error = QStringLiteral("--%1 is given more than once (%2); give it once")
+                        .arg(name, values.join(QLatin1String(", ")));
+            return std::nullopt;
+        }
+        if (values.size() == 1 && values.first().isEmpty()) {
+            error = QStringLiteral("--%1 is given an empty value; give %2")
+                        .arg(name, QLatin1String(rows[i].valueName));
+            return std::nullopt;
         }
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -11,9 +11,10 @@ int RunDiffCommand(const QString& oldLog, const QString& newLog, std::FILE* out,
     const QString files[2] = {oldLog, newLog};
     ComparedLog logs[2];
     for (int k = 0; k < 2; ++k) {
-        if (!ReadComparedLog(files[k], logs[k])) {
-            std::fprintf(err, "tx32merge: cannot read the log %s\n",
-                         qPrintable(QDir::toNativeSeparators(files[k])));
+        QString reason;
+        if (!ReadComparedLog(files[k], logs[k], &reason)) {
+            std::fprintf(err, "tx32merge: cannot read the log %s: %s\n",
+                         qPrintable(QDir::toNativeSeparators(files[k])), qPrintable(reason));
             return 2;
         }
     }

@@ -33,12 +33,20 @@ std::string Trimmed(std::string_view text) {
     return end == std::string_view::npos ? std::string() : std::string(text.substr(0, end + 1));
 }
 
-// Record text for the terminal: Windows-1252 decoded, tabs and NULs as blanks.
+// Record text for the terminal: Windows-1252 decoded; tabs, line ends and NULs as blanks, so
+// that a field is never split over two rows or cells.
 std::string Shown(std::string_view text) {
     std::string bytes(text);
-    std::replace(bytes.begin(), bytes.end(), '\t', ' ');
-    std::replace(bytes.begin(), bytes.end(), '\0', ' ');
+    std::replace_if(
+        bytes.begin(), bytes.end(),
+        [](char c) { return c == '\t' || c == '\r' || c == '\n' || c == '\0'; }, ' ');
     return fromAnsi(bytes).toStdString();
+}
+
+// The part of an output log line the finished log holds: its first 67 characters. What a
+// reader kept after them (a Results 98 element's CR LF) is not written.
+std::string_view WrittenPart(std::string_view line) {
+    return line.substr(0, std::min(line.size(), kRecordWidth));
 }
 
 bool IsCart(std::string_view record) {
@@ -179,7 +187,7 @@ std::string ExplainText(const RecordList& outputLog, const MergeProvenance& prov
         const std::string_view line = outputLog[i];
         const bool bad = IsMarkedBad(line);
         // A record marked BAD is shown as it was before the mark.
-        const std::string_view record = bad ? line.substr(3) : line;
+        const std::string_view record = WrittenPart(bad ? line.substr(3) : line);
         rows.push_back({"record", bad ? "-" : Number(++written), Shown(TimeOf(record)),
                         record.empty() ? "" : Shown(record.substr(0, 1)),
                         IsCart(record) ? Shown(Trimmed(Field(record, 9, 4))) : "-",
@@ -222,7 +230,9 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
     const CommandLine* cl = &commandLine;
     const bool tsv = commandLine.tsv;
     if (cl->help || cl->version || IsBatch(*cl)) {
-        std::fputs("tx32merge: --explain takes one station (or --manual) and one day\n", err);
+        std::fputs(qPrintable(UsageErrorText(
+                       QStringLiteral("--explain takes one station (or --manual) and one day"))),
+                   err);
         return ExitUsage;
     }
 

@@ -64,24 +64,24 @@ TEST(LogDiffTest, TableOfHandMadeDays) {
          {header, Cart("1400:00", "5001"), Cart("1400:30", "5009"), Cart("1401:00", "5002"),
           Cart("1401:30", "2001")},
          {{Kind::Added, 0, 3}, {Kind::TimeChanged, 3, 4}, {Kind::TimeChanged, 4, 5}},
-         "The new log differs from the existing one: 1 spot added, 2 times changed."},
+         "The new log differs from the existing one: 1 record added, 2 times changed."},
         {"a spot removed and another changed otherwise",
          {header, Cart("1400:00", "5001", "FIRST BANK"), Cart("1400:30", "5002"),
           Cart("1401:00", "5003")},
          {header, Cart("1400:00", "5001", "FIRST BANK NEW COPY"), Cart("1401:00", "5003")},
          {{Kind::Changed, 2, 2}, {Kind::Removed, 3, 0}},
-         "The new log differs from the existing one: 1 spot removed, 1 changed otherwise."},
+         "The new log differs from the existing one: 1 record removed, 1 changed otherwise."},
         {"the same cart twice keeps its position",
          {Cart("0900:00", "ID01"), Cart("0900:10", "2001"), Cart("0959:50", "ID01")},
          {Cart("0900:00", "ID01"), Cart("0900:10", "2001"), Cart("0930:00", "2002"),
           Cart("0959:50", "ID01")},
          {{Kind::Added, 0, 3}},
-         "The new log differs from the existing one: 1 spot added."},
+         "The new log differs from the existing one: 1 record added."},
         {"a note's text is its identity",
          {Note("1000", "OLD NOTE"), Cart("1000:00", "2001")},
          {Note("1000", "NEW NOTE"), Cart("1000:00", "2001")},
          {{Kind::Removed, 1, 0}, {Kind::Added, 0, 1}},
-         "The new log differs from the existing one: 1 spot added, 1 removed."},
+         "The new log differs from the existing one: 1 record added, 1 removed."},
         {"a note moved in time",
          {Note("1000", "NOTE"), Note("1100", "NOTE 2")},
          {Note("1005", "NOTE"), Note("1100", "NOTE 2")},
@@ -91,7 +91,7 @@ TEST(LogDiffTest, TableOfHandMadeDays) {
          {Cart("1400:00", "5001"), Cart("1400:30", "5002")},
          {},
          {{Kind::Removed, 1, 0}, {Kind::Removed, 2, 0}},
-         "The new log differs from the existing one: 2 spots removed."},
+         "The new log differs from the existing one: 2 records removed."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -107,6 +107,22 @@ TEST(LogDiffTest, TableOfHandMadeDays) {
         }
         EXPECT_EQ(DiffSummary(diff), c.summary);
     }
+}
+
+// A whole day added: the header, notes and carts all count as records, and the counts are
+// grouped as the report groups its counts.
+TEST(LogDiffTest, LargeCountsAreGroupedAndCountEveryRecordKind) {
+    std::vector<std::string> day = {"I" + std::string(66, ' ')};
+    for (int k = 0; k < 1003; ++k) {
+        day.push_back(k % 2 == 0 ? Cart("1400:00", "5001") : Note("1400", "NOTE"));
+    }
+    const ComparedLog before = Log({});
+    const ComparedLog after = Log(day);
+    const LogDiff diff = DiffLogs(before, after);
+    EXPECT_EQ(DiffSummary(diff), "The new log differs from the existing one: 1,004 records added.");
+    const std::vector<std::string> lines = DiffListing(diff, before, after, 1);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "... and 1,003 more differences not listed.");
 }
 
 TEST(LogDiffTest, ListingNamesRecordsAndStopsAtTheLimit) {

@@ -71,7 +71,7 @@ TEST_F(OutputWriterTest, OverwriteAnsweredYesReplacesALongerLogExactly) {
     // The old log's bytes hold no line end: one record removed, every new record added.
     EXPECT_EQ(display.messages[0].text,
               "The log " + DisplayPath(output).toStdString() +
-                  " already exists.\r\nThe new log differs from the existing one: 300 spots "
+                  " already exists.\r\nThe new log differs from the existing one: 300 records "
                   "added, 1 removed.\r\nOverwrite it?");
 }
 
@@ -105,7 +105,7 @@ TEST_F(OutputWriterTest, OverwriteQuestionAndReportSayWhatChanges) {
     lines = reportLines();
     const std::vector<std::string> tail(lines.end() - 5, lines.end());
     const std::vector<std::string> expected = {
-        "The new log differs from the existing one: 1 spot added, 1 removed, 1 time changed.",
+        "The new log differs from the existing one: 1 record added, 1 removed, 1 time changed.",
         "Time    record 2 -> 2: 1000:30 -> 1000:45 5002SECOND",
         "Removed record 3: C1001:005003",
         "Added   record 3: C1001:005004",

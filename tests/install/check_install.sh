@@ -74,11 +74,16 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         [[ -f $usr/$file ]] || fail "$file not installed"
     done
     [[ ! -e $usr/share/tandemix/sample/make_sample.py ]] || fail "the demo generator is installed"
-    # The installed README talks about the installed files, not about the source tree.
-    if grep -nE '(^|[^/a-z])(tools|docs|data|src|build|tests|packaging)/' \
-        "$usr/share/doc/tandemix/README.md"; then
-        fail "the installed README points into the source tree"
-    fi
+    # The installed manuals, help pages, man pages and units talk about the installed files,
+    # not about the source tree.
+    local manual
+    while IFS= read -r manual; do
+        if zcat -f "$manual" | grep -nE '(^|[^/a-z])(tools|docs|data|src|build|tests|packaging|bench|fuzz)/'; then
+            fail "the installed ${manual#"$usr"/} points into the source tree"
+        fi
+    done < <(find "$usr/share/doc/tandemix" "$usr/share/tandemix/help" "$usr/share/man/man1" \
+        "$usr/lib/systemd/user" -type f \( -name '*.md' -o -name '*.html' -o -name '*.1.gz' \
+        -o -name 'tandemix-merge.*' \))
     grep -q "^tandemix (" <<<"$(gzip -dc "$usr/share/doc/tandemix/changelog.gz")" || fail "changelog"
 
     validate_desktop_files "$usr/share/applications"

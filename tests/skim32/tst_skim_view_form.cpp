@@ -315,6 +315,32 @@ class TestViewForm : public QObject {
         QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
     }
 
+    // The shortcuts work from the start: no menu has been opened, the file came from the
+    // command line. They follow the active pane: an empty pane has no line to go to.
+    void shortcutsWorkBeforeAnyMenuWasOpened() {
+        QString path = numberedLines("forty.txt", 40);
+        ScriptedPrompts prompts;
+        TViewForm form({"/M" + path}, &prompts);
+        activate(form, form.Viewer1);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QTRY_VERIFY(form.Viewer1->lineCountKnown());
+        prompts.inputs = {QStringLiteral("12")};
+        QTest::keyClick(form.Viewer1, Qt::Key_F4);
+        QCOMPARE(prompts.inputPrompts.size(), 1);
+        QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 12:1"));
+
+        form.Viewer2->setFocus();
+        QTRY_COMPARE(form.activePane(), form.Viewer2);
+        prompts.inputs = {QStringLiteral("3")};
+        QTest::keyClick(form.Viewer2, Qt::Key_F4);
+        QCOMPARE(prompts.inputPrompts.size(), 1);
+        form.Viewer1->setFocus();
+        QTRY_COMPARE(form.activePane(), form.Viewer1);
+        QTest::keyClick(form.Viewer1, Qt::Key_F4);
+        QCOMPARE(prompts.inputPrompts.size(), 2);
+        QCOMPARE(form.statusText(0), QStringLiteral("forty.txt 3:1"));
+    }
+
     void optionsApplyToBothPanes() {
         QString a = write("tabs.txt", "a\tb\n");
         ScriptedPrompts prompts;

@@ -320,5 +320,21 @@ TEST_F(BatchTest, ProgressLinesOnlyWhenAsked) {
     EXPECT_NE(text.find("Merging WPGD 2011-03-07 (2 of 2)\n"), std::string::npos) << text;
 }
 
+// A year of three stations: the counts are grouped as the report groups them.
+TEST(BatchSummaryTest, LargeCountsAreGrouped) {
+    std::vector<BatchEntry> entries(3 * 366);
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        entries[k].station = QStringLiteral("W%1").arg(k % 3);
+        entries[k].date = QDate(2011, 1, 1).addDays(static_cast<qint64>(k / 3));
+        entries[k].alreadyMerged = k >= 2;
+        entries[k].result = MergeResult::Written;
+        entries[k].outputLog = QStringLiteral("/out/log");
+    }
+    const std::string summary = BatchSummary(entries);
+    EXPECT_NE(summary.find("\n2 of 1,098 output logs written, 1,096 already merged.\n"),
+              std::string::npos)
+        << summary.substr(summary.size() - 200);
+}
+
 }  // namespace
 }  // namespace tx

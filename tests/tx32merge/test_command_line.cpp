@@ -102,6 +102,26 @@ TEST_F(CommandLineTest, UsageErrorsAreOneLineAndAPointerToHelp) {
          "--station cannot be used with --hour-totals"},
         {{"--manual", "--skip-merged", "--date", "2011-03-07"},
          "--skip-merged and --manual cannot be used together"},
+        // An option's value is given once, and not empty.
+        {{"--station", "WSEL", "--station", "WPGD", "--date", "2011-03-07"},
+         "--station is given more than once (WSEL, WPGD); give it once"},
+        {{"--station", "WSEL", "--date=2011-03-07", "--date", "2011-03-08"},
+         "--date is given more than once (2011-03-07, 2011-03-08); give it once"},
+        {{"--ini", "a.ini", "--ini=b.ini", "--station", "WSEL", "--date", "2011-03-07"},
+         "--ini is given more than once (a.ini, b.ini); give it once"},
+        {{"--answer", "yes", "--answer", "no", "--station", "WSEL", "--date", "2011-03-07"},
+         "--answer is given more than once (yes, no); give it once"},
+        {{"--station=", "--date", "2011-03-07"}, "--station is given an empty value; give CALLS"},
+        {{"--station", "WSEL", "--date", "2011-03-07", "--ini", ""},
+         "--ini is given an empty value; give FILE"},
+        // Long options have two dashes; Qt's parser would name every letter.
+        {{"-station", "WSEL", "--date", "2011-03-07"},
+         "Unknown option '-station'. Did you mean '--station'?"},
+        {{"--station", "WSEL", "-date=2011-03-07"},
+         "Unknown option '-date'. Did you mean '--date'?"},
+        {{"--station", "WSEL", "--date", "2011-03-07", "-fast"}, "Unknown option '-fast'."},
+        {{"--explain", "--station", "ALL", "--date", "2011-03-07"},
+         "--explain takes one station (or --manual) and one day"},
     };
     for (const Row& row : rows) {
         const CommandRun run = RunTx32Merge(row.args, sample.root());
@@ -148,12 +168,24 @@ TEST(CommandLineParser, BothValueFormsAndShortOptions) {
     EXPECT_EQ(ParseCommandLine({"--station", "-W", "--date", "today"}, error)->station, "-W");
 
     const auto totals =
-        ParseCommandLine({"--hour-totals=a.log", "--tls", "--inventory", ""}, error);
+        ParseCommandLine({"--hour-totals=a.log", "--tls", "--inventory", "inv.dat"}, error);
     ASSERT_TRUE(totals) << error.toStdString();
     ASSERT_TRUE(totals->hourTotals);
     EXPECT_EQ(totals->hourTotals->log, "a.log");
     EXPECT_TRUE(totals->hourTotals->lineByLine);
-    EXPECT_EQ(totals->hourTotals->inventory, QString());
+    EXPECT_EQ(totals->hourTotals->inventory, "inv.dat");
+    // An empty value is refused, not read as "no inventory" or as the inventory "".
+    EXPECT_FALSE(ParseCommandLine({"--hour-totals=a.log", "--inventory", ""}, error));
+    EXPECT_EQ(error, "--inventory is given an empty value; give FILE");
+
+    // A value that looks like a single-dash option is still the value.
+    const auto manual =
+        ParseCommandLine({"--manual", "--date", "2011-03-07", "--music-system", "0", "--music",
+                          "-station", "--output-dir", "/o", "--target-stn", "2"},
+                         error);
+    ASSERT_TRUE(manual) << error.toStdString();
+    EXPECT_EQ(manual->manualChoices.musicFile, "-station");
+    EXPECT_TRUE(ParseCommandLine({"-hV"}, error)->help);
 }
 
 TEST_F(CommandLineTest, HelpAndVersion) {

@@ -150,12 +150,22 @@ TEST(DiffCommand, ExitStatusSaysIdenticalDifferentOrUnreadable) {
     run = test::RunCaptured({"--diff", traffic, copy}, sample.root());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
-              "The new log differs from the existing one: 1 spot removed.");
+              "The new log differs from the existing one: 1 record removed.");
     EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, 18), "Removed record 2: ");
 
-    EXPECT_EQ(
-        test::RunCaptured({"--diff", traffic, sample.root() + "none.LOG"}, sample.root()).status,
-        2);
+    // A log that cannot be read: the message says why.
+    const struct {
+        QString path;
+        const char* reason;
+    } unreadable[] = {{sample.root() + "none.LOG", "it does not exist"},
+                      {sample.sampleDir(), "it is a folder"}};
+    for (const auto& bad : unreadable) {
+        run = test::RunCaptured({"--diff", traffic, bad.path}, sample.root());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "tx32merge: cannot read the log " +
+                               QDir::toNativeSeparators(bad.path).toStdString() + ": " +
+                               bad.reason + "\n");
+    }
     EXPECT_EQ(test::RunCaptured({"--diff", traffic}, sample.root()).status, 2);
 }
 
@@ -236,6 +246,42 @@ TEST(ExplainCommand, WritesNothingAndExplainsEveryRecordOfTheRealMerge) {
     EXPECT_GT(leftOut, 0u);
     EXPECT_NE(explained.out.find("left-out\t118\t1245:30\tC\t****\t"), std::string::npos);
     EXPECT_NE(explained.out.find("open avail skipped"), std::string::npos);
+}
+
+// A Results 98 log note keeps its element's CR LF after column 67; the finished log does not.
+// Each row shows the record as written, in one line, with either loader.
+TEST(ExplainCommand, Results98NotesShowTheWrittenRecordOnOneRow) {
+    for (const QStringList& loader : {QStringList{}, QStringList{"--mls"}}) {
+        SCOPED_TRACE(loader.join(' ').toStdString());
+        SampleStation sample;
+        const QStringList day = QStringList{"--station", "WR98", "--date", "2011-03-07"} + loader;
+        const CapturedRun tsv =
+            RunWithIni(QStringList{"--explain", "--format", "tsv"} + day, sample);
+        ASSERT_EQ(tsv.status, 0) << tsv.err;
+        const CapturedRun text = RunWithIni(QStringList{"--explain"} + day, sample);
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out.find('\r'), std::string::npos);
+        EXPECT_EQ(tsv.out.find('\r'), std::string::npos);
+
+        ASSERT_EQ(RunWithIni(day, sample).status, 0);
+        const std::vector<std::string> written =
+            test::SplitCrLf(test::ReadBytes(sample.outputDir("WR98") + "030711S2.LOG"));
+        std::size_t notes = 0;
+        for (const std::string& line : Lines(tsv.out)) {
+            const std::vector<std::string> cells = Cells(line);
+            ASSERT_EQ(cells.size(), 8u) << line;
+            if (cells[0] != "record" || cells[3] != "L" || cells[1] == "-") {
+                continue;
+            }
+            const std::size_t k = std::stoul(cells[1]);
+            ASSERT_LE(k, written.size());
+            std::string note = written[k - 1].substr(5);
+            note.erase(note.find_last_not_of(' ') + 1);
+            EXPECT_EQ(cells[5], note) << line;
+            ++notes;
+        }
+        EXPECT_GT(notes, 10u);
+    }
 }
 
 TEST(ExplainCommand, AlignedTextUsageAndExitStatus) {

@@ -2,6 +2,7 @@
 
 #include "records/dcs_log.h"
 #include "records/record_list.h"
+#include "report/error_report.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,14 +38,28 @@ ComparedLog SplitLogRecords(std::string_view data) {
     return log;
 }
 
-bool ReadComparedLog(const QString& path, ComparedLog& log) {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+bool ReadComparedLog(const QString& path, ComparedLog& log, QString* reason) {
+    const auto failed = [&](const QString& why) {
+        if (reason != nullptr) {
+            *reason = why;
+        }
         return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return failed(QStringLiteral("it does not exist"));
+    }
+    if (!info.isFile()) {
+        return failed(info.isDir() ? QStringLiteral("it is a folder")
+                                   : QStringLiteral("it is not a file (a pipe or device)"));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return failed(file.errorString());
     }
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        return false;
+        return failed(file.errorString());
     }
     log =
         SplitLogRecords(std::string_view(data.constData(), static_cast<std::size_t>(data.size())));
@@ -239,8 +254,9 @@ std::vector<Match> Align(const Ids& a, const Ids& b) {
     return matches;
 }
 
+// A count grouped as the report groups its counts ("1,004,834").
 std::string Counted(std::size_t count, std::string_view what) {
-    return std::to_string(count) + std::string(what);
+    return GroupedCount(static_cast<long long>(count), false) + std::string(what);
 }
 
 std::string_view Trimmed(std::string_view record) {
@@ -327,13 +343,14 @@ std::string DiffSummary(const LogDiff& diff) {
             parts.push_back(Counted(count, bare));
         }
     };
-    add(diff.added, " spot added", " spots added", " added");
-    add(diff.removed, " spot removed", " spots removed", " removed");
+    // Every kind of record counts (cart records, notes, directives, the header).
+    add(diff.added, " record added", " records added", " added");
+    add(diff.removed, " record removed", " records removed", " removed");
     if (diff.timesChanged > 0) {
         parts.push_back(Counted(diff.timesChanged,
                                 diff.timesChanged == 1 ? " time changed" : " times changed"));
     }
-    add(diff.changedOtherwise, " spot changed otherwise", " spots changed otherwise",
+    add(diff.changedOtherwise, " record changed otherwise", " records changed otherwise",
         " changed otherwise");
     std::string text = "The new log differs from the existing one: ";
     for (std::size_t k = 0; k < parts.size(); ++k) {
@@ -381,7 +398,7 @@ std::vector<std::string> DiffListing(const LogDiff& diff, const ComparedLog& old
         lines.push_back(std::move(line));
     }
     if (shown < diff.differences.size()) {
-        lines.push_back("... and " + std::to_string(diff.differences.size() - shown) +
+        lines.push_back("... and " + Counted(diff.differences.size() - shown, "") +
                         " more differences not listed.");
     }
     return lines;

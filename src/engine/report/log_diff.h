@@ -40,8 +40,8 @@ class ComparedLog {
 ComparedLog SplitLogRecords(std::string_view data);
 
 // Reads a log file for comparison. False when it cannot be read (missing, not a file, no
-// permission).
-bool ReadComparedLog(const QString& path, ComparedLog& log);
+// permission); reason, when given, then says why.
+bool ReadComparedLog(const QString& path, ComparedLog& log, QString* reason = nullptr);
 
 struct LogDifference {
     enum class Kind { Added, Removed, TimeChanged, Changed };
@@ -63,7 +63,7 @@ struct LogDiff {
 LogDiff DiffLogs(const ComparedLog& oldLog, const ComparedLog& newLog);
 
 // The one-line summary: "The new log is identical to the existing one." or "The new log
-// differs from the existing one: 3 spots added, 1 removed, 12 times changed."
+// differs from the existing one: 3 records added, 1 removed, 12 times changed."
 std::string DiffSummary(const LogDiff& diff);
 
 // The differences listed (at most limit of them, then a line saying how many more), for the

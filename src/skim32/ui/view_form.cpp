@@ -203,6 +203,12 @@ void TViewForm::buildMenus() {
     connect(menus->Clipboard1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
     connect(menus->Search1, &QMenu::aboutToShow, this, &TViewForm::Search1Click);
     connect(menus->PopupMenu1, &QMenu::aboutToShow, this, &TViewForm::Clipboard1Click);
+    // The items follow the pane that has the focus, also while their menus are closed.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now != nullptr && isAncestorOf(now)) {
+            updateMenuItems();
+        }
+    });
 }
 
 // --- command line ----------------------------------------------------------------------------
@@ -314,8 +320,16 @@ void TViewForm::Viewer1ShowStatus() {
     }
     widenToStatus(false);
     updateStatusSpacer();
-    Clipboard1Click();
+    updateMenuItems();
+}
+
+void TViewForm::updateMenuItems() {
+    if (menus == nullptr || FindDlg == nullptr) {
+        return;  // still being built
+    }
     File1Click();
+    Clipboard1Click();
+    Search1Click();
 }
 
 int TViewForm::statusTextWidth(int section) const {

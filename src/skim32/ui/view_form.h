@@ -45,9 +45,9 @@ class TViewForm : public QMainWindow {
     QToolButton* SpdBtnCenter;
     QToolButton* SpdBtnRight;
 
-    ViewMenus* menus;
+    ViewMenus* menus = nullptr;
 
-    TFindDlg* FindDlg;
+    TFindDlg* FindDlg = nullptr;
     TFileAbout* FileAbout;
 
     const QString& baseTitle() const { return BaseTitle; }
@@ -112,6 +112,9 @@ class TViewForm : public QMainWindow {
     // and widens the window, within the screen, when the status bar needs more than its width.
     void widenToStatus(bool reset);
     void buildMenus();
+    // Brings every menu item's enabled state up to date for the active pane, so that an item's
+    // shortcut works before its menu has ever been opened.
+    void updateMenuItems();
     void processCommandLine(const QStringList& parameters);
     bool openInPane(FileViewer* pane, const QString& path);
     void openFileDialog();

@@ -119,12 +119,12 @@ class TestOverwriteQuestion : public QObject {
         const MessageAnswer answer = GuiMergeDisplay::ShowListedMessageBoxWidget(
             &parent, MessageKind::Warning,
             QStringLiteral("The log X already exists.\nThe new log differs from the existing "
-                           "one: 1 spot added, 1 removed.\nOverwrite it?"),
+                           "one: 1 record added, 1 removed.\nOverwrite it?"),
             MessageButtons::YesNo, QStringLiteral("Show Differences"), list);
         QCOMPARE(answer, MessageAnswer::Yes);
         QCOMPARE(shownLines, list.join('\n'));
         QCOMPARE(heading, QStringLiteral("The log X already exists.\nThe new log differs from "
-                                         "the existing one: 1 spot added, 1 removed."));
+                                         "the existing one: 1 record added, 1 removed."));
     }
 };
 
