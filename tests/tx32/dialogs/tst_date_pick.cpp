@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "date_pick.h"
 #include "file_helpers.h"
+#include "help_router.h"
 #include "scripted_display.h"
 
 using namespace tx;
@@ -51,6 +53,7 @@ class TestDatePick : public QObject {
     void enterInTheYearBoxFinishesTheEditOnly();
     void navigationBarMovesTheSelectedDay();
     void nextDayToMergeFindsTheFirstReadyUnmergedDay();
+    void f1OpensTheDialogsHelpTopic();
 
   private:
     void touch(const QString& path) { QVERIFY(test::WriteBytes(path, "x")); }
@@ -464,6 +467,22 @@ void TestDatePick::nextDayToMergeFindsTheFirstReadyUnmergedDay() {
     QCOMPARE(dialog.selectedDate(), today);
     QCOMPARE(display_.messages.size(), before + 1);
     QCOMPARE(display_.messages.back().text, NoDayToMergeText().toStdString());
+}
+
+// F1 opens the dialog's own help topic, an anchor of the shipped manual.
+void TestDatePick::f1OpensTheDialogsHelpTopic() {
+    std::vector<int> topics;
+    SetHelpTopicHandler([&](int context) { topics.push_back(context); });
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(dialog.findChild<QCalendarWidget*>(QStringLiteral("EsCalendar")), Qt::Key_F1);
+    SetHelpTopicHandler({});
+    QCOMPARE(topics, std::vector<int>{160});
+    QFile manual(QStringLiteral(TX_SOURCE_DIR "/docs/help/tx32.html"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    QVERIFY(manual.readAll().contains("name=\"ctx-160\""));
+    QVERIFY(dialog.isVisible());
 }
 
 QTEST_MAIN(TestDatePick)

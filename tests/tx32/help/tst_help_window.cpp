@@ -2,6 +2,7 @@
 // window, back and forward retrace them, find wraps round and says when the page lacks the
 // text, and every help context of the shipped manual is an anchor the window can go to.
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,6 +28,7 @@ class TestHelpWindow : public QObject {
     void findWrapsAndTellsWhenMissing();
     void missingManualSaysWhereItLooked();
     void everyContextOfTheManualIsAnAnchor();
+    void usableWhileAModalDialogIsOpen();
 
   private:
     // Two pages: the first with a topic far down and a link to the second.
@@ -145,6 +147,40 @@ void TestHelpWindow::everyContextOfTheManualIsAnAnchor() {
         }
         QVERIFY2(found, qPrintable(anchor));
     }
+}
+
+// Opened from a modal dialog, the help window takes clicks while the dialog is up, and stays
+// open, on its own, when the dialog closes and goes.
+void TestHelpWindow::usableWhileAModalDialogIsOpen() {
+    QTemporaryDir dir;
+    const QUrl page = writeManual(dir);
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* dialog = new QDialog(&main);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    HelpWindow* help = HelpWindow::Instance();
+    help->showPage(page);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    help->findBox()->setText(QStringLiteral("Beacon"));
+    auto* next = help->findChild<QToolButton*>(QStringLiteral("HelpFindNext"));
+    auto* status = help->findChild<QLabel*>(QStringLiteral("HelpFindStatus"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QCOMPARE(status->text(), QStringLiteral("Not found"));
+
+    dialog->accept();
+    delete dialog;
+    QCOMPARE(HelpWindow::Instance(), help);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->isWindow());
+    help->findBox()->setText(QStringLiteral("preferences topic"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    QVERIFY(status->text().isEmpty());
+    QVERIFY(help->browser()->textCursor().hasSelection());
+    help->close();
 }
 
 QTEST_MAIN(TestHelpWindow)
