@@ -73,6 +73,20 @@ void BoardModel::refresh() {
     }
 }
 
+void BoardModel::refreshStations(const QSet<int>& rows, bool foldersChanged) {
+    if (!first_.isValid() || count_ == 0) {
+        return;
+    }
+    if (foldersChanged || !listings_) {
+        listings_ = std::make_shared<FolderListings>();
+    }
+    for (const int row : rows) {
+        if (row >= 0 && row < stations_.size()) {
+            read(row);
+        }
+    }
+}
+
 void BoardModel::read(int row) {
     Row& r = rows_[static_cast<std::size_t>(row)];
     if (r.reading) {
@@ -122,7 +136,6 @@ void BoardModel::deliver(int row, int generation, QDate first, std::vector<DaySt
         return;
     }
     if (pendingStations() == 0) {
-        listings_.reset();
         emit filled();
     }
 }

@@ -37,6 +37,10 @@ class BoardModel : public QAbstractTableModel {
 
     // Reads every station's days again.
     void refresh();
+    // Reads again the days of these stations only (rows). With foldersChanged false only files
+    // already found changed, so the folders are not listed again: the last refresh's listings
+    // are used.
+    void refreshStations(const QSet<int>& rows, bool foldersChanged);
 
     // This program's own merge of a day, shown as being merged; an invalid date clears it.
     void setMergingHere(const QString& callLetters, QDate date);
@@ -79,7 +83,7 @@ class BoardModel : public QAbstractTableModel {
     int count_ = 0;
     int generation_ = 0;
     // The folder listings of the last refresh, shared by its stations' reads (and a station's
-    // read again); dropped when every station has answered.
+    // read again), and by a refresh of stations whose folders did not change.
     std::shared_ptr<FolderListings> listings_;
     QString mergingCalls_;
     QDate mergingDate_;

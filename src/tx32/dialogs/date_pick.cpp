@@ -19,6 +19,7 @@
 #include "calendar_keys.h"
 #include "calendar_marks.h"
 #include "help_router.h"
+#include "screen_fit.h"
 #include "records/ansi_text.h"
 
 namespace tx {
@@ -427,7 +428,9 @@ bool TDatePick::eventFilter(QObject* watched, QEvent* event) {
 
 void TDatePick::applyWidths() {
     panel_->setVisible(panelShown_);
-    setFixedWidth(panelShown_ ? wideWidth_ : narrowWidth_);
+    // Never wider than the screen; a dialog that grew past its edge moves back onto it.
+    setFixedWidth(std::min(panelShown_ ? wideWidth_ : narrowWidth_, WindowRoom(this).width()));
+    KeepOnScreen(this);
 }
 
 void TDatePick::setOptionsInTabOrder(bool inTabOrder) {

@@ -54,6 +54,7 @@ class TestDatePick : public QObject {
     void navigationBarMovesTheSelectedDay();
     void nextDayToMergeFindsTheFirstReadyUnmergedDay();
     void f1OpensTheDialogsHelpTopic();
+    void widenedDialogStaysOnTheScreen();
 
   private:
     void touch(const QString& path) { QVERIFY(test::WriteBytes(path, "x")); }
@@ -483,6 +484,27 @@ void TestDatePick::f1OpensTheDialogsHelpTopic() {
     QVERIFY(manual.open(QIODevice::ReadOnly));
     QVERIFY(manual.readAll().contains("name=\"ctx-160\""));
     QVERIFY(dialog.isVisible());
+}
+
+// More >>> widens the dialog to the right; near the screen's right edge the dialog moves back
+// so all of it stays on the screen.
+void TestDatePick::widenedDialogStaysOnTheScreen() {
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect area = dialog.screen()->availableGeometry();
+    dialog.move(area.right() - dialog.frameGeometry().width() - 4, area.top() + 10);
+    QTRY_VERIFY(area.contains(dialog.frameGeometry()));
+    QVERIFY(!dialog.panelShown());
+    dialog.findChild<QPushButton*>(QStringLiteral("MoreSpdBtn"))->click();
+    QVERIFY(dialog.panelShown());
+    QTRY_VERIFY2(area.contains(dialog.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())));
+    QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("SaveBtn"))->isVisible());
 }
 
 QTEST_MAIN(TestDatePick)

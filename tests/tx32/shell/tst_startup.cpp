@@ -181,6 +181,19 @@ class TestStartup : public QObject {
         QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
     }
 
+    // After Reset Display to Defaults the exit writes no window size: the next start opens at
+    // the designed size.
+    void resetDisplayKeepsTheSizeOutOfTheSettings() {
+        ShellFixture shell;
+        TMainForm& form = shell.open();
+        form.setClientSize(QSize(700, 520));
+        form.findChild<QAction*>("ResetDisplaytoDefaults1")->trigger();
+        shell.close();
+        TIniEditor ini = Ini(shell.iniPath());
+        QCOMPARE(ini.ReadInt("UI", "MainWidth", -1), -1);
+        QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
+    }
+
     void geometryRoundTrip() {
         ShellFixture shell;
         {
