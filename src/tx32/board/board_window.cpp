@@ -232,8 +232,8 @@ BoardWindow::BoardWindow(QWidget* parent)
     auto* mergeSelectedAction =
         command("MergeSelectedAction", QStringLiteral("Merge Selected"), kMergeSelectedKey);
     connect(mergeSelectedAction, &QAction::triggered, mergeSelected_, &QPushButton::click);
-    connect(command("RefreshAction", QStringLiteral("Refresh"), kRefreshKey),
-            &QAction::triggered, this, &BoardWindow::refresh);
+    connect(command("RefreshAction", QStringLiteral("Refresh"), kRefreshKey), &QAction::triggered,
+            this, &BoardWindow::refresh);
     connect(command("HelpAction", QStringLiteral("Help"), QKeySequence::HelpContents),
             &QAction::triggered, this, [] { OpenHelpTopic(kHelpContext); });
     connect(command("CloseAction", QStringLiteral("Close"), QKeySequence(Qt::Key_Escape)),

@@ -6,13 +6,14 @@
 // changes, every minute for folders the watcher cannot follow (network shares), and after every
 // merge. Besides the folders it watches the files of the days shown (music, traffic and output
 // logs, the inventory), so a file changed in place shows too; a change reads again only the
-// stations the file or folder belongs to. A merge's cell shows "being merged" from the moment its day is chosen, whether the
-// board or the File menu started it (the main window tells the board of the latter).
+// stations the file or folder belongs to. A merge's cell shows "being merged" from the moment its
+// day is chosen, whether the board or the File menu started it (the main window tells the board of
+// the latter).
 
 #include <QDate>
+#include <QHash>
 #include <QKeyCombination>
 #include <QList>
-#include <QHash>
 #include <QPair>
 #include <QSet>
 #include <QWidget>

@@ -19,8 +19,8 @@
 #include "calendar_keys.h"
 #include "calendar_marks.h"
 #include "help_router.h"
-#include "screen_fit.h"
 #include "records/ansi_text.h"
+#include "screen_fit.h"
 
 namespace tx {
 

@@ -21,8 +21,8 @@
 
 #include "hour_totals_delegate.h"
 #include "log_table_model.h"
-#include "screen_fit.h"
 #include "records/ansi_text.h"
+#include "screen_fit.h"
 #include "settings/version.h"
 
 namespace tx {

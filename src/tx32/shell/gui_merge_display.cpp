@@ -14,12 +14,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "screen_fit.h"
 #include "aled.h"
 #include "main_menus.h"
 #include "merge_view.h"
 #include "message_fit.h"
 #include "records/ansi_text.h"
+#include "screen_fit.h"
 #include "startup.h"
 
 namespace tx {
@@ -147,8 +147,9 @@ void GuiMergeDisplay::ShowListWindow(QWidget* parent, const QString& title, cons
     }
     const QMargins margins = layout->contentsMargins();
     const int scrollBar = lines->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lines);
-    const int wanted = longest + 2 * lines->frameWidth() + 2 * static_cast<int>(lines->document()->documentMargin()) +
-                       scrollBar + margins.left() + margins.right() + 4;
+    const int wanted = longest + 2 * lines->frameWidth() +
+                       2 * static_cast<int>(lines->document()->documentMargin()) + scrollBar +
+                       margins.left() + margins.right() + 4;
     const QSize room = WindowRoom(&window);
     window.resize(std::min(std::max(wanted, window.sizeHint().width()), room.width()),
                   std::min({metrics.lineSpacing() * (static_cast<int>(list.size()) + 8), 560,

@@ -364,8 +364,7 @@ class TestBoard : public QObject {
             bool inPlace;
         };
         const Step steps[] = {
-            {"traffic log appended to", [&] { append(traffic); }, traffic, BoardState::Stale,
-             true},
+            {"traffic log appended to", [&] { append(traffic); }, traffic, BoardState::Stale, true},
             {"output log rewritten", [&] { rewrite(output); }, output, BoardState::Merged, true},
             {"traffic log rewritten", [&] { rewrite(traffic); }, traffic, BoardState::Stale, true},
             {"output log rewritten again", [&] { rewrite(output); }, output, BoardState::Merged,
@@ -374,8 +373,8 @@ class TestBoard : public QObject {
             {"output log replaced", [&] { replace(output); }, output, BoardState::Merged, false},
             {"replaced traffic log appended to", [&] { append(traffic); }, traffic,
              BoardState::Stale, true},
-            {"replaced output log rewritten", [&] { rewrite(output); }, output,
-             BoardState::Merged, true},
+            {"replaced output log rewritten", [&] { rewrite(output); }, output, BoardState::Merged,
+             true},
         };
         QCOMPARE(ownersOf(output), QSet<QString>{stations.front().callLetters});
         for (const Step& step : steps) {
@@ -431,10 +430,11 @@ class TestBoard : public QObject {
         // It opens over the window that opened it, whole on the screen.
         const QRect area = window->screen()->availableGeometry();
         QVERIFY(area.contains(window->frameGeometry()));
-        QVERIFY((window->frameGeometry().center() - opener.frameGeometry().center())
-                    .manhattanLength() < 4 ||
-                window->frameGeometry().left() == area.left() ||
-                window->frameGeometry().right() == area.right());
+        QVERIFY(
+            (window->frameGeometry().center() - opener.frameGeometry().center()).manhattanLength() <
+                4 ||
+            window->frameGeometry().left() == area.left() ||
+            window->frameGeometry().right() == area.right());
 
         QTableView* view = window->view();
         view->setFocus();
@@ -443,6 +443,7 @@ class TestBoard : public QObject {
         QCOMPARE(merged, QStringList{"WBBB 2026-12-16"});
         QVERIFY(window->isVisible());
 
+        view->selectionModel()->clearSelection();
         view->selectionModel()->select(window->model().index(0, 0), QItemSelectionModel::Select);
         view->selectionModel()->select(window->model().index(0, 1), QItemSelectionModel::Select);
         QTest::keyClick(view, Qt::Key_M, Qt::ControlModifier);

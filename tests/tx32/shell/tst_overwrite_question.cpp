@@ -4,9 +4,9 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -133,8 +133,8 @@ class TestOverwriteQuestion : public QObject {
     // question), within the screen.
     void differencesWindowFitsItsLines() {
         QWidget parent;
-        const QString record = QStringLiteral("Changed record 12: 06:00:00 1234 ") +
-                               QString(64, QLatin1Char('S'));
+        const QString record =
+            QStringLiteral("Changed record 12: 06:00:00 1234 ") + QString(64, QLatin1Char('S'));
         const QStringList list = {record, QStringLiteral("Removed record 9: 07:00:00 GONE")};
         int scrollRange = -1;
         bool onScreen = false;
@@ -151,10 +151,9 @@ class TestOverwriteQuestion : public QObject {
             });
             box->findChild<QPushButton*>(QStringLiteral("ListButton"))->click();
         });
-        GuiMergeDisplay::ShowListedMessageBoxWidget(&parent, MessageKind::Warning,
-                                                    QStringLiteral("Overwrite it?"),
-                                                    MessageButtons::YesNo,
-                                                    QStringLiteral("Show Differences"), list);
+        GuiMergeDisplay::ShowListedMessageBoxWidget(
+            &parent, MessageKind::Warning, QStringLiteral("Overwrite it?"), MessageButtons::YesNo,
+            QStringLiteral("Show Differences"), list);
         QVERIFY(record.size() > 90);
         QCOMPARE(scrollRange, 0);
         QVERIFY(onScreen);
