@@ -14,6 +14,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 
 #include "file_helpers.h"
 #include "help_window.h"
@@ -168,7 +169,13 @@ void TestHelpWindow::usableWhileAModalDialogIsOpen() {
     help->findBox()->setText(QStringLiteral("Beacon"));
     auto* next = help->findChild<QToolButton*>(QStringLiteral("HelpFindNext"));
     auto* status = help->findChild<QLabel*>(QStringLiteral("HelpFindStatus"));
-    QTest::mouseClick(next, Qt::LeftButton);
+    // The click goes the way the window system's clicks go, where a modal dialog blocks the
+    // windows it does not own.
+    const auto click = [&] {
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                          next->mapTo(help, next->rect().center()));
+    };
+    click();
     QCOMPARE(status->text(), QStringLiteral("Not found"));
 
     dialog->accept();
@@ -177,7 +184,7 @@ void TestHelpWindow::usableWhileAModalDialogIsOpen() {
     QVERIFY(help->isVisible());
     QVERIFY(help->isWindow());
     help->findBox()->setText(QStringLiteral("preferences topic"));
-    QTest::mouseClick(next, Qt::LeftButton);
+    click();
     QVERIFY(status->text().isEmpty());
     QVERIFY(help->browser()->textCursor().hasSelection());
     help->close();

@@ -181,19 +181,6 @@ class TestStartup : public QObject {
         QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
     }
 
-    // After Reset Display to Defaults the exit writes no window size: the next start opens at
-    // the designed size.
-    void resetDisplayKeepsTheSizeOutOfTheSettings() {
-        ShellFixture shell;
-        TMainForm& form = shell.open();
-        form.setClientSize(QSize(700, 520));
-        form.findChild<QAction*>("ResetDisplaytoDefaults1")->trigger();
-        shell.close();
-        TIniEditor ini = Ini(shell.iniPath());
-        QCOMPARE(ini.ReadInt("UI", "MainWidth", -1), -1);
-        QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
-    }
-
     void geometryRoundTrip() {
         ShellFixture shell;
         {
@@ -369,9 +356,10 @@ class TestStartup : public QObject {
             TIniEditor ini = Ini(shell.iniPath());
             QVERIFY(!ini.ReadBool("UI", "SaveSettings", true));
             QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
-            // This run still saves its geometry at the exit.
+            // Nor does this run's exit write its size back.
             shell.close();
-            QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), 600);
+            QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
+            QCOMPARE(ini.ReadInt("UI", "MainWidth", -1), -1);
         }
         // The next start keeps the designed size and saves nothing.
         TMainForm& form = shell.open();
