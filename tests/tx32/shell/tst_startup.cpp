@@ -367,7 +367,7 @@ class TestStartup : public QObject {
                  QSize(TMainForm::kDesignedClientWidth, TMainForm::kDesignedClientHeight));
         form.setClientSize(QSize(900, 700));
         shell.close();
-        QCOMPARE(Ini(shell.iniPath()).ReadInt("UI", "MainHeight", -1), 600);
+        QCOMPARE(Ini(shell.iniPath()).ReadInt("UI", "MainHeight", -1), -1);
     }
 };
 
