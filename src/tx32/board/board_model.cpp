@@ -64,12 +64,34 @@ void BoardModel::refresh() {
         return;
     }
     // Files may have come and gone since the last refresh: its listings are not used again.
-    listings_ = std::make_shared<FolderListings>();
+    // The stations share the new ones, so a folder of several stations is listed once.
+    const auto listings = std::make_shared<FolderListings>();
     for (int row = 0; row < stations_.size(); ++row) {
+        rows_[static_cast<std::size_t>(row)].listings = listings;
         read(row);
     }
     if (stations_.isEmpty()) {
         emit filled();
+    }
+}
+
+void BoardModel::refreshStations(const QSet<int>& rows, bool foldersChanged) {
+    if (!first_.isValid() || count_ == 0) {
+        return;
+    }
+    std::shared_ptr<FolderListings> fresh;
+    for (const int row : rows) {
+        if (row < 0 || row >= stations_.size()) {
+            continue;
+        }
+        Row& r = rows_[static_cast<std::size_t>(row)];
+        if (foldersChanged || !r.listings) {
+            if (!fresh) {
+                fresh = std::make_shared<FolderListings>();
+            }
+            r.listings = fresh;
+        }
+        read(row);
     }
 }
 
@@ -87,10 +109,10 @@ void BoardModel::read(int row) {
     const int generation = generation_;
     const StationStatusSource source = source_;
     const std::shared_ptr<Relay> relay = relay_;
-    if (!listings_) {
-        listings_ = std::make_shared<FolderListings>();
+    if (!r.listings) {
+        r.listings = std::make_shared<FolderListings>();
     }
-    const std::shared_ptr<FolderListings> listings = listings_;
+    const std::shared_ptr<FolderListings> listings = r.listings;
     pool_->start([=] {
         std::vector<DayStatus> days = source(config, first, count, listings);
         const QMutexLocker lock(&relay->mutex);
@@ -122,7 +144,6 @@ void BoardModel::deliver(int row, int generation, QDate first, std::vector<DaySt
         return;
     }
     if (pendingStations() == 0) {
-        listings_.reset();
         emit filled();
     }
 }

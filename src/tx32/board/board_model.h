@@ -37,6 +37,10 @@ class BoardModel : public QAbstractTableModel {
 
     // Reads every station's days again.
     void refresh();
+    // Reads again the days of these stations only (rows). With foldersChanged false only files
+    // already found changed, so the folders are not listed again: each station's last listings
+    // are used.
+    void refreshStations(const QSet<int>& rows, bool foldersChanged);
 
     // This program's own merge of a day, shown as being merged; an invalid date clears it.
     void setMergingHere(const QString& callLetters, QDate date);
@@ -66,6 +70,9 @@ class BoardModel : public QAbstractTableModel {
         int generation = 0;           // of the last read asked for
         bool reading = false;
         bool again = false;  // a refresh came while reading
+        // The folder listings its reads use: those of the last refresh of every station, shared
+        // with the other stations, or its own last ones when only files changed.
+        std::shared_ptr<FolderListings> listings;
     };
     struct Relay;
 
@@ -78,9 +85,6 @@ class BoardModel : public QAbstractTableModel {
     QDate first_;
     int count_ = 0;
     int generation_ = 0;
-    // The folder listings of the last refresh, shared by its stations' reads (and a station's
-    // read again); dropped when every station has answered.
-    std::shared_ptr<FolderListings> listings_;
     QString mergingCalls_;
     QDate mergingDate_;
     StationStatusSource source_;

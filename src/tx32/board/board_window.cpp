@@ -1,10 +1,13 @@
 #include "board_window.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
@@ -18,9 +21,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "board_model.h"
 #include "help_router.h"
+#include "screen_fit.h"
 
 namespace tx {
 namespace {
@@ -100,8 +105,8 @@ BoardWindow::BoardWindow(QWidget* parent)
       model_(new BoardModel(this)),
       view_(new QTableView(this)),
       daysAhead_(new QSpinBox(this)),
-      mergeSelected_(new QPushButton(QStringLiteral("Merge selected"), this)),
-      refresh_(new QPushButton(QStringLiteral("Refresh"), this)),
+      mergeSelected_(new QPushButton(QStringLiteral("&Merge selected"), this)),
+      refresh_(new QPushButton(QStringLiteral("&Refresh"), this)),
       summary_(new QLabel(this)),
       watcher_(new QFileSystemWatcher(this)),
       settle_(new QTimer(this)),
@@ -114,6 +119,9 @@ BoardWindow::BoardWindow(QWidget* parent)
     view_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     view_->setSelectionBehavior(QAbstractItemView::SelectItems);
     view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab and Shift+Tab move between the window's controls; the arrows move between cells.
+    view_->setTabKeyNavigation(false);
+    view_->installEventFilter(this);
     view_->setWordWrap(false);
     view_->horizontalHeader()->setHighlightSections(false);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 8);
@@ -127,12 +135,17 @@ BoardWindow::BoardWindow(QWidget* parent)
     daysAhead_->setSuffix(QStringLiteral(" days ahead"));
     mergeSelected_->setObjectName(QStringLiteral("MergeSelected"));
     mergeSelected_->setToolTip(
-        QStringLiteral("Merge the selected days one after another, as from the File menu"));
+        QStringLiteral("Merge the selected days one after another, as from the File menu (%1)")
+            .arg(QKeySequence(kMergeSelectedKey).toString(QKeySequence::NativeText)));
     refresh_->setObjectName(QStringLiteral("RefreshBoard"));
+    refresh_->setToolTip(QStringLiteral("Read every station's folders again (%1)")
+                             .arg(QKeySequence(kRefreshKey).toString(QKeySequence::NativeText)));
     summary_->setObjectName(QStringLiteral("BoardSummary"));
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Show today and"), this));
+    auto* daysLabel = new QLabel(QStringLiteral("Show today &and"), this);
+    daysLabel->setBuddy(daysAhead_);
+    top->addWidget(daysLabel);
     top->addWidget(daysAhead_);
     top->addStretch();
     top->addWidget(refresh_);
@@ -162,19 +175,12 @@ BoardWindow::BoardWindow(QWidget* parent)
     settle_->setSingleShot(true);
     settle_->setInterval(kSettleMs);
     poll_->setInterval(kPollMs);
-    connect(settle_, &QTimer::timeout, this, &BoardWindow::refresh);
+    connect(settle_, &QTimer::timeout, this, &BoardWindow::refreshChanged);
     connect(poll_, &QTimer::timeout, this, &BoardWindow::refresh);
-    const auto changed = [this] {
-        if (isVisible()) {
-            settle_->start();
-        }
-    };
-    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, changed);
-    connect(watcher_, &QFileSystemWatcher::fileChanged, this, [this, changed] {
-        // A file replaced by a new one leaves the watch list: watch again.
-        watchFolders();
-        changed();
-    });
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &BoardWindow::folderChanged);
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &BoardWindow::fileChanged);
+    // The files of the days shown are watched as soon as a station's row has them.
+    connect(model_, &QAbstractItemModel::dataChanged, this, &BoardWindow::watchFolders);
 
     connect(daysAhead_, &QSpinBox::valueChanged, this, [this](int days) {
         model_->setDays(today(), days + 1);
@@ -203,10 +209,36 @@ BoardWindow::BoardWindow(QWidget* parent)
         }
     });
 
-    auto* help = new QAction(this);
-    help->setShortcut(QKeySequence::HelpContents);
-    addAction(help);
-    connect(help, &QAction::triggered, this, [] { OpenHelpTopic(kHelpContext); });
+    // The commands with their keys; the table's context menu lists them.
+    const auto command = [this](const char* name, const QString& text, const QKeySequence& key) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        view_->addAction(action);
+        return action;
+    };
+    // Enter reaches the table as a key (see eventFilter); the menu names it.
+    auto* mergeDay = new QAction(QStringLiteral("Merge This Day\tEnter"), this);
+    mergeDay->setObjectName(QStringLiteral("MergeDayAction"));
+    view_->addAction(mergeDay);
+    connect(mergeDay, &QAction::triggered, this, [this] {
+        const QModelIndex index = view_->currentIndex();
+        if (index.isValid()) {
+            mergeCells({{index.row(), index.column()}});
+        }
+    });
+    auto* mergeSelectedAction =
+        command("MergeSelectedAction", QStringLiteral("Merge Selected"), kMergeSelectedKey);
+    connect(mergeSelectedAction, &QAction::triggered, mergeSelected_, &QPushButton::click);
+    connect(command("RefreshAction", QStringLiteral("Refresh"), kRefreshKey), &QAction::triggered,
+            this, &BoardWindow::refresh);
+    connect(command("HelpAction", QStringLiteral("Help"), QKeySequence::HelpContents),
+            &QAction::triggered, this, [] { OpenHelpTopic(kHelpContext); });
+    connect(command("CloseAction", QStringLiteral("Close"), QKeySequence(Qt::Key_Escape)),
+            &QAction::triggered, this, &QWidget::close);
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     model_->setDays(today(), daysAhead_->value() + 1);
     updateButtons();
@@ -268,10 +300,7 @@ void BoardWindow::fitColumns(bool growWindow) {
     const int room = area.width() - frameAround().width();
     if (width() < needed) {
         resize(std::min(needed, room), height());
-        const int overhang = frameGeometry().right() - area.right();
-        if (overhang > 0) {
-            move(std::max(area.left(), x() - overhang), y());
-        }
+        KeepOnScreen(this);
     }
 }
 
@@ -299,15 +328,25 @@ void BoardWindow::setStations(const QList<BoardStation>& stations) {
 }
 
 void BoardWindow::watchFolders() {
-    QStringList wanted;
-    for (const BoardStation& station : model_->stations()) {
-        for (const QString& path : WatchedPaths(station.config)) {
-            if (!wanted.contains(path)) {
-                wanted << path;
+    QHash<QString, QSet<int>> wanted;
+    for (int row = 0; row < model_->stations().size(); ++row) {
+        for (const QString& path : WatchedPaths(model_->stations().at(row).config)) {
+            wanted[path].insert(row);
+        }
+        for (int column = 0; column < model_->dayCount(); ++column) {
+            const DayStatus* day = model_->statusAt(row, column);
+            if (day == nullptr) {
+                continue;
+            }
+            for (const DayFileState* file :
+                 {&day->music, &day->traffic, &day->inventory, &day->output}) {
+                if (file->used && file->exists && !file->path.isEmpty()) {
+                    wanted[file->path].insert(row);
+                }
             }
         }
     }
-    QStringList watched = watcher_->files() + watcher_->directories();
+    const QStringList watched = watcher_->files() + watcher_->directories();
     QStringList gone;
     for (const QString& path : watched) {
         if (!wanted.contains(path)) {
@@ -318,13 +357,58 @@ void BoardWindow::watchFolders() {
         watcher_->removePaths(gone);
     }
     QStringList added;
-    for (const QString& path : wanted) {
-        if (!watched.contains(path)) {
-            added << path;
+    for (auto it = wanted.cbegin(); it != wanted.cend(); ++it) {
+        if (!watched.contains(it.key())) {
+            added << it.key();
         }
     }
     if (!added.isEmpty()) {
         watcher_->addPaths(added);
+    }
+    watchedBy_ = std::move(wanted);
+}
+
+void BoardWindow::fileChanged(const QString& path) {
+    // A file saved by writing a new one and renaming it over the old keeps its name but loses
+    // its watch: the name is watched again, now on the new file.
+    watcher_->removePath(path);
+    if (QFileInfo::exists(path)) {
+        watcher_->addPath(path);
+    }
+    changedRows_ += watchedBy_.value(path);
+    if (isVisible()) {
+        settle_->start();
+    }
+}
+
+void BoardWindow::folderChanged(const QString& path) {
+    changedRows_ += watchedBy_.value(path);
+    foldersChanged_ = true;
+    // Files of the folder may have been replaced by renaming: watch their names anew.
+    const QString folder = QDir::cleanPath(path);
+    for (const QString& file : watcher_->files()) {
+        if (QFileInfo(file).absolutePath() == folder) {
+            watcher_->removePath(file);
+            if (QFileInfo::exists(file)) {
+                watcher_->addPath(file);
+            }
+        }
+    }
+    if (isVisible()) {
+        settle_->start();
+    }
+}
+
+void BoardWindow::refreshChanged() {
+    const QSet<int> rows = std::exchange(changedRows_, {});
+    const bool folders = std::exchange(foldersChanged_, false);
+    if (model_->firstDay() != today()) {
+        refresh();
+        return;
+    }
+    if (!rows.isEmpty()) {
+        model_->refreshStations(rows, folders);
+        updateSummary();
     }
 }
 
@@ -338,10 +422,42 @@ void BoardWindow::refresh() {
     updateSummary();
 }
 
+bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter on a cell merges its day, as a double-click does.
+    if (watched == view_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            const QModelIndex index = view_->currentIndex();
+            if (index.isValid()) {
+                mergeCells({{index.row(), index.column()}});
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void BoardWindow::placeFirstTime() {
+    const QRect area = screenArea();
+    const QWidget* opener = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    const QPoint centre =
+        opener != nullptr && opener->isVisible() ? opener->frameGeometry().center() : area.center();
+    QRect frame(QPoint(), size() + frameAround());
+    frame.moveCenter(centre);
+    // Whole on the screen: pushed back from the right and bottom edges, then the left and top.
+    frame.moveRight(std::min(frame.right(), area.right()));
+    frame.moveBottom(std::min(frame.bottom(), area.bottom()));
+    frame.moveLeft(std::max(frame.left(), area.left()));
+    frame.moveTop(std::max(frame.top(), area.top()));
+    move(frame.topLeft());
+}
+
 void BoardWindow::showEvent(QShowEvent* event) {
     if (!shownOnce_) {
         shownOnce_ = true;
         fitDefaultSize();  // on the screen it opens on
+        placeFirstTime();
     }
     QWidget::showEvent(event);
     poll_->start();

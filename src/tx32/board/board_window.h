@@ -4,12 +4,18 @@
 // another, each through the merger the main window gives (the File menu's station merge with the
 // date already chosen). The board reads the days again when a file in a station's folders
 // changes, every minute for folders the watcher cannot follow (network shares), and after every
-// merge. A merge's cell shows "being merged" from the moment its day is chosen, whether the
-// board or the File menu started it (the main window tells the board of the latter).
+// merge. Besides the folders it watches the files of the days shown (music, traffic and output
+// logs, the inventory), so a file changed in place shows too; a change reads again only the
+// stations the file or folder belongs to. A merge's cell shows "being merged" from the moment its
+// day is chosen, whether the board or the File menu started it (the main window tells the board of
+// the latter).
 
 #include <QDate>
+#include <QHash>
+#include <QKeyCombination>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QWidget>
 #include <functional>
 
@@ -35,6 +41,9 @@ class BoardWindow : public QWidget {
     static constexpr int kDefaultDaysAhead = 7;
     static constexpr int kMaxDaysAhead = 31;
     static constexpr int kHelpContext = 170;
+    // The keys of the board's commands (also listed in the table's context menu).
+    static constexpr QKeyCombination kMergeSelectedKey{Qt::CTRL, Qt::Key_M};
+    static constexpr QKeyCombination kRefreshKey{Qt::Key_F5};
 
     explicit BoardWindow(QWidget* parent = nullptr);
 
@@ -70,6 +79,7 @@ class BoardWindow : public QWidget {
     void mergeSelection();
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
@@ -81,7 +91,15 @@ class BoardWindow : public QWidget {
     QSize frameAround() const;
     QRect screenArea() const;
     void fitDefaultSize();
+    // The first place of the window: centred over the window that opened it (or the screen),
+    // whole on the screen.
+    void placeFirstTime();
+    // Watches the stations' folders and the files of the days shown.
     void watchFolders();
+    // A watched file or folder changed: its stations are read again once the burst settles.
+    void fileChanged(const QString& path);
+    void folderChanged(const QString& path);
+    void refreshChanged();
     // Sizes the day columns for their cells; with growWindow, widens the window to show them.
     void fitColumns(bool growWindow);
     int fittedDays_ = 0;  // the number of days the window was last widened for
@@ -101,6 +119,9 @@ class BoardWindow : public QWidget {
     BoardMerger merger_;
     QDate fixedToday_;
     QList<QPair<QString, QDate>> waiting_;
+    QHash<QString, QSet<int>> watchedBy_;  // a watched path and the rows it belongs to
+    QSet<int> changedRows_;
+    bool foldersChanged_ = false;
     bool merging_ = false;
     bool shownOnce_ = false;
 };

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "calendar_keys.h"
 #include "help_router.h"
 #include "report/error_report.h"
 #include "settings/path_rules.h"
@@ -143,6 +144,7 @@ TManualMergeForm::TManualMergeForm(MergeDisplay& display, FileChooser& chooser, 
     weekend.setForeground(Qt::red);
     calendar_->setWeekdayTextFormat(Qt::Saturday, weekend);
     calendar_->setWeekdayTextFormat(Qt::Sunday, weekend);
+    CalendarKeys::Install(calendar_);
     dateLayout->addWidget(calendar_);
     // Today, and back to the date chosen before the last change.
     auto* dateButtons = new QHBoxLayout;

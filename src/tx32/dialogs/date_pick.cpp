@@ -16,12 +16,17 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "calendar_keys.h"
 #include "calendar_marks.h"
+#include "help_router.h"
 #include "records/ansi_text.h"
+#include "screen_fit.h"
 
 namespace tx {
 
 namespace {
+
+constexpr int kHelpContext = 160;
 
 const QString kNoSourceStation = QStringLiteral(
     "It appears you do not have a source station number defined in your configuration.");
@@ -148,12 +153,12 @@ QWidget* TDatePick::buildCalendarGroup(QWidget* host) {
     if (auto* view =
             calendar_->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
         calendarView_ = view;
-        view->installEventFilter(this);
         dayNameOverlay_ = TwoLetterDayNamesOverlay(view);
     }
-    // Enter in the year box (or on a navigation button) reaches the calendar once that editor
-    // is done with it; it must finish the edit only, not merge.
-    calendar_->installEventFilter(this);
+    // Enter in the year box finishes that edit only; Ctrl+PgUp/PgDn change years; paging moves
+    // the selected day with the page, so the calendar, the date label and the merge always name
+    // the same day.
+    CalendarKeys::Install(calendar_);
 
     // Today and revert, as commands of the calendar's context menu.
     auto* todayAction = new QAction(QStringLiteral("&Today"), calendar_);
@@ -224,6 +229,11 @@ QLayout* TDatePick::buildButtons(QWidget* host) {
     nextDayKey->setShortcut(kNextDayKey);
     connect(nextDayKey, &QAction::triggered, this, &TDatePick::NextDayClick);
     addAction(nextDayKey);
+    auto* helpKey = new QAction(this);
+    helpKey->setObjectName(QStringLiteral("HelpAction"));
+    helpKey->setShortcut(QKeySequence::HelpContents);
+    connect(helpKey, &QAction::triggered, this, [] { OpenHelpTopic(kHelpContext); });
+    addAction(helpKey);
 
     moreButton_ = new QPushButton(QStringLiteral("&More >>>"), host);
     moreButton_->setObjectName(QStringLiteral("MoreSpdBtn"));
@@ -413,28 +423,14 @@ bool TDatePick::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched == calendar_) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            return true;
-        }
-    }
-    // Ctrl+PgUp and Ctrl+PgDn move by a year, as the quick help says.
-    if (event->type() == QEvent::KeyPress && watched == calendarView_) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier &&
-            (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
-            const int years = key->key() == Qt::Key_PageUp ? -1 : 1;
-            calendar_->setSelectedDate(calendar_->selectedDate().addYears(years));
-            return true;
-        }
-    }
     return QDialog::eventFilter(watched, event);
 }
 
 void TDatePick::applyWidths() {
     panel_->setVisible(panelShown_);
-    setFixedWidth(panelShown_ ? wideWidth_ : narrowWidth_);
+    // Never wider than the screen; a dialog that grew past its edge moves back onto it.
+    setFixedWidth(std::min(panelShown_ ? wideWidth_ : narrowWidth_, WindowRoom(this).width()));
+    KeepOnScreen(this);
 }
 
 void TDatePick::setOptionsInTabOrder(bool inTabOrder) {
@@ -516,14 +512,6 @@ void TDatePick::markMonth(int year, int month) {
 
 void TDatePick::PageChange(int year, int month) {
     markMonth(year, month);
-    // Paging by the navigation bar (arrows, month menu, year box) moves the selected day with
-    // the page, so the calendar, the date label and the merge always name the same day.
-    const QDate selected = calendar_->selectedDate();
-    if (selected.year() != year || selected.month() != month) {
-        const QDate first(year, month, 1);
-        calendar_->setSelectedDate(
-            QDate(year, month, std::min(selected.day(), first.daysInMonth())));
-    }
 }
 
 void TDatePick::NextDayClick() {

@@ -127,7 +127,52 @@ void HelpWindow::placeOnScreen() {
     move(frame.topLeft());
 }
 
+void HelpWindow::setOwner(QWidget* owner) {
+    if (QWidget* old = parentWidget()) {
+        old->removeEventFilter(this);
+    }
+    // A new parent hides the window; it comes back where it was.
+    const bool shown = isVisible();
+    const QRect frame = geometry();
+    setParent(owner, windowFlags() | Qt::Window);
+    setGeometry(frame);
+    if (owner != nullptr) {
+        owner->installEventFilter(this);
+    }
+    if (shown) {
+        show();
+    }
+}
+
+void HelpWindow::followModalDialog() {
+    // A modal dialog blocks every window but its own (its child windows); the help window
+    // joins the dialog that is up.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal != nullptr && modal != this ? modal->window() : nullptr;
+    if (owner != nullptr && owner != parentWidget()) {
+        setOwner(owner);
+    }
+}
+
+bool HelpWindow::eventFilter(QObject* watched, QEvent* event) {
+    // The dialog closes: the window must not close or go with it. Hidden with the dialog, it is
+    // shown again unless the reader had closed it.
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        const bool closedByReader = isHidden();
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == parentWidget()) {
+            next = nullptr;
+        }
+        setOwner(next != nullptr ? next->window() : nullptr);
+        if (!closedByReader && !isVisible()) {
+            show();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void HelpWindow::showPage(const QUrl& url) {
+    followModalDialog();
     const QString file = url.toLocalFile();
     if (url.isLocalFile() && !QFileInfo(file).isFile()) {
         browser_->setHtml(QStringLiteral("<h2>The manual is not here</h2><p>It was looked for "

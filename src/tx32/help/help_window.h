@@ -2,7 +2,9 @@
 // The program's own window for its manual: the page at a topic's anchor, back and forward
 // through the pages and anchors visited, the contents, and finding a text in the page. Links
 // to other pages of the manual open in the window; links to the web go to the desktop's
-// browser. One window serves every request; it does not keep the program running.
+// browser. One window serves every request; it does not keep the program running. Opened while
+// a modal dialog is up, the window belongs to that dialog for as long as it is open, so the
+// dialog's modality does not block it; when the dialog closes the window stands on its own again.
 
 #include <QUrl>
 #include <QWidget>
@@ -32,8 +34,13 @@ class HelpWindow : public QWidget {
     QTextBrowser* browser() const { return browser_; }
     QLineEdit* findBox() const { return findBox_; }
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void placeOnScreen();
+    void followModalDialog();
+    void setOwner(QWidget* owner);
 
     QTextBrowser* browser_;
     QLineEdit* findBox_;

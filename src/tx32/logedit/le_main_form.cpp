@@ -22,6 +22,7 @@
 #include "hour_totals_delegate.h"
 #include "log_table_model.h"
 #include "records/ansi_text.h"
+#include "screen_fit.h"
 #include "settings/version.h"
 
 namespace tx {
@@ -333,15 +334,10 @@ void TLEMainForm::applyMinimumSize() {
     // as the screen allows.
     if (width() < minimumWidth()) {
         resize(minimumWidth(), height());
-        // A shown window that grew past the screen's right edge moves back onto the screen.
-        if (isVisible() && screen() != nullptr) {
-            const QRect area = screen()->availableGeometry();
-            const int overhang = frameGeometry().right() - area.right();
-            if (overhang > 0) {
-                move(std::max(area.left(), x() - overhang), y());
-            }
-        }
     }
+    // A shown window that grew (here, or already by its new minimum) past the screen's edge
+    // moves back onto the screen.
+    KeepOnScreen(this);
 }
 
 void TLEMainForm::fitColumnsToContent() {
@@ -363,6 +359,7 @@ bool TLEMainForm::LoadLog(const QString& path) {
     BusyCursor busy;
     const InventoryArray* lengths = useInventoryTimes_ ? &inventory_ : nullptr;
     loadError_.clear();
+    shownPath_ = path;
     if (!model_->load(path, lineByLine_, lengths, loadError_)) {
         table_->setEnabled(false);
         setStatus(loadError_);
@@ -470,12 +467,23 @@ bool TLEMainForm::openLogFile(const QString& path) {
     return loaded;
 }
 
+QString TLEMainForm::openFolder() const {
+    for (const QString& folder :
+         {shownPath_.isEmpty() ? QString() : QFileInfo(shownPath_).absolutePath(), outputFolder_}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir()) {
+            return folder;
+        }
+    }
+    return {};
+}
+
 void TLEMainForm::OpenLogFile1Click() {
+    const QString folder = openFolder();
     QString path;
     if (chooseFile_) {
-        path = chooseFile_(this);
+        path = chooseFile_(this, folder);
     } else {
-        path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Log File"), QString(),
+        path = QFileDialog::getOpenFileName(this, QStringLiteral("Open Log File"), folder,
                                             QStringLiteral("Logs (*.LOG *.log);;All files (*)"));
     }
     if (!path.isEmpty()) {

@@ -70,11 +70,16 @@ class TLEMainForm : public QMainWindow {
     // log has no record in that hour.
     bool goToHour(int hour);
 
-    // How "&Open Log File" asks for a file; tests replace it. Returns an empty path to cancel.
-    using FileChooser = std::function<QString(QWidget* parent)>;
+    // How "&Open Log File" asks for a file, starting in folder; tests replace it. Returns an
+    // empty path to cancel.
+    using FileChooser = std::function<QString(QWidget* parent, const QString& folder)>;
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
     // Opens any finished log read-only, with totals from the log's own lengths.
     bool openLogFile(const QString& path);
+    // The station's output folder: where "&Open Log File" starts when no log is shown.
+    void setOutputFolder(const QString& folder) { outputFolder_ = folder; }
+    // Where "&Open Log File" starts: the folder of the log shown, else the output folder.
+    QString openFolder() const;
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -114,6 +119,8 @@ class TLEMainForm : public QMainWindow {
     HourTotals hourTotals_;
     QStringList hourTotalLines_;
     QString loadError_;
+    QString shownPath_;  // the log last loaded
+    QString outputFolder_;
     FileChooser chooseFile_;
 };
 

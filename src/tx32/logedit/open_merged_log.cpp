@@ -1,5 +1,7 @@
 #include "open_merged_log.h"
 
+#include <QFileInfo>
+
 namespace tx {
 
 TLEMainForm* OpenMergedLog(QPointer<TLEMainForm>& window, const MergedLogRequest& request,
@@ -18,6 +20,7 @@ TLEMainForm* OpenMergedLog(QPointer<TLEMainForm>& window, const MergedLogRequest
     }
     form->setLineByLine(request.lineByLine);
     form->setSourceLookup(request.sources);
+    form->setOutputFolder(QFileInfo(request.outputLogPath).absolutePath());
     const bool loaded = form->LoadLog(request.outputLogPath);
     form->setLogInfo(QStringLiteral("Current Log: ") + request.stationName + QLatin1Char(' ') +
                      request.mergeDate.toString(QStringLiteral("MM/dd/yyyy")));

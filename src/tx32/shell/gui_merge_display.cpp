@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpacerItem>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,6 +19,7 @@
 #include "merge_view.h"
 #include "message_fit.h"
 #include "records/ansi_text.h"
+#include "screen_fit.h"
 #include "startup.h"
 
 namespace tx {
@@ -137,9 +139,21 @@ void GuiMergeDisplay::ShowListWindow(QWidget* parent, const QString& title, cons
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, &window);
     QObject::connect(close, &QDialogButtonBox::rejected, &window, &QDialog::reject);
     layout->addWidget(close);
+    // Wide enough for the longest line where the screen has room; the lines scroll beyond.
     const QFontMetrics metrics(lines->font());
-    window.resize(std::min(metrics.horizontalAdvance(QString(90, QLatin1Char('M'))), 1000),
-                  std::min(metrics.lineSpacing() * (static_cast<int>(list.size()) + 8), 560));
+    int longest = 0;
+    for (const QString& line : list) {
+        longest = std::max(longest, metrics.horizontalAdvance(line));
+    }
+    const QMargins margins = layout->contentsMargins();
+    const int scrollBar = lines->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, lines);
+    const int wanted = longest + 2 * lines->frameWidth() +
+                       2 * static_cast<int>(lines->document()->documentMargin()) + scrollBar +
+                       margins.left() + margins.right() + 4;
+    const QSize room = WindowRoom(&window);
+    window.resize(std::min(std::max(wanted, window.sizeHint().width()), room.width()),
+                  std::min({metrics.lineSpacing() * (static_cast<int>(list.size()) + 8), 560,
+                            room.height()}));
     window.exec();
 }
 

@@ -489,6 +489,8 @@ void TMainForm::OpenMergedLog() {
 void TMainForm::ResetDisplay() {
     ini_.EraseSection(keys::kUi);
     ini_.WriteBool(keys::SaveSettings.section, keys::SaveSettings.name, false);
+    // The size of this session is not written at exit either: the defaults hold next time.
+    state_.Options.SaveSettings = false;
     ShowMessageBox(*display_,
                    "Your display settings have been reset.\r\nThey will take effect next time you "
                    "start.",

@@ -4,6 +4,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QAtomicInt>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemWatcher>
 #include <QHeaderView>
@@ -15,6 +16,8 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTest>
+#include <cstdio>
+#include <functional>
 
 #include "board_model.h"
 #include "board_window.h"
@@ -280,6 +283,193 @@ class TestBoard : public QObject {
         QCOMPARE(window.model().columnCount(), BoardWindow::kMaxDaysAhead + 1);
         QTRY_COMPARE(window.model().pendingStations(), 0);
         QCOMPARE(window.model().stateAt(0, 1), BoardState::Merged);
+    }
+
+    // A source changed in place (a line appended, the file rewritten, or replaced by a new file
+    // renamed over it and then appended to) shows within two seconds, and only the stations the
+    // file belongs to are read again, from the folder listings the board already has.
+    void changesInPlaceShowWithinTwoSeconds() {
+        test::SampleStation sample;
+        const TIniEditor ini(TFileLocation::PathInFileName, sample.iniPath());
+        const QList<BoardStation> stations = ReadBoardStations(ini);
+        QVERIFY(stations.size() >= 2);
+        QMutex mutex;
+        QHash<QString, int> reads;
+        QHash<const FolderListings*, int> listed;
+        const auto counts = [&] {
+            const QMutexLocker lock(&mutex);
+            int folders = 0;
+            for (const int n : listed) {
+                folders += n;
+            }
+            return std::make_pair(reads, folders);
+        };
+        BoardWindow window;
+        window.model().setStatusSource([&](const StationConfig& station, QDate first, int count,
+                                           const std::shared_ptr<FolderListings>& listings) {
+            auto days = ReadStationDays(station, first, count, listings);
+            const QMutexLocker lock(&mutex);
+            ++reads[station.StationName];
+            listed[listings.get()] = listings->foldersRead();
+            return days;
+        });
+        window.setToday(QDate(2011, 3, 6));
+        window.setStations(stations);
+        window.show();
+        QTRY_COMPARE(window.model().pendingStations(), 0);
+        const BoardModel& model = window.model();
+        const QString traffic = model.statusAt(0, 1)->traffic.path;
+        const QString output = model.statusAt(0, 1)->output.path;
+        QVERIFY(model.statusAt(0, 1)->traffic.exists);
+        // The stations that read a file (the demo stations share one traffic log).
+        const auto ownersOf = [&](const QString& path) {
+            QSet<QString> owners;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                for (int column = 0; column < model.dayCount(); ++column) {
+                    const DayStatus* day = model.statusAt(row, column);
+                    if (day->traffic.path == path || day->output.path == path) {
+                        owners << stations.at(row).callLetters;
+                    }
+                }
+            }
+            return owners;
+        };
+        QVERIFY(test::WriteBytes(output, "merged\r\n"));
+        QTRY_COMPARE_WITH_TIMEOUT(model.stateAt(0, 1), BoardState::Merged, 2000);
+        QTRY_VERIFY(window.watcher()->files().contains(output));
+
+        const auto append = [](const QString& path) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::Append));
+            QVERIFY(file.write("\r\n") == 2);
+        };
+        const auto rewrite = [](const QString& path) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(file.seek(0));
+            QVERIFY(file.write(bytes) == bytes.size());
+        };
+        const auto replace = [](const QString& path) {
+            const QString next = path + QStringLiteral(".new");
+            QVERIFY(test::WriteBytes(next, test::ReadBytes(path)));
+            QVERIFY(::rename(QFile::encodeName(next).constData(),
+                             QFile::encodeName(path).constData()) == 0);
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> change;
+            QString path;
+            BoardState shows;
+            bool inPlace;
+        };
+        const Step steps[] = {
+            {"traffic log appended to", [&] { append(traffic); }, traffic, BoardState::Stale, true},
+            {"output log rewritten", [&] { rewrite(output); }, output, BoardState::Merged, true},
+            {"traffic log rewritten", [&] { rewrite(traffic); }, traffic, BoardState::Stale, true},
+            {"output log rewritten again", [&] { rewrite(output); }, output, BoardState::Merged,
+             true},
+            {"traffic log replaced", [&] { replace(traffic); }, traffic, BoardState::Stale, false},
+            {"output log replaced", [&] { replace(output); }, output, BoardState::Merged, false},
+            {"replaced traffic log appended to", [&] { append(traffic); }, traffic,
+             BoardState::Stale, true},
+            {"replaced output log rewritten", [&] { rewrite(output); }, output, BoardState::Merged,
+             true},
+        };
+        QCOMPARE(ownersOf(output), QSet<QString>{stations.front().callLetters});
+        for (const Step& step : steps) {
+            // Let the last change settle and its reads end before counting.
+            QTest::qWait(700);
+            QTRY_COMPARE(model.pendingStations(), 0);
+            const auto before = counts();
+            QTest::qWait(20);  // a later time stamp than the file changed before
+            step.change();
+            QElapsedTimer shown;
+            shown.start();
+            QTRY_COMPARE_WITH_TIMEOUT(model.stateAt(0, 1), step.shows, 2000);
+            QVERIFY2(shown.elapsed() < 2000, step.what);
+            QTRY_COMPARE(model.pendingStations(), 0);
+            if (!step.inPlace) {
+                continue;
+            }
+            const auto after = counts();
+            const QSet<QString> owners = ownersOf(step.path);
+            for (const BoardStation& station : stations) {
+                if (!owners.contains(station.callLetters)) {
+                    QVERIFY2(after.first.value(station.callLetters) ==
+                                 before.first.value(station.callLetters),
+                             qPrintable(station.callLetters + " read for " + step.what));
+                }
+            }
+            QVERIFY2(after.second == before.second, step.what);
+        }
+    }
+
+    // The board from the keyboard: Enter on a cell merges its day, Ctrl+M the selected days,
+    // F5 reads the folders again, Tab leaves the table, Escape closes; the table's context menu
+    // names each key.
+    void everyCommandHasAKey() {
+        QWidget opener;
+        opener.setGeometry(300, 250, 200, 100);
+        opener.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&opener));
+        auto* window = new BoardWindow(&opener);
+        window->model().setStatusSource(source_->source());
+        window->setToday(QDate(2026, 12, 14));
+        window->setStations({Station("WAAA"), Station("WBBB")});
+        QStringList merged;
+        window->setMerger([&](const QString& calls, QDate date) {
+            merged << calls + QLatin1Char(' ') + date.toString(Qt::ISODate);
+            return true;
+        });
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTRY_COMPARE(window->model().pendingStations(), 0);
+
+        // It opens over the window that opened it, whole on the screen.
+        const QRect area = window->screen()->availableGeometry();
+        QVERIFY(area.contains(window->frameGeometry()));
+        QVERIFY(
+            (window->frameGeometry().center() - opener.frameGeometry().center()).manhattanLength() <
+                4 ||
+            window->frameGeometry().left() == area.left() ||
+            window->frameGeometry().right() == area.right());
+
+        QTableView* view = window->view();
+        view->setFocus();
+        view->setCurrentIndex(window->model().index(1, 2));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(merged, QStringList{"WBBB 2026-12-16"});
+        QVERIFY(window->isVisible());
+
+        view->selectionModel()->clearSelection();
+        view->selectionModel()->select(window->model().index(0, 0), QItemSelectionModel::Select);
+        view->selectionModel()->select(window->model().index(0, 1), QItemSelectionModel::Select);
+        QTest::keyClick(view, Qt::Key_M, Qt::ControlModifier);
+        QCOMPARE(merged, (QStringList{"WBBB 2026-12-16", "WAAA 2026-12-14", "WAAA 2026-12-15"}));
+
+        const int reads = source_->reads.loadAcquire();
+        QTest::keyClick(view, Qt::Key_F5);
+        QTRY_VERIFY(source_->reads.loadAcquire() > reads);
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Tab);
+        QTRY_VERIFY(!view->hasFocus());
+        QVERIFY(window->isAncestorOf(QApplication::focusWidget()));
+
+        QStringList menu;
+        for (const QAction* action : view->actions()) {
+            menu << action->text() + QLatin1Char('\t') +
+                        action->shortcut().toString(QKeySequence::NativeText);
+        }
+        const QString listed = menu.join(QLatin1Char('\n'));
+        for (const char* key : {"Enter", "Ctrl+M", "F5", "F1", "Esc"}) {
+            QVERIFY2(listed.contains(QLatin1String(key)), key);
+        }
+
+        QTest::keyClick(window, Qt::Key_Escape);
+        QVERIFY(!window->isVisible());
     }
 
     // The window opens wide enough for today and the default days ahead whole, and no wider

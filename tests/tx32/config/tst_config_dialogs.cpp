@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -45,6 +46,7 @@ class TstConfigDialogs : public QObject {
     void configureStationsRebuildsTheStationList();
     void manualMergeFormDefaultsAndChecks();
     void manualMergeFromTheDialogWritesTheLog();
+    void manualMergeCalendarKeysMatchTheDateDialog();
 };
 
 void TstConfigDialogs::configurationControlsCarryTheirNamesCaptionsHintsAndLimits() {
@@ -365,6 +367,49 @@ void TstConfigDialogs::manualMergeFromTheDialogWritesTheLog() {
     });
     QVERIFY(!manualMerge(unused));
     QVERIFY(unused.requests.empty());
+}
+
+// The calendar of Manual Merge takes the keys the date dialog's does: Enter in the year box
+// finishes the year only (the dialog stays open and the day moves to that year), Ctrl+PgUp and
+// Ctrl+PgDn change years, and Enter on the grid does not close the dialog either.
+void TstConfigDialogs::manualMergeCalendarKeysMatchTheDateDialog() {
+    ScriptedDisplay display;
+    ScriptedFileChooser chooser;
+    TManualMergeForm form(display, chooser, nullptr, [](int) {});
+    form.findChild<QLineEdit*>(QStringLiteral("OPathEdit"))->setText(dir_.path() + "/");
+    auto* calendar = form.findChild<QCalendarWidget*>(QStringLiteral("EsCalendar"));
+    calendar->setSelectedDate(QDate(2024, 12, 10));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    auto* yearButton = form.findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* yearEdit = form.findChild<QSpinBox*>(QStringLiteral("qt_calendar_yearedit"));
+    QVERIFY(yearButton && yearEdit);
+    QTest::mouseClick(yearButton, Qt::LeftButton);
+    QTRY_VERIFY(yearEdit->isVisible());
+    yearEdit->selectAll();
+    QTest::keyClicks(yearEdit, QStringLiteral("2011"));
+    QTest::keyClick(yearEdit, Qt::Key_Return);
+    QVERIFY(form.isVisible());
+    QVERIFY(!form.confirmed());
+    QTRY_VERIFY(!yearEdit->isVisible());
+    QCOMPARE(calendar->selectedDate(), QDate(2011, 12, 10));
+
+    auto* grid = form.findChild<QWidget*>(QStringLiteral("qt_calendar_calendarview"));
+    QVERIFY(grid != nullptr);
+    const std::tuple<Qt::Key, Qt::KeyboardModifiers, QDate> keys[] = {
+        {Qt::Key_PageUp, Qt::ControlModifier, QDate(2010, 12, 10)},
+        {Qt::Key_PageDown, Qt::ControlModifier, QDate(2011, 12, 10)},
+        {Qt::Key_PageDown, Qt::NoModifier, QDate(2012, 1, 10)},
+        {Qt::Key_Return, Qt::NoModifier, QDate(2012, 1, 10)},
+    };
+    for (const auto& [key, modifiers, expected] : keys) {
+        QTest::keyClick(grid, key, modifiers);
+        QCOMPARE(calendar->selectedDate(), expected);
+        QVERIFY(form.isVisible());
+    }
+    QVERIFY(!form.confirmed());
+    QCOMPARE(form.settings().MergeDate, QDate(2012, 1, 10));
 }
 
 // Shrunk as far as it goes, with a larger font, the dialog still shows every caption whole and

@@ -6,6 +6,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 
 #include "date_pick.h"
 #include "file_helpers.h"
+#include "help_router.h"
 #include "scripted_display.h"
 
 using namespace tx;
@@ -51,6 +53,8 @@ class TestDatePick : public QObject {
     void enterInTheYearBoxFinishesTheEditOnly();
     void navigationBarMovesTheSelectedDay();
     void nextDayToMergeFindsTheFirstReadyUnmergedDay();
+    void f1OpensTheDialogsHelpTopic();
+    void widenedDialogStaysOnTheScreen();
 
   private:
     void touch(const QString& path) { QVERIFY(test::WriteBytes(path, "x")); }
@@ -464,6 +468,43 @@ void TestDatePick::nextDayToMergeFindsTheFirstReadyUnmergedDay() {
     QCOMPARE(dialog.selectedDate(), today);
     QCOMPARE(display_.messages.size(), before + 1);
     QCOMPARE(display_.messages.back().text, NoDayToMergeText().toStdString());
+}
+
+// F1 opens the dialog's own help topic, an anchor of the shipped manual.
+void TestDatePick::f1OpensTheDialogsHelpTopic() {
+    std::vector<int> topics;
+    SetHelpTopicHandler([&](int context) { topics.push_back(context); });
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(dialog.findChild<QCalendarWidget*>(QStringLiteral("EsCalendar")), Qt::Key_F1);
+    SetHelpTopicHandler({});
+    QCOMPARE(topics, std::vector<int>{160});
+    QFile manual(QStringLiteral(TX_SOURCE_DIR "/docs/help/tx32.html"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    QVERIFY(manual.readAll().contains("name=\"ctx-160\""));
+    QVERIFY(dialog.isVisible());
+}
+
+// More >>> widens the dialog to the right; near the screen's right edge the dialog moves back
+// so all of it stays on the screen.
+void TestDatePick::widenedDialogStaysOnTheScreen() {
+    TDatePick dialog(station_, *ini_, display_);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QRect area = dialog.screen()->availableGeometry();
+    dialog.move(area.right() - dialog.frameGeometry().width() - 4, area.top() + 10);
+    QTRY_VERIFY(area.contains(dialog.frameGeometry()));
+    QVERIFY(!dialog.panelShown());
+    dialog.findChild<QPushButton*>(QStringLiteral("MoreSpdBtn"))->click();
+    QVERIFY(dialog.panelShown());
+    QTRY_VERIFY2(area.contains(dialog.frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(dialog.frameGeometry().x())
+                                .arg(dialog.frameGeometry().y())
+                                .arg(dialog.frameGeometry().width())
+                                .arg(dialog.frameGeometry().height())));
+    QVERIFY(dialog.findChild<QWidget*>(QStringLiteral("SaveBtn"))->isVisible());
 }
 
 QTEST_MAIN(TestDatePick)

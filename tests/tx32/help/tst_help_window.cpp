@@ -2,6 +2,7 @@
 // window, back and forward retrace them, find wraps round and says when the page lacks the
 // text, and every help context of the shipped manual is an anchor the window can go to.
 
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTextBrowser>
 #include <QTextDocument>
 #include <QToolButton>
+#include <QWindow>
 
 #include "file_helpers.h"
 #include "help_window.h"
@@ -27,6 +29,7 @@ class TestHelpWindow : public QObject {
     void findWrapsAndTellsWhenMissing();
     void missingManualSaysWhereItLooked();
     void everyContextOfTheManualIsAnAnchor();
+    void usableWhileAModalDialogIsOpen();
 
   private:
     // Two pages: the first with a topic far down and a link to the second.
@@ -145,6 +148,46 @@ void TestHelpWindow::everyContextOfTheManualIsAnAnchor() {
         }
         QVERIFY2(found, qPrintable(anchor));
     }
+}
+
+// Opened from a modal dialog, the help window takes clicks while the dialog is up, and stays
+// open, on its own, when the dialog closes and goes.
+void TestHelpWindow::usableWhileAModalDialogIsOpen() {
+    QTemporaryDir dir;
+    const QUrl page = writeManual(dir);
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    auto* dialog = new QDialog(&main);
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    HelpWindow* help = HelpWindow::Instance();
+    help->showPage(page);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    help->findBox()->setText(QStringLiteral("Beacon"));
+    auto* next = help->findChild<QToolButton*>(QStringLiteral("HelpFindNext"));
+    auto* status = help->findChild<QLabel*>(QStringLiteral("HelpFindStatus"));
+    // The click goes the way the window system's clicks go, where a modal dialog blocks the
+    // windows it does not own.
+    const auto click = [&] {
+        QTest::mouseClick(help->windowHandle(), Qt::LeftButton, {},
+                          next->mapTo(help, next->rect().center()));
+    };
+    click();
+    QCOMPARE(status->text(), QStringLiteral("Not found"));
+
+    dialog->accept();
+    delete dialog;
+    QCOMPARE(HelpWindow::Instance(), help);
+    QVERIFY(help->isVisible());
+    QVERIFY(help->isWindow());
+    help->findBox()->setText(QStringLiteral("preferences topic"));
+    click();
+    QVERIFY(status->text().isEmpty());
+    QVERIFY(help->browser()->textCursor().hasSelection());
+    help->close();
 }
 
 QTEST_MAIN(TestHelpWindow)

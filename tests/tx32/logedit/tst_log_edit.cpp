@@ -1,12 +1,14 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -440,14 +442,15 @@ void TestLogEdit::openLogFileShowsAnyLogWithItsOwnLengths() {
     form->setAttribute(Qt::WA_DeleteOnClose, false);
     form->setUseInventoryTimes(true);
     QString asked;
-    form->setFileChooser([&](QWidget*) {
-        asked = QStringLiteral("asked");
+    form->setFileChooser([&](QWidget*, const QString& folder) {
+        asked = folder;
         return path;
     });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form));
+    // No log shown and no station: the dialog starts where it likes.
     QTest::keyClick(form, Qt::Key_O, Qt::ControlModifier);
-    QCOMPARE(asked, QStringLiteral("asked"));
+    QCOMPARE(asked, QString());
     QVERIFY(form->table().isEnabled());
     QCOMPARE(form->model().rowCount(), 11);
     QVERIFY(!form->useInventoryTimes());
@@ -458,10 +461,27 @@ void TestLogEdit::openLogFileShowsAnyLogWithItsOwnLengths() {
     QCOMPARE(form->findChild<QLabel*>(QStringLiteral("StatusLabel"))->text(),
              QStringLiteral("Time totals estimated from the log times.%1").arg(NoSources));
 
-    // A cancelled choice changes nothing.
-    form->setFileChooser([](QWidget*) { return QString(); });
+    // A cancelled choice changes nothing; it started in the shown log's folder.
+    form->setFileChooser([&](QWidget*, const QString& folder) {
+        asked = folder;
+        return QString();
+    });
     Action(form, "OpenLogFile1")->trigger();
     QCOMPARE(form->model().rowCount(), 11);
+    QCOMPARE(asked, QFileInfo(path).absolutePath());
+
+    // The merged log's window with its log missing starts in the station's output folder.
+    QTemporaryDir output;
+    QPointer<TLEMainForm> merged;
+    MergedLogRequest request;
+    request.outputLogPath = output.filePath(QStringLiteral("gone/030711S1.LOG"));
+    TLEMainForm* missing = OpenMergedLog(merged, request, display, nullptr);
+    QCOMPARE(missing->openFolder(), QString());  // neither folder exists
+    request.outputLogPath = output.filePath(QStringLiteral("030711S1.LOG"));
+    delete missing;
+    TLEMainForm* station = OpenMergedLog(merged, request, display, nullptr);
+    QCOMPARE(station->openFolder(), QFileInfo(output.path()).absoluteFilePath());
+    delete station;
     delete form;
 }
 

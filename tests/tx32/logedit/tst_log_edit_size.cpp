@@ -25,6 +25,7 @@ class TestLogEditSize : public QObject {
 
   private slots:
     void opensWithAllColumnsAndKeepsThemWhenShrunk();
+    void windowThatGrowsStaysOnTheScreen();
 };
 
 namespace {
@@ -90,6 +91,38 @@ void TestLogEditSize::opensWithAllColumnsAndKeepsThemWhenShrunk() {
         VerifyAllColumnsWhole(form);
         QVERIFY(form.table().viewport()->height() >= 3 * form.table().rowHeight(0));
     }
+}
+
+// A log with wider cells widens the shown window for its columns; near the screen's right edge
+// the window moves back so none of it leaves the screen.
+void TestLogEditSize::windowThatGrowsStaysOnTheScreen() {
+    QTemporaryDir dir;
+    const auto log = [&](const char* name, const std::string& description) {
+        std::vector<std::string> records = {HeaderRecordText()};
+        for (int i = 0; i < 10; ++i) {
+            records.push_back(DirectiveRecord("0500", "LR", "0500", description));
+        }
+        const QString path = dir.filePath(QLatin1String(name));
+        WriteBytes(path, LogFileBytes(records));
+        return path;
+    };
+    const QString narrow = log("narrow.LOG", "X");
+    const QString wide = log("wide.LOG", "WWWWWWWWWWWWWWWWWWWWWWW");
+    ScriptedDisplay display;
+    TLEMainForm form(display);
+    form.setAttribute(Qt::WA_DeleteOnClose, false);
+    QVERIFY(form.LoadLog(narrow));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QRect area = form.screen()->availableGeometry();
+    form.move(area.right() - form.frameGeometry().width() - 2, area.top());
+    QTRY_VERIFY(area.contains(form.frameGeometry()));
+    const int before = form.width();
+    QVERIFY(form.LoadLog(wide));
+    QApplication::processEvents();
+    QVERIFY(form.width() > before);
+    QVERIFY2(area.contains(form.frameGeometry()),
+             qPrintable(QStringLiteral("x %1 width %2").arg(form.x()).arg(form.width())));
 }
 
 int main(int argc, char** argv) {

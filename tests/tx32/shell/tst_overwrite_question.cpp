@@ -5,6 +5,8 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -125,6 +127,36 @@ class TestOverwriteQuestion : public QObject {
         QCOMPARE(shownLines, list.join('\n'));
         QCOMPARE(heading, QStringLiteral("The log X already exists.\nThe new log differs from "
                                          "the existing one: 1 record added, 1 removed."));
+    }
+
+    // The list window is as wide as its longest line (a record listing is wider than the
+    // question), within the screen.
+    void differencesWindowFitsItsLines() {
+        QWidget parent;
+        const QString record =
+            QStringLiteral("Changed record 12: 06:00:00 1234 ") + QString(64, QLatin1Char('S'));
+        const QStringList list = {record, QStringLiteral("Removed record 9: 07:00:00 GONE")};
+        int scrollRange = -1;
+        bool onScreen = false;
+        WhenModal(QStringLiteral("MessageBox"), [&](QWidget* box) {
+            WhenModal(QStringLiteral("ListWindow"), [&](QWidget* window) {
+                auto* lines = window->findChild<QPlainTextEdit*>("ListLines");
+                QApplication::processEvents();
+                scrollRange = lines->horizontalScrollBar()->maximum();
+                onScreen = window->screen()->availableGeometry().width() >= window->width();
+                WhenModal(QStringLiteral("MessageBox"), [](QWidget* again) {
+                    qobject_cast<QMessageBox*>(again)->button(QMessageBox::No)->click();
+                });
+                window->close();
+            });
+            box->findChild<QPushButton*>(QStringLiteral("ListButton"))->click();
+        });
+        GuiMergeDisplay::ShowListedMessageBoxWidget(
+            &parent, MessageKind::Warning, QStringLiteral("Overwrite it?"), MessageButtons::YesNo,
+            QStringLiteral("Show Differences"), list);
+        QVERIFY(record.size() > 90);
+        QCOMPARE(scrollRange, 0);
+        QVERIFY(onScreen);
     }
 };
 

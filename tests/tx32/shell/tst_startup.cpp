@@ -356,9 +356,10 @@ class TestStartup : public QObject {
             TIniEditor ini = Ini(shell.iniPath());
             QVERIFY(!ini.ReadBool("UI", "SaveSettings", true));
             QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
-            // This run still saves its geometry at the exit.
+            // Nor does this run's exit write its size back.
             shell.close();
-            QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), 600);
+            QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
+            QCOMPARE(ini.ReadInt("UI", "MainWidth", -1), -1);
         }
         // The next start keeps the designed size and saves nothing.
         TMainForm& form = shell.open();
@@ -366,7 +367,7 @@ class TestStartup : public QObject {
                  QSize(TMainForm::kDesignedClientWidth, TMainForm::kDesignedClientHeight));
         form.setClientSize(QSize(900, 700));
         shell.close();
-        QCOMPARE(Ini(shell.iniPath()).ReadInt("UI", "MainHeight", -1), 600);
+        QCOMPARE(Ini(shell.iniPath()).ReadInt("UI", "MainHeight", -1), -1);
     }
 };
 
