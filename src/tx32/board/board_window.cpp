@@ -1,6 +1,7 @@
 #include "board_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,9 +19,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
 
 #include "board_model.h"
 #include "help_router.h"
+#include "merge/merge_display.h"
 
 namespace tx {
 namespace {
@@ -101,6 +104,7 @@ BoardWindow::BoardWindow(QWidget* parent)
       view_(new QTableView(this)),
       daysAhead_(new QSpinBox(this)),
       mergeSelected_(new QPushButton(QStringLiteral("Merge selected"), this)),
+      cancelWaiting_(new QPushButton(QStringLiteral("Cancel waiting"), this)),
       refresh_(new QPushButton(QStringLiteral("Refresh"), this)),
       summary_(new QLabel(this)),
       watcher_(new QFileSystemWatcher(this)),
@@ -128,6 +132,9 @@ BoardWindow::BoardWindow(QWidget* parent)
     mergeSelected_->setObjectName(QStringLiteral("MergeSelected"));
     mergeSelected_->setToolTip(
         QStringLiteral("Merge the selected days one after another, as from the File menu"));
+    cancelWaiting_->setObjectName(QStringLiteral("CancelWaiting"));
+    cancelWaiting_->setToolTip(QStringLiteral(
+        "Do not start the merges waiting their turn; the merge running now finishes"));
     refresh_->setObjectName(QStringLiteral("RefreshBoard"));
     summary_->setObjectName(QStringLiteral("BoardSummary"));
 
@@ -137,6 +144,7 @@ BoardWindow::BoardWindow(QWidget* parent)
     top->addStretch();
     top->addWidget(refresh_);
     top->addWidget(mergeSelected_);
+    top->addWidget(cancelWaiting_);
 
     auto* legend = new QHBoxLayout;
     legend->setSpacing(6);
@@ -182,6 +190,7 @@ BoardWindow::BoardWindow(QWidget* parent)
     });
     connect(refresh_, &QPushButton::clicked, this, &BoardWindow::refresh);
     connect(mergeSelected_, &QPushButton::clicked, this, &BoardWindow::mergeSelection);
+    connect(cancelWaiting_, &QPushButton::clicked, this, &BoardWindow::cancelWaiting);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) {
             mergeCells({{index.row(), index.column()}});
@@ -384,6 +393,7 @@ void BoardWindow::mergeCells(const QList<QPair<int, int>>& cells) {
     updateButtons();
     while (!waiting_.isEmpty()) {
         const auto [calls, date] = waiting_.takeFirst();
+        updateButtons();
         mergeStarting(calls, date);
         const bool ran = merger_(calls, date);
         mergeEnded();
@@ -410,8 +420,45 @@ void BoardWindow::mergeEnded() {
     }
 }
 
+void BoardWindow::cancelWaiting() {
+    waiting_.clear();
+    updateButtons();
+    updateSummary();
+}
+
+void BoardWindow::closeEvent(QCloseEvent* event) {
+    if (!merging_) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The merge running now cannot be stopped halfway without leaving a day half written: it
+    // finishes, with or without the board. The merges waiting are the operator's to keep.
+    const int waiting = waitingCount();
+    std::string text = "A merge runs now";
+    if (waiting > 0) {
+        text += waiting == 1 ? " and 1 more waits its turn"
+                             : " and " + std::to_string(waiting) + " more wait their turn";
+        text +=
+            ".\r\n\r\nClosing the board cancels the merges waiting; the merge running now "
+            "finishes.\r\n\r\nClose the board?";
+    } else {
+        text += ".\r\n\r\nIt finishes with the board closed.\r\n\r\nClose the board?";
+    }
+    const MessageAnswer answer =
+        display_ != nullptr
+            ? display_->showMessage(MessageKind::Confirmation, text, MessageButtons::YesNo)
+            : MessageAnswer::Yes;
+    if (answer != MessageAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    cancelWaiting();
+    QWidget::closeEvent(event);
+}
+
 void BoardWindow::updateButtons() {
     mergeSelected_->setEnabled(!merging_ && view_->selectionModel()->hasSelection());
+    cancelWaiting_->setEnabled(!waiting_.isEmpty());
 }
 
 void BoardWindow::updateSummary() {

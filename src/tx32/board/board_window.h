@@ -5,7 +5,9 @@
 // date already chosen). The board reads the days again when a file in a station's folders
 // changes, every minute for folders the watcher cannot follow (network shares), and after every
 // merge. A merge's cell shows "being merged" from the moment its day is chosen, whether the
-// board or the File menu started it (the main window tells the board of the latter).
+// board or the File menu started it (the main window tells the board of the latter). The merges
+// waiting their turn can be cancelled; the one running finishes. Closing the board while its
+// merges run asks first and cancels those waiting.
 
 #include <QDate>
 #include <QList>
@@ -15,6 +17,7 @@
 
 #include "board_cells.h"
 
+class QCloseEvent;
 class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
@@ -25,6 +28,7 @@ class QTimer;
 namespace tx {
 
 class BoardModel;
+class MergeDisplay;
 
 // Runs the merge of a station's day; false when it was refused (another merge runs).
 using BoardMerger = std::function<bool(const QString& callLetters, QDate date)>;
@@ -39,6 +43,8 @@ class BoardWindow : public QWidget {
     explicit BoardWindow(QWidget* parent = nullptr);
 
     void setMerger(BoardMerger merger) { merger_ = std::move(merger); }
+    // Where the board asks its questions (closing while merges run).
+    void setDisplay(MergeDisplay* display) { display_ = display; }
     void setStations(const QList<BoardStation>& stations);
     // The first day shown (tests fix it); by default today, followed at midnight.
     void setToday(QDate today);
@@ -47,8 +53,11 @@ class BoardWindow : public QWidget {
     QTableView* view() const { return view_; }
     QSpinBox* daysAhead() const { return daysAhead_; }
     QPushButton* mergeSelectedButton() const { return mergeSelected_; }
+    QPushButton* cancelWaitingButton() const { return cancelWaiting_; }
     QFileSystemWatcher* watcher() const { return watcher_; }
     bool merging() const { return merging_; }
+    // The merges chosen that have not started yet.
+    int waitingCount() const { return static_cast<int>(waiting_.size()); }
 
     // Merges these cells (row, column) one after another, after any already waiting.
     void mergeCells(const QList<QPair<int, int>>& cells);
@@ -68,10 +77,13 @@ class BoardWindow : public QWidget {
     // Reads every station's days again (the files changed, a merge ended).
     void refresh();
     void mergeSelection();
+    // The merges waiting do not start; the one running finishes.
+    void cancelWaiting();
 
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // The parts of the default size: the width of all but the day columns, a day column's
@@ -93,12 +105,14 @@ class BoardWindow : public QWidget {
     QTableView* view_;
     QSpinBox* daysAhead_;
     QPushButton* mergeSelected_;
+    QPushButton* cancelWaiting_;
     QPushButton* refresh_;
     QLabel* summary_;
     QFileSystemWatcher* watcher_;
     QTimer* settle_;  // a burst of file changes causes one refresh
     QTimer* poll_;
     BoardMerger merger_;
+    MergeDisplay* display_ = nullptr;
     QDate fixedToday_;
     QList<QPair<QString, QDate>> waiting_;
     bool merging_ = false;
