@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -21,6 +23,7 @@
 #include <cstring>
 #include <vector>
 
+#include "board_window.h"
 #include "main_form.h"
 #include "station_merge.h"
 #include "synthetic_day.h"
@@ -43,7 +46,9 @@ void PadInventory(const QString& path, long records) {
     chunk.reserve(55 * 100000);
     for (long n = have; n < records; ++n) {
         char record[55] = {};
-        std::snprintf(record, 9, "X%07ld", n % 10000000);
+        char cart[16] = {};
+        std::snprintf(cart, sizeof cart, "X%07lu", static_cast<unsigned long>(n) % 10000000UL);
+        std::memcpy(record, cart, 8);
         std::memcpy(record + 9, "PADDING CART", 12);
         chunk.append(record, sizeof record);
         if (chunk.size() >= 55 * 100000) {
@@ -138,6 +143,67 @@ Figures MeasureMerge(const QString& iniPath, const QString& writable, bool offTh
     return figures;
 }
 
+// Photographs the screen (run on an X display): the board merging the large day with another
+// waiting, then the question of closing the board, then that of closing the main window.
+void TakeShots(const QString& iniPath, const QString& writable, const QString& shots) {
+    ShellContext context;
+    context.settingsFile = iniPath;
+    context.programDir = writable;
+    context.writableDir = writable;
+    context.showSplash = false;
+    TMainForm form(context);
+    form.mergeRunner().setDatePicker([](const RunState&) { return kDay; });
+    form.show();
+    form.OpenWeekAheadBoard();
+    BoardWindow* board = form.boardWindow();
+    board->setToday(kDay.addDays(-1));
+    board->move(form.frameGeometry().right() - 200, form.y() + 120);
+    const auto shoot = [&shots](const char* name) {
+        QApplication::processEvents();
+        QProcess::execute(QStringLiteral("import"),
+                          {QStringLiteral("-window"), QStringLiteral("root"),
+                           shots + QLatin1Char('/') + QLatin1String(name)});
+    };
+    // Questions are answered here after their photograph: keep the waiting merges the first
+    // time, and No to every other.
+    int step = 0;
+    QTimer answerer;
+    answerer.setInterval(400);
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            if (step == 0) {
+                step = 1;
+                shoot("board-merging.png");
+                board->close();  // asks
+            } else if (step == 2) {
+                step = 3;
+                form.close();  // asks
+            }
+            return;
+        }
+        if (box->text().contains(QStringLiteral("Close the board?")) && step == 1) {
+            shoot("board-close-question.png");
+            step = 2;
+            box->button(QMessageBox::No)->click();
+        } else if (box->text().contains(QStringLiteral("Close Tandemix")) && step == 3) {
+            shoot("main-close-question.png");
+            step = 4;
+            box->button(QMessageBox::No)->click();
+        } else if (box->button(QMessageBox::Yes) != nullptr) {
+            box->button(QMessageBox::Yes)->click();
+        } else {
+            box->accept();
+        }
+    });
+    QTimer::singleShot(1500, [&answerer] { answerer.start(); });
+    board->mergeCells({{0, 1}, {0, 2}});
+    shoot("board-after.png");
+    answerer.stop();
+    board->close();
+    form.close();
+}
+
 void Print(const char* what, const Figures& f) {
     std::printf(
         "%-34s merge %6lld ms  loop gap %6lld ms  clicks %4d  median %4lld ms  "
@@ -154,11 +220,14 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     long records = 6000000;
     QString dir;
+    QString shots;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--records") == 0) {
             records = std::atol(argv[i + 1]);
         } else if (std::strcmp(argv[i], "--dir") == 0) {
             dir = QString::fromLocal8Bit(argv[i + 1]);
+        } else if (std::strcmp(argv[i], "--shots") == 0) {
+            shots = QString::fromLocal8Bit(argv[i + 1]);
         }
     }
     QTemporaryDir temp;
@@ -172,6 +241,10 @@ int main(int argc, char** argv) {
     QDir().mkpath(base + QStringLiteral("data"));
     const QString writable = base + QStringLiteral("data/");
 
+    if (!shots.isEmpty()) {
+        TakeShots(large.iniPath, writable, shots);
+        return 0;
+    }
     std::printf("day of %zu music lines, %zu traffic records; large inventory %ld records\n",
                 small.musicLines, small.trafficRecords, records);
     const Figures smallOff = MeasureMerge(small.iniPath, writable, true);
