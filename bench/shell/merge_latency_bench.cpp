@@ -62,6 +62,7 @@ void PadInventory(const QString& path, long records) {
 struct Figures {
     qint64 mergeMs = 0;
     qint64 worstGapMs = 0;
+    qint64 worstGapEndMs = 0;  // when it ended, from the merge's start
     qint64 worstClickMs = 0;
     qint64 medianClickMs = 0;
     int clicks = 0;
@@ -96,12 +97,14 @@ Figures MeasureMerge(const QString& iniPath, const QString& writable, bool offTh
     });
     qint64 lastTick = -1;
     qint64 worstGap = 0;
+    qint64 worstGapEnd = 0;
     QTimer ticker;
     ticker.setInterval(5);
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const qint64 now = clock.elapsed();
-        if (lastTick >= 0) {
-            worstGap = std::max(worstGap, now - lastTick);
+        if (lastTick >= 0 && now - lastTick > worstGap) {
+            worstGap = now - lastTick;
+            worstGapEnd = now;
         }
         lastTick = now;
     });
@@ -133,6 +136,7 @@ Figures MeasureMerge(const QString& iniPath, const QString& writable, bool offTh
         std::exit(3);
     }
     figures.worstGapMs = worstGap;
+    figures.worstGapEndMs = worstGapEnd - began;
     figures.clicks = static_cast<int>(clickTimes.size());
     if (!clickTimes.empty()) {
         std::sort(clickTimes.begin(), clickTimes.end());
@@ -206,10 +210,11 @@ void TakeShots(const QString& iniPath, const QString& writable, const QString& s
 
 void Print(const char* what, const Figures& f) {
     std::printf(
-        "%-34s merge %6lld ms  loop gap %6lld ms  clicks %4d  median %4lld ms  "
-        "slowest %5lld ms\n",
-        what, static_cast<long long>(f.mergeMs), static_cast<long long>(f.worstGapMs), f.clicks,
-        static_cast<long long>(f.medianClickMs), static_cast<long long>(f.worstClickMs));
+        "%-28s merge %5lld ms  loop gap %4lld ms (ending at %5lld ms)  clicks %3d  "
+        "median %3lld ms  slowest %4lld ms\n",
+        what, static_cast<long long>(f.mergeMs), static_cast<long long>(f.worstGapMs),
+        static_cast<long long>(f.worstGapEndMs), f.clicks, static_cast<long long>(f.medianClickMs),
+        static_cast<long long>(f.worstClickMs));
 }
 
 }  // namespace
