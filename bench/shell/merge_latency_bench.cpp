@@ -179,10 +179,10 @@ void TakeShots(const QString& iniPath, const QString& writable, const QString& s
             if (step == 0) {
                 step = 1;
                 shoot("board-merging.png");
-                board->close();  // asks
+                QTimer::singleShot(0, board, &QWidget::close);  // asks
             } else if (step == 2) {
                 step = 3;
-                form.close();  // asks
+                QTimer::singleShot(0, &form, &QWidget::close);  // asks
             }
             return;
         }

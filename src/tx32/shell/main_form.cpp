@@ -594,8 +594,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
         text += "\r\n\r\nTandemix closes when the merge running now has finished";
         text += waiting > 0 ? "; the merges waiting do not start." : ".";
         text += "\r\n\r\nClose Tandemix when the merge has finished?";
-        if (display_->showMessage(MessageKind::Confirmation, text, MessageButtons::YesNo) ==
-            MessageAnswer::Yes) {
+        // The question is the main window's, whichever window's merge runs.
+        QWidget* acting = display_->actingWindow();
+        display_->setActingWindow(this);
+        const MessageAnswer answer =
+            display_->showMessage(MessageKind::Confirmation, text, MessageButtons::YesNo);
+        display_->setActingWindow(acting);
+        if (answer == MessageAnswer::Yes) {
             if (board_) {
                 board_->cancelWaiting();
             }

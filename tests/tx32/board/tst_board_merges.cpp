@@ -291,11 +291,13 @@ class TestBoardMerges : public QObject {
         MessageAnswer closeAnswer = MessageAnswer::No;
         bool first = true;
         bool visibleAfterAnswer = false;
+        QWidget* closeParent = nullptr;
         form.display().setMessagePresenter(
             [&](MessageKind kind, const QString& text, MessageButtons buttons) {
                 shell.messages.push_back({kind, text, buttons});
                 if (text.endsWith(QStringLiteral("Close Tandemix when the merge has finished?"))) {
                     closeQuestions << text;
+                    closeParent = form.display().messageParent();
                     return closeAnswer;
                 }
                 if (first) {
@@ -313,6 +315,7 @@ class TestBoardMerges : public QObject {
                                 "now has finished.\n\nClose Tandemix when the merge has "
                                 "finished?"));
         QVERIFY(visibleAfterAnswer);
+        QCOMPARE(closeParent, static_cast<QWidget*>(&form));  // not the board, whose merge runs
         QCoreApplication::processEvents();
         QVERIFY(form.isVisible());
 
