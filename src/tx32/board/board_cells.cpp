@@ -1,15 +1,17 @@
 #include "board_cells.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
+#include <QSysInfo>
 
 #include "settings/ini_editor.h"
 
 namespace tx {
 
-BoardState StateOfDay(const DayStatus& status, bool mergingHere) {
-    if (mergingHere || status.mergedNow()) {
+BoardState StateOfDay(const DayStatus& status, bool mergingHere, bool lockIsOurs) {
+    if (mergingHere || (status.mergedNow() && !lockIsOurs)) {
         return BoardState::MergingNow;
     }
     if (status.stale()) {
@@ -19,6 +21,15 @@ BoardState StateOfDay(const DayStatus& status, bool mergingHere) {
         return BoardState::Merged;
     }
     return status.ready() ? BoardState::Ready : BoardState::Missing;
+}
+
+bool HeldByThisProcess(const QString& holder) {
+    const QString self = QStringLiteral("process %1").arg(QCoreApplication::applicationPid());
+    if (holder != self && !holder.startsWith(self + QLatin1Char(' '))) {
+        return false;
+    }
+    const qsizetype on = holder.lastIndexOf(QStringLiteral(" on "));
+    return on < 0 || holder.mid(on + 4) == QSysInfo::machineHostName();
 }
 
 QStringList MissingSources(const DayStatus& status) {

@@ -28,8 +28,13 @@ enum class BoardState {
     MergingNow,  // a merge of the station runs now
 };
 
-// The state of a day; mergingHere is this program's own merge of exactly this day.
-BoardState StateOfDay(const DayStatus& status, bool mergingHere);
+// The state of a day; mergingHere is this program's own merge of exactly this day. With
+// lockIsOurs the station's lock is this program's, held for another day of the station, so the
+// lock says nothing of this day.
+BoardState StateOfDay(const DayStatus& status, bool mergingHere, bool lockIsOurs = false);
+
+// Whether a lock holder ("process 123 (tx32) on host") is this very process.
+bool HeldByThisProcess(const QString& holder);
 
 // The sources a day lacks, by name ("music log", "traffic log", "inventory").
 QStringList MissingSources(const DayStatus& status);

@@ -149,14 +149,12 @@ void BoardModel::deliver(int row, int generation, QDate first, std::vector<DaySt
 }
 
 void BoardModel::setMergingHere(const QString& callLetters, QDate date) {
+    // The whole row: the station's other days show the lock or not as the merge starts and ends.
     const auto touch = [this](const QString& calls, QDate day) {
         for (int row = 0; row < stations_.size(); ++row) {
             if (stations_.at(row).callLetters.compare(calls, Qt::CaseInsensitive) == 0 &&
-                day.isValid()) {
-                const int column = static_cast<int>(first_.daysTo(day));
-                if (column >= 0 && column < count_) {
-                    emit dataChanged(index(row, column), index(row, column));
-                }
+                day.isValid() && count_ > 0) {
+                emit dataChanged(index(row, 0), index(row, count_ - 1));
             }
         }
     };
@@ -192,10 +190,14 @@ BoardState BoardModel::stateAt(int row, int column) const {
     if (status == nullptr) {
         return BoardState::Pending;
     }
-    const bool here =
-        mergingDate_.isValid() && status->date == mergingDate_ &&
-        stations_.at(row).callLetters.compare(mergingCalls_, Qt::CaseInsensitive) == 0;
-    return StateOfDay(*status, here);
+    // This program's merge holds the station's lock for the one day it merges: the station's
+    // other days show their own states, not the lock's.
+    const bool ourStation = mergingDate_.isValid() && stations_.at(row).callLetters.compare(
+                                                          mergingCalls_, Qt::CaseInsensitive) == 0;
+    const bool here = ourStation && status->date == mergingDate_;
+    const bool lockIsOurs =
+        status->mergedNow() && (ourStation || HeldByThisProcess(status->mergedNowBy));
+    return StateOfDay(*status, here, lockIsOurs);
 }
 
 int BoardModel::rowCount(const QModelIndex& parent) const {

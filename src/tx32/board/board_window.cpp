@@ -1,6 +1,7 @@
 #include "board_window.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
@@ -21,10 +22,12 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "board_model.h"
 #include "help_router.h"
+#include "merge/merge_display.h"
 #include "screen_fit.h"
 
 namespace tx {
@@ -106,6 +109,7 @@ BoardWindow::BoardWindow(QWidget* parent)
       view_(new QTableView(this)),
       daysAhead_(new QSpinBox(this)),
       mergeSelected_(new QPushButton(QStringLiteral("&Merge selected"), this)),
+      cancelWaiting_(new QPushButton(QStringLiteral("Cancel &waiting"), this)),
       refresh_(new QPushButton(QStringLiteral("&Refresh"), this)),
       summary_(new QLabel(this)),
       watcher_(new QFileSystemWatcher(this)),
@@ -137,6 +141,9 @@ BoardWindow::BoardWindow(QWidget* parent)
     mergeSelected_->setToolTip(
         QStringLiteral("Merge the selected days one after another, as from the File menu (%1)")
             .arg(QKeySequence(kMergeSelectedKey).toString(QKeySequence::NativeText)));
+    cancelWaiting_->setObjectName(QStringLiteral("CancelWaiting"));
+    cancelWaiting_->setToolTip(QStringLiteral(
+        "Do not start the merges waiting their turn; the merge running now finishes (Alt+W)"));
     refresh_->setObjectName(QStringLiteral("RefreshBoard"));
     refresh_->setToolTip(QStringLiteral("Read every station's folders again (%1)")
                              .arg(QKeySequence(kRefreshKey).toString(QKeySequence::NativeText)));
@@ -150,6 +157,7 @@ BoardWindow::BoardWindow(QWidget* parent)
     top->addStretch();
     top->addWidget(refresh_);
     top->addWidget(mergeSelected_);
+    top->addWidget(cancelWaiting_);
 
     auto* legend = new QHBoxLayout;
     legend->setSpacing(6);
@@ -188,6 +196,7 @@ BoardWindow::BoardWindow(QWidget* parent)
     });
     connect(refresh_, &QPushButton::clicked, this, &BoardWindow::refresh);
     connect(mergeSelected_, &QPushButton::clicked, this, &BoardWindow::mergeSelection);
+    connect(cancelWaiting_, &QPushButton::clicked, this, &BoardWindow::cancelWaiting);
     connect(view_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (index.isValid()) {
             mergeCells({{index.row(), index.column()}});
@@ -232,6 +241,11 @@ BoardWindow::BoardWindow(QWidget* parent)
     auto* mergeSelectedAction =
         command("MergeSelectedAction", QStringLiteral("Merge Selected"), kMergeSelectedKey);
     connect(mergeSelectedAction, &QAction::triggered, mergeSelected_, &QPushButton::click);
+    // Alt+W is the button's own key; the menu names it.
+    auto* cancelAction = new QAction(QStringLiteral("Cancel Waiting\tAlt+W"), this);
+    cancelAction->setObjectName(QStringLiteral("CancelWaitingAction"));
+    view_->addAction(cancelAction);
+    connect(cancelAction, &QAction::triggered, cancelWaiting_, &QPushButton::click);
     connect(command("RefreshAction", QStringLiteral("Refresh"), kRefreshKey), &QAction::triggered,
             this, &BoardWindow::refresh);
     connect(command("HelpAction", QStringLiteral("Help"), QKeySequence::HelpContents),
@@ -500,6 +514,7 @@ void BoardWindow::mergeCells(const QList<QPair<int, int>>& cells) {
     updateButtons();
     while (!waiting_.isEmpty()) {
         const auto [calls, date] = waiting_.takeFirst();
+        updateButtons();
         mergeStarting(calls, date);
         const bool ran = merger_(calls, date);
         mergeEnded();
@@ -526,8 +541,45 @@ void BoardWindow::mergeEnded() {
     }
 }
 
+void BoardWindow::cancelWaiting() {
+    waiting_.clear();
+    updateButtons();
+    updateSummary();
+}
+
+void BoardWindow::closeEvent(QCloseEvent* event) {
+    if (!merging_) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    // The merge running now cannot be stopped halfway without leaving a day half written: it
+    // finishes, with or without the board. The merges waiting are the operator's to keep.
+    const int waiting = waitingCount();
+    std::string text = "A merge runs now";
+    if (waiting > 0) {
+        text += waiting == 1 ? " and 1 more waits its turn"
+                             : " and " + std::to_string(waiting) + " more wait their turn";
+        text +=
+            ".\r\n\r\nClosing the board cancels the merges waiting; the merge running now "
+            "finishes.\r\n\r\nClose the board?";
+    } else {
+        text += ".\r\n\r\nIt finishes with the board closed.\r\n\r\nClose the board?";
+    }
+    const MessageAnswer answer =
+        display_ != nullptr
+            ? display_->showMessage(MessageKind::Confirmation, text, MessageButtons::YesNo)
+            : MessageAnswer::Yes;
+    if (answer != MessageAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    cancelWaiting();
+    QWidget::closeEvent(event);
+}
+
 void BoardWindow::updateButtons() {
     mergeSelected_->setEnabled(!merging_ && view_->selectionModel()->hasSelection());
+    cancelWaiting_->setEnabled(!waiting_.isEmpty());
 }
 
 void BoardWindow::updateSummary() {

@@ -8,7 +8,8 @@
 // logs, the inventory), so a file changed in place shows too; a change reads again only the
 // stations the file or folder belongs to. A merge's cell shows "being merged" from the moment its
 // day is chosen, whether the board or the File menu started it (the main window tells the board of
-// the latter).
+// the latter). The merges waiting their turn can be cancelled; the one running finishes. Closing
+// the board while its merges run asks first and cancels those waiting.
 
 #include <QDate>
 #include <QHash>
@@ -21,6 +22,7 @@
 
 #include "board_cells.h"
 
+class QCloseEvent;
 class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
@@ -31,6 +33,7 @@ class QTimer;
 namespace tx {
 
 class BoardModel;
+class MergeDisplay;
 
 // Runs the merge of a station's day; false when it was refused (another merge runs).
 using BoardMerger = std::function<bool(const QString& callLetters, QDate date)>;
@@ -48,6 +51,8 @@ class BoardWindow : public QWidget {
     explicit BoardWindow(QWidget* parent = nullptr);
 
     void setMerger(BoardMerger merger) { merger_ = std::move(merger); }
+    // Where the board asks its questions (closing while merges run).
+    void setDisplay(MergeDisplay* display) { display_ = display; }
     void setStations(const QList<BoardStation>& stations);
     // The first day shown (tests fix it); by default today, followed at midnight.
     void setToday(QDate today);
@@ -56,8 +61,11 @@ class BoardWindow : public QWidget {
     QTableView* view() const { return view_; }
     QSpinBox* daysAhead() const { return daysAhead_; }
     QPushButton* mergeSelectedButton() const { return mergeSelected_; }
+    QPushButton* cancelWaitingButton() const { return cancelWaiting_; }
     QFileSystemWatcher* watcher() const { return watcher_; }
     bool merging() const { return merging_; }
+    // The merges chosen that have not started yet.
+    int waitingCount() const { return static_cast<int>(waiting_.size()); }
 
     // Merges these cells (row, column) one after another, after any already waiting.
     void mergeCells(const QList<QPair<int, int>>& cells);
@@ -77,11 +85,14 @@ class BoardWindow : public QWidget {
     // Reads every station's days again (the files changed, a merge ended).
     void refresh();
     void mergeSelection();
+    // The merges waiting do not start; the one running finishes.
+    void cancelWaiting();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // The parts of the default size: the width of all but the day columns, a day column's
@@ -111,12 +122,14 @@ class BoardWindow : public QWidget {
     QTableView* view_;
     QSpinBox* daysAhead_;
     QPushButton* mergeSelected_;
+    QPushButton* cancelWaiting_;
     QPushButton* refresh_;
     QLabel* summary_;
     QFileSystemWatcher* watcher_;
     QTimer* settle_;  // a burst of file changes causes one refresh
     QTimer* poll_;
     BoardMerger merger_;
+    MergeDisplay* display_ = nullptr;
     QDate fixedToday_;
     QList<QPair<QString, QDate>> waiting_;
     QHash<QString, QSet<int>> watchedBy_;  // a watched path and the rows it belongs to

@@ -32,9 +32,53 @@ QString Shown(std::string_view text) {
     return shown;
 }
 
+// Whether w is the main window or a window of its own (Log Edit, the board, a dialog).
+bool OneOfOurs(const QWidget* w, const QWidget* main) {
+    for (; w != nullptr; w = w->parentWidget()) {
+        if (w == main) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
-GuiMergeDisplay::GuiMergeDisplay(const Widgets& widgets) : w_(widgets) {}
+// Remembers the window of ours the operator last worked in: the last one activated that is not
+// a passing modal dialog or popup (a file dialog, a message box, a menu).
+class GuiMergeDisplay::ActivationWatch : public QObject {
+  public:
+    explicit ActivationWatch(QWidget* main) : main_(main) { qApp->installEventFilter(this); }
+    ~ActivationWatch() override {
+        if (qApp != nullptr) {
+            qApp->removeEventFilter(this);
+        }
+    }
+    ActivationWatch(const ActivationWatch&) = delete;
+    ActivationWatch& operator=(const ActivationWatch&) = delete;
+
+    QWidget* last() const { return last_; }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && !w->isModal() && w->windowType() != Qt::Popup &&
+                w->windowType() != Qt::ToolTip && OneOfOurs(w, main_)) {
+                last_ = w;
+            }
+        }
+        return false;
+    }
+
+  private:
+    QPointer<QWidget> main_;
+    QPointer<QWidget> last_;
+};
+
+GuiMergeDisplay::GuiMergeDisplay(const Widgets& widgets)
+    : w_(widgets), watch_(std::make_unique<ActivationWatch>(widgets.window)) {}
+
+GuiMergeDisplay::~GuiMergeDisplay() = default;
 
 MessageAnswer GuiMergeDisplay::ShowMessageBoxWidget(QWidget* parent, MessageKind kind,
                                                     const QString& text, MessageButtons buttons) {
@@ -203,16 +247,24 @@ MessageAnswer GuiMergeDisplay::showMessageWithList(MessageKind kind, std::string
 }
 
 QWidget* GuiMergeDisplay::messageParent() const {
-    // A message comes up over the window of ours the operator works in (Log Edit, a dialog),
-    // not over the main window behind it.
-    QWidget* active = QApplication::activeModalWidget();
-    if (active == nullptr) {
-        active = QApplication::activeWindow();
+    // A message comes up over the window of ours the operator works in (Log Edit, the board, a
+    // dialog), not over the main window behind it. A dialog of ours that is open takes every
+    // click, so a message goes over it; else the window the action was started in, even when
+    // a file dialog or a question has just closed and no window is active for a moment.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && OneOfOurs(modal, w_.window)) {
+        return modal;
     }
-    for (QWidget* w = active; w != nullptr; w = w->parentWidget()) {
-        if (w == w_.window) {
-            return active;
-        }
+    if (acting_ != nullptr && acting_->isVisible()) {
+        return acting_;
+    }
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && OneOfOurs(active, w_.window)) {
+        return active;
+    }
+    QWidget* last = watch_->last();
+    if (last != nullptr && last->isVisible()) {
+        return last;
     }
     return w_.window;
 }

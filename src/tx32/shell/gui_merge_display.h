@@ -3,13 +3,14 @@
 // and sound; the memo, the check list and the meters repainted at once; the LED and its panel;
 // the merge view; the three utility menu items; the busy cursor, kept across message boxes.
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
+#include <memory>
 
 #include "merge/merge_display.h"
-
-class QWidget;
 
 namespace tx {
 
@@ -36,6 +37,14 @@ class GuiMergeDisplay : public MergeDisplay {
     };
 
     explicit GuiMergeDisplay(const Widgets& widgets);
+    ~GuiMergeDisplay() override;
+    GuiMergeDisplay(const GuiMergeDisplay&) = delete;
+    GuiMergeDisplay& operator=(const GuiMergeDisplay&) = delete;
+
+    // The window an action was started in (the board for the merges it starts): while it is
+    // set, messages come up over it, whichever window is active when they come. Null clears it.
+    void setActingWindow(QWidget* window) { acting_ = window; }
+    QWidget* actingWindow() const { return acting_; }
 
     // Replaces the message boxes (tests answer questions this way); an empty presenter brings
     // the boxes back.
@@ -64,8 +73,10 @@ class GuiMergeDisplay : public MergeDisplay {
     MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
                                       MessageButtons buttons, std::string_view listCaption,
                                       const std::vector<std::string>& list) override;
-    // The window a message box comes up over: the active window when it is the main window or
-    // one of its own (Log Edit, a dialog), else the main window.
+    // The window a message box comes up over: a dialog of ours that is open, else the window the
+    // action was started in, else the window of ours the operator last worked in (the active
+    // one, or the one active before a file dialog or a question took the focus away), else the
+    // main window.
     QWidget* messageParent() const;
     void clearMemo() override;
     void addMemoLine(std::string_view text) override;
@@ -87,6 +98,9 @@ class GuiMergeDisplay : public MergeDisplay {
     MessagePresenter presenter_;
     ListedMessagePresenter listedPresenter_;
     int busyDepth_ = 0;
+    QPointer<QWidget> acting_;
+    class ActivationWatch;
+    std::unique_ptr<ActivationWatch> watch_;
 };
 
 }  // namespace tx

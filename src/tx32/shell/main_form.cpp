@@ -17,15 +17,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <string>
 
 #include "aled.h"
 #include "board_window.h"
 #include "configuration_dialog.h"
 #include "date_pick_status.h"
 #include "error_handler.h"
+#include "file_chooser.h"
 #include "help_router.h"
 #include "main_menus.h"
 #include "manual_merge.h"
+#include "merge_thread.h"
 #include "merge_view.h"
 #include "message_fit.h"
 #include "records/ansi_text.h"
@@ -45,6 +48,26 @@ constexpr int kStatusBarHeight = 41;
 constexpr int kErrorPanelWidth = 37;
 constexpr int kMainWindowHelpContext = 159;
 constexpr int kWhatsNewHelpContext = 112;
+
+// The file choices of a merge on a worker thread, made in dialogs on the window's thread.
+class CrossingFileChooser : public FileChooser {
+  public:
+    CrossingFileChooser(FileChooser& chooser, QObject* context)
+        : chooser_(chooser), context_(context) {}
+    std::optional<QString> openFile(const QString& title, const QString& filter,
+                                    const QString& current) override {
+        return CallOnThreadOf(context_, [&] { return chooser_.openFile(title, filter, current); });
+    }
+    std::optional<QString> chooseDirectory(const QString& title,
+                                           const QString& startDirectory) override {
+        return CallOnThreadOf(context_,
+                              [&] { return chooser_.chooseDirectory(title, startDirectory); });
+    }
+
+  private:
+    FileChooser& chooser_;
+    QObject* context_;
+};
 
 QToolButton* PictureButton(const QString& name, const QIcon& icon, const QString& hint,
                            QWidget* parent) {
@@ -378,8 +401,13 @@ void TMainForm::OpenWeekAheadBoard() {
     if (!board_) {
         board_ = new BoardWindow(this);
         board_->setMerger([this](const QString& callLetters, QDate date) {
-            return runner_->start(callLetters, date);
+            // What the board's merges say comes up over the board.
+            display_->setActingWindow(board_);
+            const bool ran = runner_->start(callLetters, date);
+            display_->setActingWindow(nullptr);
+            return ran;
         });
+        board_->setDisplay(display_.get());
         board_->setStations(ReadBoardStations(ini_));
     }
     board_->show();
@@ -420,10 +448,15 @@ void TMainForm::onMergeFinished() {
     if (board_ && !board_->merging()) {
         board_->mergeEnded();
     }
+    if (closeWhenMergeEnds_) {
+        closeWhenMergeEnds_ = false;
+        QTimer::singleShot(0, this, &QWidget::close);
+    }
 }
 
 void TMainForm::updateErrorReportItems() {
-    const bool merged = state_.Station.StationNumber != -1 && !mergeRunning();
+    // The merge's state is the merge's own while it runs.
+    const bool merged = !mergeRunning() && state_.Station.StationNumber != -1;
     menus_->currentStation->setEnabled(merged);
     menus_->popupCurrentStationReport->setEnabled(merged);
 }
@@ -461,7 +494,8 @@ void TMainForm::ManualMerge() {
     }
     lastManualMerge_ = settings;
     // The file choices and the merge run under the lock of a station merge.
-    runner_->runExclusive([&] { return RunManualTandemix(state_, *chooser_, *settings); });
+    CrossingFileChooser chooser(*chooser_, this);
+    runner_->runExclusive([&] { return RunManualTandemix(state_, chooser, *settings); });
 }
 
 void TMainForm::OpenMergedLog() {
@@ -547,7 +581,36 @@ void TMainForm::resizeEvent(QResizeEvent* event) {
 
 void TMainForm::closeEvent(QCloseEvent* event) {
     if (mergeRunning()) {
-        event->ignore();  // a merge in progress finishes first
+        // A merge in progress finishes first; the window closes after it if the operator wants.
+        event->ignore();
+        if (closeWhenMergeEnds_) {
+            return;
+        }
+        const int waiting = board_ ? board_->waitingCount() : 0;
+        std::string text = "A merge runs now.";
+        if (waiting > 0) {
+            text += waiting == 1 ? " 1 more waits its turn on the Week-Ahead Board."
+                                 : " " + std::to_string(waiting) +
+                                       " more wait their turn on the Week-Ahead Board.";
+        }
+        text += "\r\n\r\nTandemix closes when the merge running now has finished";
+        text += waiting > 0 ? "; the merges waiting do not start." : ".";
+        text += "\r\n\r\nClose Tandemix when the merge has finished?";
+        // The question is the main window's, whichever window's merge runs.
+        QWidget* acting = display_->actingWindow();
+        display_->setActingWindow(this);
+        const MessageAnswer answer =
+            display_->showMessage(MessageKind::Confirmation, text, MessageButtons::YesNo);
+        display_->setActingWindow(acting);
+        if (answer == MessageAnswer::Yes) {
+            if (board_) {
+                board_->cancelWaiting();
+            }
+            closeWhenMergeEnds_ = mergeRunning();
+            if (!closeWhenMergeEnds_) {
+                QTimer::singleShot(0, this, &QWidget::close);  // it ended while we asked
+            }
+        }
         return;
     }
     state_.TrafficLog = DcsLogArray{};

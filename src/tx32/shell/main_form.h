@@ -150,6 +150,8 @@ class TMainForm : public QMainWindow {
     MergeProvenance provenance_;
     QList<std::shared_ptr<const LogSources>> mergedLogSources_;
     std::optional<ManualMergeSettings> lastManualMerge_;
+    // Closing was asked for while a merge ran: the window closes when it has ended.
+    bool closeWhenMergeEnds_ = false;
 };
 
 }  // namespace tx

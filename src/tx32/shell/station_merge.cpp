@@ -1,6 +1,7 @@
 #include "station_merge.h"
 
 #include "date_pick.h"
+#include "merge_thread.h"
 #include "settings/ini_editor.h"
 
 namespace tx {
@@ -16,12 +17,15 @@ QDate StationMergeRunner::pickWithDialog(const RunState& state, const QString& c
 }
 
 MergeDatePicker StationMergeRunner::announcing(const QString& callLetters, MergeDatePicker pick) {
+    // The day is picked on the window's thread (the date dialog is a window); the merge waits.
     return [this, callLetters, pick = std::move(pick)](const RunState& state) {
-        const QDate date = pick(state);
-        if (date.isValid()) {
-            emit dayChosen(callLetters, date);
-        }
-        return date;
+        return CallOnThreadOf(this, [&] {
+            const QDate date = pick(state);
+            if (date.isValid()) {
+                emit dayChosen(callLetters, date);
+            }
+            return date;
+        });
     };
 }
 
@@ -72,7 +76,21 @@ bool StationMergeRunner::runExclusive(const std::function<MergeOutcome()>& merge
     } flag(*this);
 
     lastOutcome_ = MergeOutcome{};
-    lastOutcome_ = merge();
+    if (offThread_ && state_.Display != nullptr) {
+        // The merge draws through a display that crosses to this thread; the window keeps
+        // answering meanwhile, its commands locked as for any merge.
+        MergeDisplay* shown = state_.Display;
+        CrossingMergeDisplay crossing(*shown, this);
+        state_.Display = &crossing;
+        struct Restore {
+            RunState& state;
+            MergeDisplay* shown;
+            ~Restore() { state.Display = shown; }
+        } restore{state_, shown};
+        lastOutcome_ = RunOffThread<MergeOutcome>(merge);
+    } else {
+        lastOutcome_ = merge();
+    }
     if (!lastOutcome_.outputLogPath.isEmpty()) {
         lastOutputLogPath_ = lastOutcome_.outputLogPath;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // Starts a station's merge from the window: the station lookup, settings and path check of the
 // engine, then the merge date dialog, then loading and the merge proper. Only one merge runs at
-// a time; while it runs the window keeps repainting but its commands are locked.
+// a time. The merge runs on a worker thread while the caller's thread serves its events, so the
+// window answers at once however large the day; its commands are locked meanwhile. What the
+// merge shows or asks (messages, the date dialog) comes up on the window's thread.
 
 #include <QObject>
 #include <QString>
@@ -25,6 +27,8 @@ class StationMergeRunner : public QObject {
     void setDatePicker(MergeDatePicker picker) { picker_ = std::move(picker); }
 
     bool running() const { return running_; }
+    // Whether merges run on a worker thread (the default) or on the caller's.
+    void setOffThread(bool offThread) { offThread_ = offThread; }
     MergeResult lastResult() const { return lastOutcome_.result; }
     // What the last merge did (the output log and report it wrote).
     const MergeOutcome& lastOutcome() const { return lastOutcome_; }
@@ -59,6 +63,7 @@ class StationMergeRunner : public QObject {
     QWidget* dialogParent_;
     MergeDatePicker picker_;
     bool running_ = false;
+    bool offThread_ = true;
     MergeOutcome lastOutcome_;
     QString lastOutputLogPath_;
 };

@@ -2,8 +2,10 @@
 // station's real folders (sources missing, merged, a source touched after the merge).
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QSysInfo>
 
 #include "board_cells.h"
 #include "file_helpers.h"
@@ -173,6 +175,40 @@ TEST(BoardCells, StateAndTextOfADay) {
             EXPECT_TRUE(tip.contains(c.lockedBy)) << tip.toStdString();
         }
     }
+}
+
+// The station's lock held by this program for another day of the station says nothing of a
+// day; a lock held by another process (or one of the same number on another host) does.
+TEST(BoardCells, OwnLockLeavesTheOtherDaysTheirStates) {
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    const QString host = QSysInfo::machineHostName();
+    const struct {
+        QString holder;
+        bool ours;
+    } holders[] = {
+        {QStringLiteral("process ") + pid + QStringLiteral(" (tx32) on ") + host, true},
+        {QStringLiteral("process ") + pid, true},
+        {QStringLiteral("process ") + pid + QStringLiteral(" (tx32)"), true},
+        {QStringLiteral("process ") + pid + QStringLiteral("1 (tx32) on ") + host, false},
+        {QStringLiteral("process ") + pid + QStringLiteral(" (tx32) on elsewhere-") + host, false},
+        {QStringLiteral("another process"), false},
+        {QString(), false},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.holder.toStdString());
+        EXPECT_EQ(HeldByThisProcess(h.holder), h.ours);
+    }
+
+    DayStatus day;
+    day.date = QDate(2026, 12, 15);
+    day.music = File(true, true);
+    day.traffic = File(true, true);
+    day.inventory = File(false, false);
+    day.output = File(true, false);
+    day.mergedNowBy = QStringLiteral("process 7 (tx32) on box");
+    EXPECT_EQ(StateOfDay(day, false), BoardState::MergingNow);
+    EXPECT_EQ(StateOfDay(day, false, true), BoardState::Ready);
+    EXPECT_EQ(StateOfDay(day, true, true), BoardState::MergingNow);
 }
 
 // Every state has its own background, and no two are of the same brightness: the board reads

@@ -3,6 +3,7 @@
 // the lock that keeps a second merge or a settings change out while a merge runs.
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QFont>
 #include <QLabel>
 #include <QListWidget>
@@ -14,7 +15,11 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QSplitter>
+#include <QThread>
 #include <QtTest>
+#include <atomic>
+#include <stdexcept>
+#include <thread>
 
 #include "aled.h"
 #include "le_main_form.h"
@@ -399,7 +404,67 @@ class TestMainForm : public QObject {
         stranger.activateWindow();
         QTRY_COMPARE(QApplication::activeWindow(), &stranger);
         QCOMPARE(form.display().messageParent(), &form);
+        // When the operator's window loses the focus for a moment (a file dialog or a question
+        // has just closed, another program's window came up), its messages still come up over it.
+        logEdit->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), logEdit);
+        stranger.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &stranger);
+        QCOMPARE(form.display().messageParent(), logEdit);
+        // The window an action started in keeps its messages while the action runs.
+        form.display().setActingWindow(logEdit);
+        form.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &form);
+        QCOMPARE(form.display().messageParent(), logEdit);
+        form.display().setActingWindow(nullptr);
+        QCOMPARE(form.display().messageParent(), &form);
         delete logEdit;
+    }
+
+    // A merge runs on a worker thread: the window's thread serves its events meanwhile (a timer
+    // fires while the merge waits for it), what the merge shows comes up on the window's thread,
+    // and what the merge throws reaches the caller with the merge's lock released.
+    void mergeRunsOffTheWindowThread() {
+        ShellFixture shell;
+        TMainForm& form = shell.open();
+        QThread* windowThread = QThread::currentThread();
+        QThread* mergeThread = nullptr;
+        QThread* messageThread = nullptr;
+        std::atomic<bool> ticked{false};
+        bool tickSeenByMerge = false;
+        QTimer tick;
+        tick.setSingleShot(true);
+        connect(&tick, &QTimer::timeout, [&ticked] { ticked = true; });
+        form.display().setMessagePresenter([&](MessageKind, const QString&, MessageButtons) {
+            messageThread = QThread::currentThread();
+            return MessageAnswer::Yes;
+        });
+        MessageAnswer answer = MessageAnswer::Cancel;
+        tick.start(0);
+        const bool ran = form.mergeRunner().runExclusive([&] {
+            mergeThread = QThread::currentThread();
+            QDeadlineTimer deadline(5000);
+            while (!ticked && !deadline.hasExpired()) {
+                std::this_thread::yield();
+            }
+            tickSeenByMerge = ticked;
+            answer = form.state().display().showMessage(MessageKind::Confirmation, "Go on?",
+                                                        MessageButtons::YesNo);
+            return MergeOutcome{};
+        });
+        QVERIFY(ran);
+        QVERIFY(mergeThread != nullptr && mergeThread != windowThread);
+        QVERIFY(tickSeenByMerge);
+        QCOMPARE(messageThread, windowThread);
+        QCOMPARE(answer, MessageAnswer::Yes);
+        QCOMPARE(&form.state().display(), static_cast<MergeDisplay*>(&form.display()));
+
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                                 form.mergeRunner().runExclusive([]() -> MergeOutcome {
+                                     throw std::runtime_error("disk gone");
+                                 }));
+        QVERIFY(!form.mergeRunning());
+        QVERIFY(!form.menus().locked());
     }
 
     // A merge cancelled in the date dialog leaves the last merge described, and a new run
