@@ -49,6 +49,7 @@ class AtomicFile {
     void* handle_ = nullptr;
 #else
     int descriptor_ = -1;
+    bool unnamed_ = false;  // made without a name, given one only once complete (Linux)
 #endif
     Step failedStep_ = Step::None;
     int errorCode_ = 0;
