@@ -117,7 +117,8 @@ const char* const kFileSystemCalls[] = {
     "statfs",     "fstatfs",   "fchmod", "mkdir",    "rmdir"};
 
 // The system calls of a file replacement, in order: the new content flushed to the disk, the
-// old file given a second name, the rename over the old file and the folder's flush to disk.
+// new file given its temporary name and the old file a second one, the rename over the old
+// file and the folder's flush to disk.
 const QString kReplacementSteps[] = {QStringLiteral("fdatasync"), QStringLiteral("linkat"),
                                      QStringLiteral("rename"), QStringLiteral("fsync")};
 
@@ -268,10 +269,12 @@ TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
         EXPECT_TRUE(
             KilledAtSystemCall(step, 1, QStringLiteral(SETTINGS_WRITER_PATH), {path}).killed)
             << "the settings writer was not killed at " << step.toStdString();
-        // A leftover of a write killed before its rename is removed by a later write once it
-        // is old enough not to belong to a write still under way.
+        // The leftovers of a write killed during its replacement are removed by a later write
+        // once they are old enough not to belong to a write still under way.
+        bool leftovers = false;
         for (const QString& name : Entries(dir.path())) {
             if (name != QStringLiteral("Tandemix.ini")) {
+                leftovers = true;
                 const std::string left = ReadBytes(dir.filePath(name));
                 EXPECT_TRUE(left == versions[0] || left == versions[1]);
                 QFile leftover(dir.filePath(name));
@@ -279,10 +282,15 @@ TEST(KilledSettingsWrite, LeavesTheOldOrTheWholeNewFile) {
                 leftover.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                      QFileDevice::FileModificationTime);
                 leftover.close();
-                TIniEditor ini(TFileLocation::PathInFileName, path);
-                EXPECT_TRUE(ini.WriteStr(QStringLiteral("General"), QStringLiteral("Filler"),
-                                         QString(20000, QLatin1Char('A'))));
             }
+        }
+        if (leftovers) {
+            // The other value than the file holds, so that the write is not skipped.
+            const QChar other =
+                ReadBytes(path) == versions[0] ? QLatin1Char('B') : QLatin1Char('A');
+            TIniEditor ini(TFileLocation::PathInFileName, path);
+            EXPECT_TRUE(ini.WriteStr(QStringLiteral("General"), QStringLiteral("Filler"),
+                                     QString(20000, other)));
         }
         check(("killed at " + step).toStdString());
         EXPECT_EQ(Entries(dir.path()).join(QLatin1Char(',')), QStringLiteral("Tandemix.ini"));

@@ -192,6 +192,25 @@ bool AtomicFile::open() {
         errorString_ = QStringLiteral("Existing file %1 is not writable").arg(path_);
         return false;
     }
+#if defined(__linux__) && defined(O_TMPFILE)
+    // Where the file system allows it the new file has no name until its content is complete
+    // and on the disk: a process killed before that leaves nothing behind.
+    {
+        const QByteArray folder = QFile::encodeName(QFileInfo(path_).absolutePath());
+        const int descriptor = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (descriptor >= 0) {
+            descriptor_ = descriptor;
+            unnamed_ = true;
+            if (exists) {
+                static_cast<void>(::fchmod(descriptor, existing.st_mode & 07777));
+            }
+            return true;
+        }
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return fail(Step::Create, errno);
+        }
+    }
+#endif
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QString candidate = TemporaryName(path_);
         const int descriptor = ::open(QFile::encodeName(candidate).constData(),
@@ -233,6 +252,22 @@ bool AtomicFile::write(const char* data, std::size_t size) {
 bool AtomicFile::commit() {
     if (const int error = SyncData(descriptor_); error != 0) {
         return fail(Step::Flush, error);
+    }
+    if (unnamed_) {
+        // The complete file gets its temporary name now.
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(descriptor_);
+        for (int attempt = 0; attempt < 100 && temporaryPath_.isEmpty(); ++attempt) {
+            const QString candidate = TemporaryName(path_);
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
+                         QFile::encodeName(candidate).constData(), AT_SYMLINK_FOLLOW) == 0) {
+                temporaryPath_ = candidate;
+            } else if (errno != EEXIST) {
+                return fail(Step::Replace, errno);
+            }
+        }
+        if (temporaryPath_.isEmpty()) {
+            return fail(Step::Replace, EEXIST);
+        }
     }
     const int closed = ::close(descriptor_);
     descriptor_ = -1;

@@ -2,7 +2,8 @@
 // Replacing a file all or nothing, and only once the new content is on the disk.
 //
 // The new content goes to a temporary file beside the target, named as the target with a dot
-// and six letters or digits (the name the leftover clean-up looks for). commit() makes the
+// and six letters or digits (the name the leftover clean-up looks for); on Linux the file has
+// no name at all until its content is complete and on the disk. commit() makes the
 // content reach the disk, renames the temporary file over the target and, where the system
 // needs it, makes the rename itself reach the disk; the result of every one of these steps is
 // checked. A disk that reports an error only when asked to sync (a network share, a quota, a
@@ -49,6 +50,7 @@ class AtomicFile {
     void* handle_ = nullptr;
 #else
     int descriptor_ = -1;
+    bool unnamed_ = false;  // made without a name, given one only once complete (Linux)
 #endif
     Step failedStep_ = Step::None;
     int errorCode_ = 0;
