@@ -40,5 +40,11 @@ if(TX_HARDEN AND NOT TX_SANITIZE AND NOT TX_FUZZ AND NOT MSVC)
     add_compile_options($<$<CONFIG:Release>:-U_FORTIFY_SOURCE>
                         $<$<CONFIG:Release>:-D_FORTIFY_SOURCE=2>
                         $<$<CONFIG:Release>:-fstack-protector-strong>)
-    add_link_options($<$<CONFIG:Release>:LINKER:-z,relro> $<$<CONFIG:Release>:LINKER:-z,now>)
+    if(WIN32)
+        # MinGW links the stack protector's support library only when told on the link line;
+        # -z relro/now are ELF-only.
+        add_link_options($<$<CONFIG:Release>:-fstack-protector-strong>)
+    else()
+        add_link_options($<$<CONFIG:Release>:LINKER:-z,relro> $<$<CONFIG:Release>:LINKER:-z,now>)
+    endif()
 endif()

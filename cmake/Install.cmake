@@ -1,6 +1,12 @@
 # Installing and packaging: the programs, their help pages and demo data, desktop entries, icons,
 # AppStream metainfo, man pages and the nightly merge's systemd user units; `cpack -G DEB` builds
 # the Debian package (tools/make_package.sh).
+if(WIN32)
+    # A Windows install is one folder: the programs, their DLLs, help and demo data side by side.
+    include(${PROJECT_SOURCE_DIR}/packaging/Windows.cmake)
+    return()
+endif()
+
 include(GNUInstallDirs)
 
 set(TX_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tandemix)

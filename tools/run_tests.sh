@@ -4,13 +4,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash tools/install_deps.sh poppler-utils clang-format strace
+bash tools/install_deps.sh poppler-utils clang-format strace ccache
 
 # The validators and tools of the install and package tests.
 bash tools/install_deps.sh desktop-file-utils appstream man-db systemd dpkg-dev file lintian
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# Compiler results are cached across runs and clones: a second run rebuilds only what changed.
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 bash tools/check_format.sh
 
@@ -18,12 +21,12 @@ bash tools/check_format.sh
 # the script fails at the end if either did.
 failed=()
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTX_WERROR=ON
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTX_WERROR=ON "${cache[@]}"
 if ! { cmake --build build -j "$jobs" && ctest --test-dir build --output-on-failure -j "$jobs"; }; then
     failed+=("normal build")
 fi
 
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTX_SANITIZE=ON -DTX_BENCH=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTX_SANITIZE=ON -DTX_BENCH=OFF "${cache[@]}"
 if ! { cmake --build build-asan -j "$jobs" &&
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build-asan --output-on-failure -j "$jobs"; }; then

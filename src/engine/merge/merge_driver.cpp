@@ -139,8 +139,13 @@ bool ReadStationForMerge(RunState& state, const TIniEditor& ini, const QString& 
         std::string text = "The configuration for " + toAnsi(stationName) + " could not be found.";
         QFile settings(ini.fullPath());
         if (!settings.open(QIODevice::ReadOnly)) {
+            // Windows' own texts already end in a full stop.
+            std::string reason = toAnsi(settings.errorString());
+            while (!reason.empty() && reason.back() == '.') {
+                reason.pop_back();
+            }
             text += "\r\nThe settings file " + toAnsi(QDir::toNativeSeparators(ini.fullPath())) +
-                    " cannot be read: " + toAnsi(settings.errorString()) + ".";
+                    " cannot be read: " + reason + ".";
         }
         Warn(state, text);
         return false;

@@ -3,38 +3,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
 
 #include "platform/atomic_file.h"
+#include "platform/free_space.h"
 #include "records/ansi_text.h"
 #include "records/dcs_log.h"
 #include "report/error_report.h"
 #include "report/log_diff.h"
 #include "settings/display_path.h"
 
-#ifdef Q_OS_UNIX
-#include <sys/statvfs.h>
-#endif
-
 namespace tx {
 
 std::uint64_t FreeDiskSpace(const QString& path) {
-    QString directory = QFileInfo(path).absolutePath();
-#ifdef Q_OS_UNIX
-    // Asked of the folder itself: QStorageInfo would first read the whole mount table.
-    struct statvfs volume {};
-    if (::statvfs(QFile::encodeName(directory).constData(), &volume) != 0) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(volume.f_bavail) * volume.f_frsize;
-#else
-    const QStorageInfo storage(directory);
-    if (!storage.isValid() || !storage.isReady()) {
-        return 0;
-    }
-    const qint64 available = storage.bytesAvailable();
-    return available > 0 ? static_cast<std::uint64_t>(available) : 0;
-#endif
+    return platform::FreeBytesInFolder(QFileInfo(path).absolutePath());
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <QSysInfo>
 #include <chrono>
 
+#include "platform/process.h"
 #include "records/ansi_text.h"
 #include "report/interrupted_save.h"
 
@@ -18,12 +19,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
-#endif
-
-#ifdef Q_OS_UNIX
-#include <signal.h>
 
 #include <cerrno>
 #endif
@@ -403,11 +398,9 @@ QString StationLock::LiveHolder(const QString& reportPath) {
         return age < 10 ? QStringLiteral("another process") : QString();
     }
     bool alive = age < std::chrono::duration_cast<std::chrono::seconds>(kStaleAfter).count();
-#ifdef Q_OS_UNIX
     if (host == QSysInfo::machineHostName()) {
-        alive = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+        alive = platform::ProcessIsAlive(pid);
     }
-#endif
     if (!alive) {
         return {};
     }

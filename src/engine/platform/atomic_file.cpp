@@ -7,7 +7,14 @@
 #include <QtGlobal>
 
 #ifdef _WIN32
+// clang-format off
 #include <windows.h>
+#include <restartmanager.h>
+// clang-format on
+
+#include <QStringList>
+#include <chrono>
+#include <vector>
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,6 +73,41 @@ std::wstring Wide(const QString& path) {
     return QDir::toNativeSeparators(path).toStdWString();
 }
 
+// How long a replacement waits for another program to close the old file.
+constexpr std::chrono::seconds kHeldFileWait{3};
+
+// The programs that have the file open, as "name (process N)", by the Restart Manager; empty
+// when the system cannot tell.
+QString HoldersOf(const QString& path) {
+    DWORD session = 0;
+    WCHAR key[CCH_RM_SESSION_KEY + 1] = {};
+    if (::RmStartSession(&session, 0, key) != ERROR_SUCCESS) {
+        return {};
+    }
+    QStringList holders;
+    const std::wstring file = Wide(path);
+    LPCWSTR files[] = {file.c_str()};
+    if (::RmRegisterResources(session, 1, files, 0, nullptr, 0, nullptr) == ERROR_SUCCESS) {
+        UINT needed = 0;
+        UINT count = 0;
+        DWORD reasons = 0;
+        std::vector<RM_PROCESS_INFO> processes;
+        DWORD result = ::RmGetList(session, &needed, &count, nullptr, &reasons);
+        if (result == ERROR_MORE_DATA && needed > 0) {
+            processes.resize(needed);
+            count = needed;
+            result = ::RmGetList(session, &needed, &count, processes.data(), &reasons);
+            for (UINT i = 0; result == ERROR_SUCCESS && i < count && i < processes.size(); ++i) {
+                holders << QStringLiteral("%1, process %2")
+                               .arg(QString::fromWCharArray(processes[i].strAppName))
+                               .arg(processes[i].Process.dwProcessId);
+            }
+        }
+    }
+    ::RmEndSession(session);
+    return holders.join(QStringLiteral("; "));
+}
+
 }  // namespace
 
 bool AtomicFile::open() {
@@ -112,9 +154,33 @@ bool AtomicFile::commit() {
         return fail(Step::Flush, static_cast<int>(::GetLastError()));
     }
     // The write-through replacement returns once the rename is on the disk: no folder sync.
-    if (!::MoveFileExW(Wide(temporaryPath_).c_str(), Wide(path_).c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return fail(Step::Replace, static_cast<int>(::GetLastError()));
+    // A program that has the old file open without delete sharing (the automation system
+    // reading the log, a viewer) refuses the rename; it is tried again for a little while, as
+    // such a program often closes the file soon.
+    const auto giveUpAt = std::chrono::steady_clock::now() + kHeldFileWait;
+    for (;;) {
+        if (::MoveFileExW(Wide(temporaryPath_).c_str(), Wide(path_).c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            break;
+        }
+        const DWORD error = ::GetLastError();
+        const bool held = (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
+                           error == ERROR_LOCK_VIOLATION) &&
+                          QFileInfo::exists(path_);
+        if (held && std::chrono::steady_clock::now() < giveUpAt) {
+            ::Sleep(100);
+            continue;
+        }
+        const QString holders = held ? HoldersOf(path_) : QString();
+        fail(Step::Replace, static_cast<int>(error));
+        if (!holders.isEmpty() || error == ERROR_SHARING_VIOLATION) {
+            errorString_ = QStringLiteral("The file is open in another program") +
+                           (holders.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holders)) +
+                           QStringLiteral(
+                               ", which does not let it be replaced. Close it "
+                               "there and try again.");
+        }
+        return false;
     }
     temporaryPath_.clear();
     return true;

@@ -12,11 +12,10 @@
 #include "records/ansi_text.h"
 #include "settings/display_path.h"
 
+#include "platform/last_words.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <csignal>
 #endif
 
 namespace tx {
@@ -51,16 +50,12 @@ struct WaitingLines {
     std::atomic<int> descriptor{-1};
 };
 
-#ifdef Q_OS_UNIX
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP};
-constexpr std::size_t kCrashSignalCount = std::size(kCrashSignals);
-struct sigaction earlierActions[kCrashSignalCount];
-
 // The reports open in this process (one per running merge, rarely more).
 std::atomic<WaitingLines*> openReports[16];
 
-void WriteWaitingLinesAndEnd(int signal, siginfo_t* info, void*) {
+// Writes every open report's waiting lines as the process is made to end. It may run more than
+// once (a signal handed on), and writes each byte once.
+void WriteWaitingLines() {
     for (std::atomic<WaitingLines*>& slot : openReports) {
         WaitingLines* waiting = slot.load(std::memory_order_acquire);
         if (waiting == nullptr) {
@@ -70,7 +65,8 @@ void WriteWaitingLinesAndEnd(int signal, siginfo_t* info, void*) {
         const std::size_t size = waiting->size.load(std::memory_order_acquire);
         std::size_t done = waiting->writtenOnSignal.load(std::memory_order_relaxed);
         while (descriptor >= 0 && done < size) {
-            const ssize_t written = ::write(descriptor, waiting->bytes.get() + done, size - done);
+            const long long written =
+                platform::WriteToDescriptor(descriptor, waiting->bytes.get() + done, size - done);
             if (written <= 0) {
                 break;
             }
@@ -78,42 +74,12 @@ void WriteWaitingLinesAndEnd(int signal, siginfo_t* info, void*) {
         }
         waiting->writtenOnSignal.store(done, std::memory_order_relaxed);
     }
-    // Hand the signal on as if this handler had not been there: a fault of this thread's own
-    // (a bad memory access, an illegal instruction, a division by zero) happens again on
-    // return and reaches the earlier handler or the default action; every other signal (a
-    // stop request from a process or from the terminal's Ctrl+C, abort()) is sent again and
-    // arrives as soon as this handler returns.
-    for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
-        if (kCrashSignals[i] == signal) {
-            ::sigaction(signal, &earlierActions[i], nullptr);
-        }
-    }
-    const bool fault =
-        signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGFPE;
-    if (!fault || info == nullptr || info->si_code <= 0) {
-        ::raise(signal);
-    }
 }
 
 }  // namespace
 
 void InstallReportCrashFlush() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (std::size_t i = 0; i < kCrashSignalCount; ++i) {
-            struct sigaction earlier {};
-            if (::sigaction(kCrashSignals[i], nullptr, &earlier) != 0 ||
-                (!(earlier.sa_flags & SA_SIGINFO) && earlier.sa_handler == SIG_IGN)) {
-                continue;  // an ignored signal (nohup) stays ignored
-            }
-            earlierActions[i] = earlier;
-            struct sigaction action {};
-            action.sa_sigaction = WriteWaitingLinesAndEnd;
-            sigemptyset(&action.sa_mask);
-            action.sa_flags = SA_RESTART | SA_SIGINFO;
-            ::sigaction(kCrashSignals[i], &action, nullptr);
-        }
-    });
+    platform::InstallLastWords(WriteWaitingLines);
 }
 
 namespace {
@@ -135,23 +101,6 @@ void Unregister(WaitingLines* waiting) {
         }
     }
 }
-
-#else
-
-}  // namespace
-
-void InstallReportCrashFlush() {}
-
-namespace {
-
-void Register(WaitingLines*) {}
-void Unregister(WaitingLines*) {}
-
-#endif
-
-}  // namespace
-
-namespace {
 
 // The lines in text: its CR LF ends (an appended text may hold several lines).
 long long LineCount(std::string_view text) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/user_folders.h"
 #include "settings/atomic_save.h"
 #include "settings/file_stamp.h"
 #include "settings/ini_text.h"
@@ -75,18 +76,17 @@ QString TIniEditor::applicationDirectory() {
 }
 
 QString TIniEditor::configurationDirectory() {
-    QString dir = qEnvironmentVariable("XDG_CONFIG_HOME");
-    // Only an absolute directory counts; otherwise the default applies.
-    if (dir.isEmpty() || !dir.startsWith(QLatin1Char('/'))) {
-        dir = QDir::homePath() + QStringLiteral("/.config");
-    }
-    return EnsureTrailingSlash(dir);
+    return platform::UserConfigurationFolder();
 }
 
 QString TIniEditor::fullPath() const {
     QString path;
-    const bool absolute = fileName_.startsWith(QLatin1Char('/')) ||
-                          (fileName_.size() >= 2 && fileName_.at(1) == QLatin1Char(':'));
+    bool absolute = fileName_.startsWith(QLatin1Char('/')) ||
+                    (fileName_.size() >= 2 && fileName_.at(1) == QLatin1Char(':'));
+#ifdef _WIN32
+    // A network share: \\server\share\...
+    absolute = absolute || fileName_.startsWith(QStringLiteral("\\\\"));
+#endif
     if (prefix_.isEmpty() || absolute) {
         path = fileName_;
     } else if (fileName_.startsWith(QLatin1Char('\\'))) {

@@ -14,6 +14,7 @@
 #elif defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #endif
 
 namespace tx::skim {
@@ -40,6 +41,17 @@ QString KindOf(mode_t mode) {
 
 std::int64_t ModifiedNs(const struct stat& st) {
     return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+#elif defined(_WIN32)
+// The volume and the file's index on it: what stays the same while a file is rewritten in
+// place and changes when another file takes its name.
+void IdentityOf(HANDLE handle, std::uint64_t& volume, std::uint64_t& index) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (::GetFileInformationByHandle(handle, &information)) {
+        volume = information.dwVolumeSerialNumber;
+        index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
+                information.nFileIndexLow;
+    }
 }
 #endif
 
@@ -98,12 +110,23 @@ bool ViewerDocument::openFile(const QString& path, QString* error) {
     if (!info.isFile()) {
         return fail(NotRegularMessage(path, QStringLiteral("not a regular file")));
     }
-    int fd = _wopen(reinterpret_cast<const wchar_t*>(path.utf16()), _O_RDONLY | _O_BINARY);
+    // Shared for reading, writing and deleting: a file shown here never stops another program
+    // (a merge replacing the log) from writing, renaming or removing it.
+    HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return fail(QStringLiteral("Cannot open %1: %2")
+                        .arg(path, qt_error_string(static_cast<int>(::GetLastError()))));
+    }
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
     if (fd < 0) {
+        ::CloseHandle(handle);
         return fail(QStringLiteral("Cannot open %1").arg(path));
     }
     const Offset size = info.size();
     Snapshot snap;
+    IdentityOf(handle, snap.device, snap.inode);
     snap.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
 #endif
     fd_ = fd;
@@ -200,7 +223,17 @@ ViewerDocument::Check ViewerDocument::checkFile() const {
         return c;
     }
     c.newSize = info.size();
-    const bool sameFile = true;
+    // A log replaced by a rename is another file under the same name.
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(path_.utf16()), 0,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        IdentityOf(handle, volume, index);
+        ::CloseHandle(handle);
+    }
+    const bool sameFile = volume == snapshot_.device && index == snapshot_.inode;
     const bool sameTime = info.lastModified().toMSecsSinceEpoch() * 1000000 == snapshot_.modified;
 #endif
     if (!sameFile || c.newSize < shown || source_.sawShortRead() || state_ != FileState::Current) {
