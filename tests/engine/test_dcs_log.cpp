@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 #include "file_helpers.h"
 #include "records/dcs_log.h"
@@ -230,10 +232,12 @@ TEST_F(DcsLogFiles, FilesThatCannotBeOpened) {
     EXPECT_EQ(LoadLogLines(dir.path(), log), LoadResult::CannotOpen);
     EXPECT_EQ(LoadLogLines(dir.filePath(QStringLiteral("missing.log")), log),
               LoadResult::CannotOpen);
+#ifdef Q_OS_UNIX
     // A FIFO would block a reader for ever.
     const QString fifo = dir.filePath(QStringLiteral("fifo.log"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     EXPECT_EQ(LoadLogLines(fifo, log), LoadResult::CannotOpen);
+#endif
 }
 
 TEST_F(DcsLogFiles, FilesWithoutReadPermission) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <QTemporaryDir>
+#ifdef Q_OS_UNIX
+#include <sys/wait.h>
+#endif
 
 #include <csignal>
 #include <cstdlib>
@@ -132,8 +134,17 @@ TEST(ErrorReportDeathTest, WaitingLinesSurviveACrashOrAStopRequest) {
     };
     const Ending endings[] = {
         {"abort", [] { std::abort(); }, SIGABRT},
+#ifdef Q_OS_UNIX
         {"stop request", [] { std::raise(SIGTERM); }, SIGTERM},
         {"bad memory access", [] { std::raise(SIGSEGV); }, SIGSEGV},
+#else
+        {"bad memory access",
+         [] {
+             volatile int* nowhere = nullptr;
+             *nowhere = 1;
+         },
+         SIGSEGV},
+#endif
     };
     for (const Ending& ending : endings) {
         SCOPED_TRACE(ending.name);
@@ -141,6 +152,15 @@ TEST(ErrorReportDeathTest, WaitingLinesSurviveACrashOrAStopRequest) {
         const QString path = dir.filePath(QStringLiteral("Error01.txt"));
         ScriptedDisplay shown;
         ASSERT_TRUE(CreateErrorReport(shown, path));
+        const auto endedByIt = [&](int status) {
+#ifdef Q_OS_UNIX
+            // Killed by the signal; a sanitizer catching it ends the program its own way.
+            return (WIFSIGNALED(status) && WTERMSIG(status) == ending.signal) || kUnderSanitizer;
+#else
+            // Windows has no signals to tell: any failing end will do.
+            return status != 0;
+#endif
+        };
         EXPECT_EXIT(
             {
                 InstallReportCrashFlush();
@@ -150,16 +170,13 @@ TEST(ErrorReportDeathTest, WaitingLinesSurviveACrashOrAStopRequest) {
                 report.append("waiting when it ended");
                 ending.end();
             },
-            [&](int status) {
-                // Killed by the signal; a sanitizer catching it ends the program its own way.
-                return (WIFSIGNALED(status) && WTERMSIG(status) == ending.signal) ||
-                       kUnderSanitizer;
-            },
-            "");
+            endedByIt, "");
         EXPECT_EQ(ReadBytes(path), "written before\r\nwaiting when it ended\r\n");
     }
 }
 
+#ifdef Q_OS_UNIX
+// (Signal handling, and a file removed while open: both Unix.)
 // Opening a report leaves the process's signal handling as it was: only a program's main()
 // installs the crash flush. Lost lines are counted by the run's handle and its copies alone.
 TEST(ErrorReport, OpeningAReportChangesNoProcessStateAndCountsLostLinesInItsHandle) {
@@ -189,6 +206,8 @@ TEST(ErrorReport, OpeningAReportChangesNoProcessStateAndCountsLostLinesInItsHand
     // Another handle on the same path counts its own.
     EXPECT_EQ(ErrorReport(path).failures().lines, 0);
 }
+
+#endif
 
 TEST(ErrorReport, CreationFailureWarnsWithTheUpperCasePath) {
     QTemporaryDir dir;

@@ -34,7 +34,7 @@ HANDLE OpenShared(const QString& path, DWORD sharing) {
                          nullptr);
 }
 
-bool Replace(const QString& path, const std::string& content, platform::AtomicFile& file) {
+bool Replace(const std::string& content, platform::AtomicFile& file) {
     return file.open() && file.write(content.data(), content.size()) && file.commit();
 }
 
@@ -53,7 +53,7 @@ TEST(WindowsReplaceTest, AFileHeldWithoutDeleteSharingKeepsTheOldLogAndSaysWhy) 
 
     platform::AtomicFile file(log);
     const auto started = std::chrono::steady_clock::now();
-    EXPECT_FALSE(Replace(log, "new log\r\n", file));
+    EXPECT_FALSE(Replace("new log\r\n", file));
     const auto waited = std::chrono::steady_clock::now() - started;
     ::CloseHandle(holder);
 
@@ -67,7 +67,7 @@ TEST(WindowsReplaceTest, AFileHeldWithoutDeleteSharingKeepsTheOldLogAndSaysWhy) 
 
     // Once the other program has let go, the same replacement succeeds.
     platform::AtomicFile again(log);
-    EXPECT_TRUE(Replace(log, "new log\r\n", again)) << again.errorString().toStdString();
+    EXPECT_TRUE(Replace("new log\r\n", again)) << again.errorString().toStdString();
     EXPECT_EQ(ReadBytes(log), "new log\r\n");
 }
 
@@ -80,7 +80,7 @@ TEST(WindowsReplaceTest, AReaderThatSharesDeleteOrLetsGoSoonDoesNotStopTheReplac
     HANDLE sharing = OpenShared(log, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
     ASSERT_NE(sharing, INVALID_HANDLE_VALUE);
     platform::AtomicFile whileShared(log);
-    EXPECT_TRUE(Replace(log, "shared\r\n", whileShared)) << whileShared.errorString().toStdString();
+    EXPECT_TRUE(Replace("shared\r\n", whileShared)) << whileShared.errorString().toStdString();
     ::CloseHandle(sharing);
     EXPECT_EQ(ReadBytes(log), "shared\r\n");
 
@@ -92,7 +92,7 @@ TEST(WindowsReplaceTest, AReaderThatSharesDeleteOrLetsGoSoonDoesNotStopTheReplac
         ::CloseHandle(brief);
     });
     platform::AtomicFile afterWait(log);
-    EXPECT_TRUE(Replace(log, "waited\r\n", afterWait)) << afterWait.errorString().toStdString();
+    EXPECT_TRUE(Replace("waited\r\n", afterWait)) << afterWait.errorString().toStdString();
     closer.join();
     EXPECT_EQ(ReadBytes(log), "waited\r\n");
     EXPECT_TRUE(LeftoverFiles(dir.path()).isEmpty());
@@ -160,6 +160,14 @@ TEST(WindowsPathTest, SettingsLiveInTheRoamingProfile) {
     qputenv("APPDATA", "C:\\Users\\op\\AppData\\Roaming");
     EXPECT_EQ(platform::UserConfigurationFolder(),
               QStringLiteral("C:/Users/op/AppData/Roaming/Tandemix/"));
+
+    // The folder is made by the first write.
+    QTemporaryDir profile;
+    qputenv("APPDATA", QDir::toNativeSeparators(profile.filePath("Roaming")).toUtf8());
+    TIniEditor ini(TFileLocation::UserConfigDirectory, QStringLiteral("Tandemix.ini"));
+    EXPECT_TRUE(ini.WriteStr("General", "Ver", "5.7.1"));
+    EXPECT_EQ(ReadBytes(profile.filePath("Roaming/Tandemix/Tandemix.ini")),
+              "[General]\r\nVer=5.7.1\r\n");
     qputenv("APPDATA", saved);
 }
 

@@ -13,7 +13,9 @@
 #include "settings/settings_transaction.h"
 #include "settings/station_config.h"
 
+#ifdef Q_OS_UNIX
 #include <sys/stat.h>
+#endif
 
 using namespace tx;
 using tx::test::ReadBytes;
@@ -369,6 +371,8 @@ TEST_F(SettingsFile, UnusableFilesReadDefaultsAndIgnoreWrites) {
     EXPECT_EQ(noDir.ReadStr("S", "K", "d"), "d");
 }
 
+#ifdef Q_OS_UNIX
+// (File modes and inodes; Windows has neither.)
 // A file without write permission bits is kept as it is, also for root, who may write any file:
 // the write fails with its reason and the file keeps its content, its inode and its mode.
 TEST_F(SettingsFile, ReadOnlyFileIsNeverReplaced) {
@@ -397,6 +401,8 @@ TEST_F(SettingsFile, ReadOnlyFileIsNeverReplaced) {
     EXPECT_EQ(ini.ReadStr("S", "K", ""), "old");
 }
 
+#endif
+
 TEST_F(SettingsFile, NonAsciiTextsRoundTrip) {
     ini.WriteStr("S", "Path", QStringLiteral("/srv/musik/\u00c4rger/\u65e5\u672c"));
     EXPECT_EQ(ini.ReadStr("S", "Path", ""), QStringLiteral("/srv/musik/\u00c4rger/\u65e5\u672c"));
@@ -405,6 +411,8 @@ TEST_F(SettingsFile, NonAsciiTextsRoundTrip) {
     EXPECT_EQ(ini.ReadStr("S", "Calls", ""), QStringLiteral("K\u00c4\u20acX\u00e9"));
 }
 
+#ifdef Q_OS_UNIX
+// The XDG rules of the settings folder (Windows has its own; its tests are with the platform's).
 TEST(SettingsPath, FullPathResolution) {
     const QString plain = "/srv/conf";
     const QString dotted = "/srv/conf.d";
@@ -466,6 +474,8 @@ TEST(SettingsPath, ConfigurationDirectoryIsCreatedOnFirstWrite) {
         qputenv("XDG_CONFIG_HOME", saved);
     }
 }
+
+#endif
 
 TEST(StationDirectories, SeparatorRule) {
     struct Case {
