@@ -96,8 +96,9 @@ CartConversion ConvertCartRecord(RunState& state, std::size_t index, bool voiceT
     AppendFitted(line, expanded, kCartWidth);
     line.append(FieldFrom(body, kCartRestPos));
     NulsToBlanks(line);
-    const bool macroExpanded =
-        UpperChar(line[0]) == 'C' && !EqualsNoCase(Field(line, 9, kCartWidth), cartBefore);
+    // Columns 9-12 of the line hold the cart written; a cart that is not the one the record
+    // held is its macro's expansion.
+    const bool macroExpanded = !EqualsNoCase(Field(line, 9, kCartWidth), cartBefore);
 
     if (convert) {
         // The verification compares against the converted cart.
