@@ -101,7 +101,7 @@ inline int RunFuzzMerge(int musicSystem, std::uint8_t options, std::string_view 
     TX_FUZZ_CHECK(CreateErrorReport(display, report.path()));
     // One handle for the run, as a merge holds its report open.
     const ErrorReport runReport(report.path());
-    state.OutputLog.push_back(HeaderRecord(station.UseTRLog ? &state.TrafficLog : nullptr));
+    state.Output.appendHeader(station.UseTRLog ? &state.TrafficLog : nullptr);
     if (!RunMusicReader(state, display, runReport)) {
         return 0;
     }
@@ -112,11 +112,11 @@ inline int RunFuzzMerge(int musicSystem, std::uint8_t options, std::string_view 
     FixUpTimes(state, display, runReport);
 
     std::string output;
-    for (const std::string_view line : state.OutputLog) {
+    for (const std::string_view line : state.Output.records()) {
         AppendOutputRecord(output, line);
     }
     // Every output record is 67 characters and CR LF, whatever the music log held.
-    TX_FUZZ_CHECK(output.size() == state.OutputLog.size() * kRecordBytes);
+    TX_FUZZ_CHECK(output.size() == state.Output.records().size() * kRecordBytes);
     return 0;
 }
 

@@ -38,13 +38,13 @@ qint64 Merge(const QString& iniPath, bool withProvenance) {
     tx::RunState state;
     state.Display = &display;
     state.ProgramDir = QFileInfo(iniPath).absolutePath() + QLatin1Char('/');
-    tx::MergeProvenance provenance;
-    state.Provenance = withProvenance ? &provenance : nullptr;
+    state.Output.setRecordProvenance(withProvenance);
     QElapsedTimer timer;
     timer.start();
     const tx::MergeOutcome outcome =
         tx::PrepareStationMerge(state, ini, QStringLiteral("BENCH"), kDay);
     const qint64 elapsed = timer.nsecsElapsed();
+    const tx::MergeProvenance& provenance = state.Output.provenance();
     if (withProvenance && provenance.size() > 0) {
         gBytesPerRecord =
             static_cast<double>(provenance.bytes()) / static_cast<double>(provenance.size());

@@ -254,8 +254,7 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
     state.Display = &display;
     state.ProgramDir = scratch.path() + QLatin1Char('/');
     state.Options = cl->options;
-    MergeProvenance provenance;
-    state.Provenance = &provenance;
+    state.Output.setRecordProvenance(true);
 
     TIniEditor ini;
     if (cl->iniFile.isEmpty()) {
@@ -309,9 +308,11 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
                     : QString();
         }
     }
+    MergeProvenance& provenance = state.Output.provenance();
     provenance.setSources(musicFile, trafficFile);
     if (provenance.size() > 0) {
-        const std::string text = ExplainText(state.OutputLog, provenance, state.TrafficLog, tsv);
+        const std::string text =
+            ExplainText(state.Output.records(), provenance, state.TrafficLog, tsv);
         std::fwrite(text.data(), 1, text.size(), out);
     }
     std::fflush(out);

@@ -152,7 +152,7 @@ TEST_F(InventoryValidationTest, UpdatesFoundCartsAndReportsMissingAndOutOfDateOn
         };
         state.Inventory.recordCount = state.Inventory.records.size();
         state.Inventory.loaded = true;
-        state.OutputLog = log;
+        state.Output.records() = log;
 
         ValidateInventory(state, display, ErrorReport(report));
 
@@ -179,8 +179,8 @@ TEST_F(InventoryValidationTest, UpdatesFoundCartsAndReportsMissingAndOutOfDateOn
             updated(log[8], "Last cart", "0308"),
             updated(log[9], "Spot one from inventory", "0100"),
         };
-        EXPECT_EQ(state.OutputLog, expected);
-        for (const std::string_view line : state.OutputLog) {
+        EXPECT_EQ(state.Output.records(), expected);
+        for (const std::string_view line : state.Output.records()) {
             EXPECT_EQ(line.size(), kRecordWidth) << line;
         }
         EXPECT_EQ(Report(), "Invalid Date: CD34 " + log[2].substr(12, 54) + "\r\n" +
@@ -198,9 +198,9 @@ TEST_F(InventoryValidationTest, InventoryThatWasNotLoadedFindsNothing) {
     state.Inventory.records = {Inv("AB12", "Would be found", 3000)};
     state.Inventory.loaded = false;
     const std::string line = Line("C", "AB12", "Spot");
-    state.OutputLog = {line};
+    state.Output.records() = {line};
     ValidateInventory(state, display, ErrorReport(report));
-    EXPECT_EQ(state.OutputLog, std::vector<std::string>{line});
+    EXPECT_EQ(state.Output.records(), std::vector<std::string>{line});
     EXPECT_EQ(Report(), "MISSING:      AB12 " + line.substr(12, 54) + "\r\n");
     EXPECT_EQ(display.memo, std::vector<std::string>{kMemo});
 }
@@ -208,7 +208,7 @@ TEST_F(InventoryValidationTest, InventoryThatWasNotLoadedFindsNothing) {
 TEST_F(InventoryValidationTest, NoProblemNoMemoLine) {
     state.Inventory.records = {Inv("AB12", "Spot", 3000)};
     state.Inventory.loaded = true;
-    state.OutputLog = {Line("C", "AB12", "Spot"), Line("C", "****", "Open avail")};
+    state.Output.records() = {Line("C", "AB12", "Spot"), Line("C", "****", "Open avail")};
     ValidateInventory(state, display, ErrorReport(report));
     EXPECT_EQ(Report(), "");
     EXPECT_TRUE(display.memo.empty());

@@ -99,8 +99,8 @@ TEST(MusicProReader, HoursBeyondTheDayKeepTheirMacros) {
     lines.push_back(LineBuilder().at(1, "C0000:00").at(9, "%^##"));
     f.setLines(lines);
     ASSERT_TRUE(ReadMusicProLog(f.state, f.display, ErrorReport(f.report)));
-    ASSERT_EQ(f.state.OutputLog.size(), 1u);
-    EXPECT_EQ(f.state.OutputLog[0].substr(8, 4), "%^00");
+    ASSERT_EQ(f.state.Output.records().size(), 1u);
+    EXPECT_EQ(f.state.Output.records()[0].substr(8, 4), "%^00");
 }
 
 TEST(MusicProReader, VoiceTrackWordsCountOnlyInColumns8To18) {

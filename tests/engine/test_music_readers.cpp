@@ -166,7 +166,7 @@ class ReaderContract : public ::testing::TestWithParam<Dialect> {
     // Cart numbers (columns 9-12) of the C records, in order.
     std::vector<std::string> carts() const {
         std::vector<std::string> out;
-        for (const std::string_view line : f.state.OutputLog) {
+        for (const std::string_view line : f.state.Output.records()) {
             if (!line.empty() && line[0] == 'C') {
                 out.emplace_back(line.substr(8, 4));
             }
@@ -174,7 +174,7 @@ class ReaderContract : public ::testing::TestWithParam<Dialect> {
         return out;
     }
     bool hasNote(const std::string& text) const {
-        for (const std::string_view line : f.state.OutputLog) {
+        for (const std::string_view line : f.state.Output.records()) {
             if (!line.empty() && line[0] == 'L' && line.find(text) != std::string::npos) {
                 return true;
             }
@@ -188,7 +188,7 @@ class ReaderContract : public ::testing::TestWithParam<Dialect> {
 
 TEST_P(ReaderContract, EmptyLogGivesNoRecordsAndAFullMeter) {
     EXPECT_TRUE(read());
-    EXPECT_TRUE(f.state.OutputLog.empty());
+    EXPECT_TRUE(f.state.Output.records().empty());
     EXPECT_EQ(f.meter(), 100);
     EXPECT_TRUE(f.display.messages.empty());
 }
@@ -199,7 +199,7 @@ TEST_P(ReaderContract, LinesBeforeTheFirstHourAreVoiceTracked) {
     EXPECT_EQ(carts(), std::vector<std::string>{"A00B"});  // expanded, MacroConvert clear
     EXPECT_FALSE(hasNote("EARLY NOTE"));
 
-    f.state.OutputLog.clear();
+    f.state.Output.records().clear();
     f.state.Station.KeepLogNotes = true;
     EXPECT_TRUE(read());
     EXPECT_TRUE(hasNote("EARLY NOTE"));
@@ -211,7 +211,7 @@ TEST_P(ReaderContract, PlainHourReadsCartsAsTheyAreAndKeepsNotes) {
     EXPECT_EQ(carts(), std::vector<std::string>{"A##B"});
     EXPECT_TRUE(hasNote("PLAIN NOTE"));
 
-    f.state.OutputLog.clear();
+    f.state.Output.records().clear();
     f.state.Station.MacroConvert = true;
     EXPECT_TRUE(read());
     EXPECT_EQ(carts(), std::vector<std::string>{"A00B"});
@@ -250,7 +250,7 @@ TEST_P(ReaderContract, WithoutTrafficLogMergePointsVanish) {
     load({d.hour(0, ""), d.cart(0, "AAAA"), d.merge(0, "15"), d.cart(0, "BBBB")});
     EXPECT_TRUE(read());
     EXPECT_EQ(carts(), (std::vector<std::string>{"AAAA", "BBBB"}));
-    EXPECT_EQ(f.state.OutputLog.size(), 2u);
+    EXPECT_EQ(f.state.Output.records().size(), 2u);
     EXPECT_TRUE(f.display.messages.empty());
 }
 
@@ -258,8 +258,8 @@ TEST_P(ReaderContract, EveryRecordIsPaddedTo67) {
     f.state.Station.KeepLogNotes = true;
     load({d.hour(0, ""), d.cart(0, "AAAA"), d.note(0, "N")});
     EXPECT_TRUE(read());
-    ASSERT_FALSE(f.state.OutputLog.empty());
-    for (const std::string_view line : f.state.OutputLog) {
+    ASSERT_FALSE(f.state.Output.records().empty());
+    for (const std::string_view line : f.state.Output.records()) {
         EXPECT_GE(line.size(), 67u) << line;
     }
 }
@@ -293,10 +293,10 @@ TEST_P(ReaderContract, GarbageInputNeverCrashes) {
     f.state.Station.KeepLogNotes = true;
     f.state.Station.MacroConvert = true;
     for (const auto& lines : inputs) {
-        f.state.OutputLog.clear();
+        f.state.Output.records().clear();
         load(lines);
         read();
-        for (const std::string_view line : f.state.OutputLog) {
+        for (const std::string_view line : f.state.Output.records()) {
             EXPECT_GE(line.size(), 67u);
         }
     }
@@ -315,7 +315,7 @@ TEST(RunMusicReader, UnknownSystemRunsNoReader) {
     f.state.MusicLogLines = {"&&1234"};
     f.display.meters[0] = -1;
     EXPECT_TRUE(RunMusicReader(f.state, f.display, ErrorReport(f.report)));
-    EXPECT_TRUE(f.state.OutputLog.empty());
+    EXPECT_TRUE(f.state.Output.records().empty());
     EXPECT_EQ(f.meter(), -1);
 }
 

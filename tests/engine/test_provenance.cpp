@@ -52,7 +52,7 @@ class ProvenanceTest : public ::testing::Test {
         ASSERT_TRUE(test::WriteBytes(traffic, log));
     }
 
-    MergeResult merge(const QString& output, MergeProvenance* provenance) {
+    MergeResult merge(const QString& output, bool recordProvenance) {
         QDir().mkpath(output);
         ManualMergeChoices choices;
         choices.mergeDate = QDate(2011, 3, 14);
@@ -64,24 +64,28 @@ class ProvenanceTest : public ::testing::Test {
         choices.targetStation = "2";
         choices.workDirectory = dir.path();
         choices.macroConvert = true;
+        choices.skipOpenAvails = skipOpenAvails;
+        choices.keepLogNotes = keepLogNotes;
         state = RunState{};
         state.Display = &display;
         state.ProgramDir = dir.path() + '/';
-        state.Provenance = provenance;
+        state.Output.setRecordProvenance(recordProvenance);
         return RunManualMerge(state, choices).result;
     }
 
     QTemporaryDir dir;
     QString music;
     QString traffic;
+    bool skipOpenAvails = true;
+    bool keepLogNotes = false;
     SilentDisplay display{MessageAnswer::Yes};
     RunState state;
 };
 
 TEST_F(ProvenanceTest, EveryRecordOfAHandMadeDay) {
-    MergeProvenance p;
-    ASSERT_EQ(merge(dir.path() + "/with", &p), MergeResult::Written);
-    ASSERT_EQ(p.size(), state.OutputLog.size());
+    ASSERT_EQ(merge(dir.path() + "/with", true), MergeResult::Written);
+    const MergeProvenance& p = state.Output.provenance();
+    ASSERT_EQ(p.size(), state.Output.records().size());
 
     struct Expected {
         Origin origin;
@@ -115,10 +119,10 @@ TEST_F(ProvenanceTest, EveryRecordOfAHandMadeDay) {
         EXPECT_FALSE(p.held(i));
     }
     // The fix-up's times: the carts follow the directive at 10:00 second by second.
-    EXPECT_EQ(state.OutputLog[2].substr(1, 7), "1000:01");
-    EXPECT_EQ(state.OutputLog[4].substr(1, 7), "1000:03");
+    EXPECT_EQ(state.Output.records()[2].substr(1, 7), "1000:01");
+    EXPECT_EQ(state.Output.records()[4].substr(1, 7), "1000:03");
     EXPECT_EQ(p.trafficCart(1), "P%^1");
-    EXPECT_NE(state.OutputLog[4].substr(8, 4), "P%^1");
+    EXPECT_NE(state.Output.records()[4].substr(8, 4), "P%^1");
 
     const std::vector<MergeProvenance::LeftOutRecord> left = p.leftOut();
     const std::vector<std::pair<std::size_t, LeftOut>> expectedLeft = {
@@ -133,13 +137,115 @@ TEST_F(ProvenanceTest, EveryRecordOfAHandMadeDay) {
     }
 }
 
+// What the traffic merge did with each record of a break, as the merge itself states it: a
+// table of breaks run through a whole merge. Every record stated as copied is the source of
+// exactly one output record, every record left out is the source of none, and the reason is
+// the one the break's rule applied (the voice-tracked note ends the break, so the cart after
+// it is never reached).
+TEST_F(ProvenanceTest, EachTrafficRecordKeepsTheDecisionTheMergeMade) {
+    const std::string cbsi = "D1015LS1015" + std::string(20, ' ') + "CBSI NETWORK JOIN";
+    const std::string local = "D1015LS1015" + std::string(20, ' ') + "LOCAL JOIN";
+    struct Case {
+        const char* name;
+        bool voiceTracked;
+        bool skipOpenAvails;
+        bool keepLogNotes;
+        std::vector<std::string> records;  // the break at 10:15, after the traffic header
+        std::vector<LeftOut> expected;     // per record: Copied, or why it was left out
+    };
+    const Case cases[] = {
+        {"open avail skipped",
+         false,
+         true,
+         false,
+         {"C1015:00****OPEN AVAIL", "C1015:305002FIRST BANK", "L1015RTM"},
+         {LeftOut::OpenAvail, LeftOut::Copied, LeftOut::ReturnToMusic}},
+        {"open avail kept",
+         false,
+         false,
+         false,
+         {"C1015:00****OPEN AVAIL", "C1015:305002FIRST BANK", "L1015RTM"},
+         {LeftOut::Copied, LeftOut::Copied, LeftOut::ReturnToMusic}},
+        {"directives and a program title's RTM",
+         false,
+         true,
+         false,
+         {cbsi, local, "P1015RTM"},
+         {LeftOut::CbsiDirective, LeftOut::Copied, LeftOut::ReturnToMusic}},
+        {"log note ends a voice-tracked break",
+         true,
+         true,
+         false,
+         {"C1015:005002FIRST BANK", "L1015WEATHER TEASE", "C1015:305009AFTER THE NOTE", "L1015RTM"},
+         {LeftOut::Copied, LeftOut::VoiceTrackNote, LeftOut::NotReached, LeftOut::NotReached}},
+        {"log note kept in a voice-tracked break",
+         true,
+         true,
+         true,
+         {"C1015:005002FIRST BANK", "L1015WEATHER TEASE", "C1015:305009AFTER THE NOTE", "L1015RTM"},
+         {LeftOut::Copied, LeftOut::Copied, LeftOut::Copied, LeftOut::ReturnToMusic}},
+        {"log note of an hour not voice-tracked",
+         false,
+         true,
+         false,
+         {"C1015:005002FIRST BANK", "L1015WEATHER TEASE", "C1015:305009AFTER THE NOTE", "L1015RTM"},
+         {LeftOut::Copied, LeftOut::Copied, LeftOut::Copied, LeftOut::ReturnToMusic}},
+        {"record type not copied",
+         false,
+         true,
+         false,
+         {"X1015SOMETHING ELSE", "C1015:005002FIRST BANK", "L1015RTM"},
+         {LeftOut::OtherType, LeftOut::Copied, LeftOut::ReturnToMusic}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(test::WriteBytes(
+            music, std::string("STARTHOUR      10") + (c.voiceTracked ? "  VOICE_TRACK01" : "") +
+                       "\r\n&&2004   U2          SEPARATE WAYS   0103:26  \r\n"
+                       "TRAFFIC MERGE15\r\n"));
+        std::string log = Padded("I1000HAND MADE EXPORT");
+        for (const std::string& record : c.records) {
+            log += Padded(record);
+        }
+        ASSERT_TRUE(test::WriteBytes(traffic, log));
+        skipOpenAvails = c.skipOpenAvails;
+        keepLogNotes = c.keepLogNotes;
+        ASSERT_EQ(merge(dir.path() + "/table", true), MergeResult::Written);
+        const MergeProvenance& p = state.Output.provenance();
+        ASSERT_EQ(p.size(), state.Output.records().size());
+
+        // The traffic records each output record was copied from.
+        std::vector<int> copies(c.records.size() + 1, 0);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            if (p.origin(i) == Origin::TrafficRecord || p.origin(i) == Origin::TrafficMacro) {
+                ASSERT_LT(p.source(i), copies.size());
+                ++copies[p.source(i)];
+                EXPECT_EQ(state.Output.records()[i].substr(0, 1),
+                          c.records[p.source(i) - 1].substr(0, 1));
+            }
+        }
+        std::vector<LeftOut> decided(c.records.size(), LeftOut::Copied);
+        for (const MergeProvenance::LeftOutRecord& left : p.leftOut()) {
+            if (left.record == 0) {
+                EXPECT_EQ(left.reason, LeftOut::Header);
+            } else {
+                decided[left.record - 1] = left.reason;
+            }
+        }
+        for (std::size_t r = 0; r < c.records.size(); ++r) {
+            SCOPED_TRACE(c.records[r]);
+            EXPECT_EQ(decided[r], c.expected[r]);
+            EXPECT_EQ(copies[r + 1], decided[r] == LeftOut::Copied ? 1 : 0);
+        }
+    }
+}
+
 TEST_F(ProvenanceTest, OutputAndReportAreTheSameWithoutIt) {
-    MergeProvenance p;
-    ASSERT_EQ(merge(dir.path() + "/with", &p), MergeResult::Written);
+    ASSERT_EQ(merge(dir.path() + "/with", true), MergeResult::Written);
     const std::string withLog = test::ReadBytes(dir.path() + "/with/031411S2.LOG");
     const std::vector<std::string> withReport =
         test::SplitCrLf(test::ReadBytes(dir.path() + "/Error00.txt"));
-    ASSERT_EQ(merge(dir.path() + "/without", nullptr), MergeResult::Written);
+    ASSERT_EQ(merge(dir.path() + "/without", false), MergeResult::Written);
     EXPECT_EQ(test::ReadBytes(dir.path() + "/without/031411S2.LOG"), withLog);
     const std::vector<std::string> withoutReport =
         test::SplitCrLf(test::ReadBytes(dir.path() + "/Error00.txt"));

@@ -21,9 +21,9 @@ TEST(Results98Reader, CartsPassThroughWithTheirOwnColumnsAndLineEnd) {
     f.state.Station.MacroConvert = true;
     f.setElements({"C1234:56AB%^A SONG" + std::string(20, ' ') + "0325   12  4567"});
     ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
-    ASSERT_EQ(f.state.OutputLog.size(), 1u);
+    ASSERT_EQ(f.state.Output.records().size(), 1u);
     // Type, time and body, column 67 a blank, then the element's own two trailing bytes.
-    EXPECT_EQ(f.state.OutputLog[0],
+    EXPECT_EQ(f.state.Output.records()[0],
               Record("C1234:56AB%^A SONG" + std::string(20, ' ') + "0325   12  4567") + "\r\n");
 }
 
@@ -66,7 +66,7 @@ TEST(Results98Reader, HourMarksSwitchVoiceTracking) {
     ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(), (Lines{Record("L0800NOTE B"), Record("L0800NOTE C")}));
 
-    f.state.OutputLog.clear();
+    f.state.Output.records().clear();
     f.state.Station.KeepLogNotes = true;
     ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
     EXPECT_EQ(f.written(),
@@ -99,9 +99,9 @@ TEST(Results98Reader, ElementsLoadedWithNulsReadAsBlanks) {
     record[20] = '\0';
     f.state.MusicLogArray.appendRecord(record, std::string_view("\0\0", 2));
     ASSERT_TRUE(ReadResults98Log(f.state, f.display, ErrorReport(f.report)));
-    ASSERT_EQ(f.state.OutputLog.size(), 1u);
-    EXPECT_EQ(f.state.OutputLog[0].size(), 67u);
-    EXPECT_EQ(f.state.OutputLog[0].find('\0'), std::string::npos);
+    ASSERT_EQ(f.state.Output.records().size(), 1u);
+    EXPECT_EQ(f.state.Output.records()[0].size(), 67u);
+    EXPECT_EQ(f.state.Output.records()[0].find('\0'), std::string::npos);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ TEST(SelectorReader, WorkedExample) {
         "0325 "
         "  00";
     ASSERT_EQ(f.written(), (Lines{Record(c), Record("C0715:00SPOTCOMMERCIAL ONE")}));
-    EXPECT_EQ(f.state.OutputLog[0].substr(47), std::string(20, ' '));
+    EXPECT_EQ(f.state.Output.records()[0].substr(47), std::string(20, ' '));
     EXPECT_EQ(f.display.meterHistory[0], (std::vector<int>{29, 100}));
     EXPECT_EQ(f.state.LastMergeTime, "0715");
 }
@@ -148,9 +148,9 @@ TEST(SelectorReader, HourWithoutVoiceTrackKeepsTheCode) {
                 LineBuilder().at(1, "&&").at(3, "C##"),
                 LineBuilder().at(1, "TRAFFIC MERGE").at(14, "15")});
     ASSERT_TRUE(ReadSelectorLog(f.state, f.display, ErrorReport(f.report)));
-    ASSERT_EQ(f.state.OutputLog.size(), 2u);
-    EXPECT_EQ(f.state.OutputLog[0].substr(8, 4), "C42 ");
-    EXPECT_EQ(f.state.OutputLog[1].substr(8, 4), "AB42");
+    ASSERT_EQ(f.state.Output.records().size(), 2u);
+    EXPECT_EQ(f.state.Output.records()[0].substr(8, 4), "C42 ");
+    EXPECT_EQ(f.state.Output.records()[1].substr(8, 4), "AB42");
 }
 
 }  // namespace

@@ -142,10 +142,10 @@ TEST_F(TimeFixupTest, Scenarios) {
         state = RunState();
         state.Display = &display;
         ASSERT_TRUE(CreateErrorReport(display, report));
-        state.OutputLog = row.input;
+        state.Output.records() = row.input;
 
         EXPECT_EQ(FixUpTimes(state, display, ErrorReport(report)), row.problems);
-        EXPECT_EQ(state.OutputLog, row.output);
+        EXPECT_EQ(state.Output.records(), row.output);
         EXPECT_EQ(Report(), row.report);
         EXPECT_EQ(state.CriticalError, row.critical);
         EXPECT_TRUE(display.messages.empty());
@@ -163,10 +163,10 @@ TEST_F(TimeFixupTest, UnreadableTimesAreMarkedBadWithAWarning) {
         state = RunState();
         state.Display = &display;
         ASSERT_TRUE(CreateErrorReport(display, report));
-        state.OutputLog = {D("1000"), C(), bad, C()};
+        state.Output.records() = {D("1000"), C(), bad, C()};
 
         EXPECT_TRUE(FixUpTimes(state, display, ErrorReport(report)));
-        EXPECT_EQ(state.OutputLog,
+        EXPECT_EQ(state.Output.records(),
                   (std::vector<std::string>{D("1000"), C("1000:01"), Bad(bad), C("1000:02")}));
         ASSERT_EQ(display.messages.size(), 1u);
         EXPECT_EQ(display.messages[0].kind, MessageKind::Warning);
@@ -181,11 +181,11 @@ TEST_F(TimeFixupTest, UnreadableTimesAreMarkedBadWithAWarning) {
 
 TEST_F(TimeFixupTest, FirstPassIsSavedInDebugMode) {
     state.Options.Debug = true;
-    state.OutputLog = {D("1000"), P("0900"), C()};
+    state.Output.records() = {D("1000"), P("0900"), C()};
     FixUpTimes(state, display, ErrorReport(report));
     EXPECT_EQ(ReadFile(dir.filePath("OutLog03.TXT")),
               D("1000") + "\r\n" + P("0900") + "\r\n" + C("0900:01") + "\r\n");
-    EXPECT_EQ(state.OutputLog.back(), C("1000:01"));
+    EXPECT_EQ(state.Output.records().back(), C("1000:01"));
 }
 
 TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
@@ -194,15 +194,15 @@ TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
                ".\r\n Contents: " + line + "\r\n";
     };
     // The first pass runs out of seconds after 23:59:59.
-    state.OutputLog = {D("2359")};
+    state.Output.records() = {D("2359")};
     for (int i = 0; i < 61; ++i) {
-        state.OutputLog.push_back(C());
+        state.Output.records().push_back(C());
     }
     EXPECT_TRUE(FixUpTimes(state, display, ErrorReport(report)));
-    EXPECT_EQ(state.OutputLog[59], C("2359:59"));
-    EXPECT_EQ(state.OutputLog[60], C("2359:59"));
-    EXPECT_EQ(state.OutputLog[61], C("2359:59"));
-    for (const std::string_view line : state.OutputLog) {
+    EXPECT_EQ(state.Output.records()[59], C("2359:59"));
+    EXPECT_EQ(state.Output.records()[60], C("2359:59"));
+    EXPECT_EQ(state.Output.records()[61], C("2359:59"));
+    for (const std::string_view line : state.Output.records()) {
         EXPECT_EQ(line.size(), kRecordWidth);
     }
     // The first held record in full, the others counted.
@@ -215,14 +215,14 @@ TEST_F(TimeFixupTest, TimesAreHeldAtTheLastSecondOfTheDayAndReported) {
     state = RunState();
     state.Display = &display;
     ASSERT_TRUE(CreateErrorReport(display, report));
-    state.OutputLog = {D("2359"), P("2300")};
+    state.Output.records() = {D("2359"), P("2300")};
     for (int i = 0; i < 62; ++i) {
-        state.OutputLog.push_back(C());
+        state.Output.records().push_back(C());
     }
     EXPECT_TRUE(FixUpTimes(state, display, ErrorReport(report)));
-    EXPECT_EQ(state.OutputLog[2], C("2359:01"));
-    EXPECT_EQ(state.OutputLog[62], C("2359:59"));
-    EXPECT_EQ(state.OutputLog[63], C("2359:59"));
+    EXPECT_EQ(state.Output.records()[2], C("2359:01"));
+    EXPECT_EQ(state.Output.records()[62], C("2359:59"));
+    EXPECT_EQ(state.Output.records()[63], C("2359:59"));
     const std::string text = Report();
     const std::string tail =
         held(C("2359:59")) + " 2 more records were held at " + T(23, 59, 59) + ".\r\n";
@@ -247,7 +247,7 @@ TEST(RetimeFollowingCarts, RenumbersTheCartsDirectlyAfterTheLine) {
 TEST_F(TimeFixupTest, EachPassMovesTheMeterToOneHundred) {
     display.recordMeterHistory = true;
     for (int i = 0; i < 200; ++i) {
-        state.OutputLog.push_back(C());
+        state.Output.records().push_back(C());
     }
     EXPECT_FALSE(FixUpTimes(state, display, ErrorReport(report)));
     const std::vector<int>& history = display.meterHistory[static_cast<int>(Meter::Inventory)];

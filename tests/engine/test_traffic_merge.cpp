@@ -123,7 +123,7 @@ TEST_F(TrafficMergeTest, CopiesTheBreakUpToItsRtm) {
         state.Station.SkipOpenAvails = row.skipOpenAvails;
         state.Options.MoreInfo = row.moreInfo;
         EXPECT_TRUE(Merge("0930"));
-        EXPECT_EQ(state.OutputLog, row.output);
+        EXPECT_EQ(state.Output.records(), row.output);
         EXPECT_EQ(Report(), row.report);
         EXPECT_EQ(state.LastMergeTime, "0932");
         EXPECT_FALSE(state.CriticalError);
@@ -136,15 +136,15 @@ TEST_F(TrafficMergeTest, CopiesTheBreakUpToItsRtm) {
 TEST_F(TrafficMergeTest, LogNoteEndsAVoiceTrackedBreakUnlessLogNotesAreKept) {
     Load(kDay);
     EXPECT_TRUE(Merge("0930", "07", true));
-    EXPECT_EQ(state.OutputLog, (std::vector<std::string>{Copied(kDay[3]), Copied(kDay[5])}));
+    EXPECT_EQ(state.Output.records(), (std::vector<std::string>{Copied(kDay[3]), Copied(kDay[5])}));
     EXPECT_EQ(state.LastMergeTime, "0931");
     EXPECT_FALSE(state.CriticalError);
 
-    state.OutputLog.clear();
+    state.Output.records().clear();
     state.LastMergeTime = "0000";
     state.Station.KeepLogNotes = true;
     EXPECT_TRUE(Merge("0930", "07", true));
-    EXPECT_EQ(state.OutputLog,
+    EXPECT_EQ(state.Output.records(),
               (std::vector<std::string>{Copied(kDay[3]), Copied(kDay[5]), Copied(kDay[7]),
                                         Copied(kDay[8]), Upper12(kDay[10])}));
     EXPECT_EQ(state.LastMergeTime, "0932");
@@ -178,7 +178,7 @@ TEST_F(TrafficMergeTest, ConvertsCartMacrosAndKeepsEveryFieldInItsColumns) {
 
         const std::string expected =
             "C1430:00" + std::string(row.converted) + record.substr(12, 54);
-        EXPECT_EQ(state.OutputLog, std::vector<std::string>{expected});
+        EXPECT_EQ(state.Output.records(), std::vector<std::string>{expected});
         EXPECT_EQ(state.TrafficLog.recordText(0), expected);
         EXPECT_EQ(Report(), row.reported
                                 ? "Bad DCS macro conversion for 1430 " + std::string(row.cart) +
@@ -237,7 +237,7 @@ TEST_F(TrafficMergeTest, EachOperatorQuestionWithBothAnswers) {
         EXPECT_EQ(display.messages[0].text, row.question + "\r\nDo you want to continue merging?");
         EXPECT_EQ(Report(), row.report);
         EXPECT_TRUE(state.CriticalError);
-        EXPECT_EQ(state.OutputLog.size(), row.outputLines);
+        EXPECT_EQ(state.Output.records().size(), row.outputLines);
         EXPECT_EQ(state.LastMergeTime, row.lastMergeTime);
     }
 }
@@ -256,13 +256,13 @@ TEST_F(TrafficMergeTest, BreakWithoutRtmMakesEveryEarlierMergePointOutOfOrder) {
 TEST_F(TrafficMergeTest, SameMergePointTwiceMergesTheSameBreakAgain) {
     Load(kDay);
     EXPECT_TRUE(Merge("0930"));
-    const std::size_t once = state.OutputLog.size();
+    const std::size_t once = state.Output.records().size();
     EXPECT_TRUE(Merge("0932"));  // finds the RTM itself: nothing is copied
-    EXPECT_EQ(state.OutputLog.size(), once);
+    EXPECT_EQ(state.Output.records().size(), once);
     EXPECT_TRUE(Merge("1000"));
     EXPECT_TRUE(Merge("1000"));
-    EXPECT_EQ(state.OutputLog.size(), once + 2);
-    EXPECT_EQ(state.OutputLog[once], state.OutputLog[once + 1]);
+    EXPECT_EQ(state.Output.records().size(), once + 2);
+    EXPECT_EQ(state.Output.records()[once], state.Output.records()[once + 1]);
     EXPECT_TRUE(display.messages.empty());
     EXPECT_FALSE(state.CriticalError);
 }
@@ -270,7 +270,7 @@ TEST_F(TrafficMergeTest, SameMergePointTwiceMergesTheSameBreakAgain) {
 TEST_F(TrafficMergeTest, BreakSearchIgnoresCaseAndStartsAtTheFirstRecordOfAnyType) {
     Load({Rec("L09A0RTM"), Cart("09a0", "00", "AB12", "Spot"), Rec("L09a0RTM")});
     EXPECT_TRUE(Merge("09a0"));
-    EXPECT_TRUE(state.OutputLog.empty());  // the first record of that time is an RTM
+    EXPECT_TRUE(state.Output.records().empty());  // the first record of that time is an RTM
     EXPECT_EQ(state.LastMergeTime, "09A0");
     EXPECT_TRUE(display.messages.empty());
 }
@@ -283,8 +283,8 @@ TEST_F(TrafficMergeTest, FindsBreaksInANewlyLoadedLogOfTheSameSize) {
           Cart("0930", "00", "DDDD", "Second log"), Rec("L0930RTM")});
     state.LastMergeTime = "0000";
     EXPECT_TRUE(Merge("0930"));
-    ASSERT_EQ(state.OutputLog.size(), 2u);
-    EXPECT_EQ(state.OutputLog[1].substr(8, 4), "DDDD");
+    ASSERT_EQ(state.Output.records().size(), 2u);
+    EXPECT_EQ(state.Output.records()[1].substr(8, 4), "DDDD");
     EXPECT_TRUE(Merge("1000"));  // not in the second log
     EXPECT_EQ(display.messages.size(), 1u);
 }
@@ -297,7 +297,7 @@ TEST_F(TrafficMergeTest, HourThatIsNotANumberStopsAConvertingMerge) {
     Load(log);
     state.LastMergeTime = "0800";  // the order check is skipped for a time that is no number
     EXPECT_FALSE(Merge("x730"));
-    EXPECT_TRUE(state.OutputLog.empty());
+    EXPECT_TRUE(state.Output.records().empty());
     EXPECT_EQ(Report(), text + "\r\n");
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].kind, MessageKind::Error);
@@ -308,7 +308,7 @@ TEST_F(TrafficMergeTest, HourThatIsNotANumberStopsAConvertingMerge) {
     SetUp();
     Load(log);
     EXPECT_TRUE(Merge("x730"));
-    EXPECT_EQ(state.OutputLog, std::vector<std::string>{Copied(log[0])});
+    EXPECT_EQ(state.Output.records(), std::vector<std::string>{Copied(log[0])});
     EXPECT_FALSE(state.CriticalError);
 }
 

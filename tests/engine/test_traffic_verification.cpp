@@ -60,7 +60,7 @@ TEST_F(TrafficVerificationTest, ReportsEveryCartWhoseExactKeyIsMissing) {
         Cart("c", "0931", "00", "GH78", "Lower-case type counts"),
         Rec("L0931RTM"),
     });
-    state.OutputLog = {
+    state.Output.records() = {
         Rec("I0000Traffic log"),
         Cart("C", "0930", "00", "AB12", "Present"),
         Cart("C", "0930", "16", "CD34", "One second off"),
@@ -106,7 +106,7 @@ TEST_F(TrafficVerificationTest, AllPresentOrNoCartsAtAll) {
         state.Display = &display;
         ASSERT_TRUE(CreateErrorReport(display, report));
         Load(row.traffic);
-        state.OutputLog = {Cart("C", "1000", "00", "AB12", "Spot")};
+        state.Output.records() = {Cart("C", "1000", "00", "AB12", "Spot")};
 
         EXPECT_TRUE(VerifyTraffic(state, display, ErrorReport(report)));
         EXPECT_EQ(Report(), kAllPresent);

@@ -80,7 +80,7 @@ class ReaderFixture {
     // The output lines as the writer writes them: first 67 characters, blank-padded to 67.
     std::vector<std::string> written() const {
         std::vector<std::string> out;
-        for (const std::string_view line : state.OutputLog) {
+        for (const std::string_view line : state.Output.records()) {
             out.push_back(Record(std::string_view(line).substr(0, 67)));
         }
         return out;

@@ -87,7 +87,7 @@ void ValidateInventory(RunState& state, MergeDisplay& display, const ErrorReport
     const long mergeDay = MergeDayNumber(state.MergeDate);
 
     bool problem = false;
-    RecordList& lines = state.OutputLog;
+    RecordList& lines = state.Output.records();
     const std::size_t count = lines.size();
     int shown = -1;
     std::string updated;  // the new columns of a line, reused for every line
@@ -114,23 +114,17 @@ void ValidateInventory(RunState& state, MergeDisplay& display, const ErrorReport
                 AppendFitted(updated, FormatCartLength(record.length()), kLengthWidth);
                 const std::size_t from = (state.Station.KeepLogDesc ? kLengthCol : kDescCol) - 1;
                 ReplaceColumns(lines, i, from, updated, scratch);
-                if (state.Provenance != nullptr) {
-                    const bool dated =
-                        CartDateValidOn(record.startDate(), record.endDate(), mergeDay);
-                    state.Provenance->inventoryChecked(
-                        i, MergeProvenance::LengthFromInventory |
-                               (state.Station.KeepLogDesc
-                                    ? 0
-                                    : MergeProvenance::DescriptionFromInventory) |
-                               (dated ? 0 : MergeProvenance::OutOfDate));
-                }
+                const bool dated = CartDateValidOn(record.startDate(), record.endDate(), mergeDay);
+                state.Output.inventoryChecked(
+                    i, MergeProvenance::LengthFromInventory |
+                           (state.Station.KeepLogDesc ? 0
+                                                      : MergeProvenance::DescriptionFromInventory) |
+                           (dated ? 0 : MergeProvenance::OutOfDate));
             } else {
                 AppendReportLine(report, PadRight("MISSING:", 14) + Upper(cart) + " " +
                                              std::string(Field(line, kDescCol, kReportTextWidth)));
                 problem = true;
-                if (state.Provenance != nullptr) {
-                    state.Provenance->inventoryChecked(i, MergeProvenance::NotInInventory);
-                }
+                state.Output.inventoryChecked(i, MergeProvenance::NotInInventory);
             }
         }
         const int percent = static_cast<int>((i + 1) * 100 / count);

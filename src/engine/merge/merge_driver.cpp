@@ -8,7 +8,6 @@
 
 #include "merge/merge_sources.h"
 #include "merge/output_writer.h"
-#include "merge/provenance.h"
 #include "merge/station_lock.h"
 #include "merge/validation.h"
 #include "readers/music_log.h"
@@ -358,9 +357,7 @@ void CheckMergedLog(RunState& state, MergeDisplay& display, const ErrorReport& r
     }
 
     WriteTimeFixupHeading(report);
-    if (state.Provenance != nullptr) {
-        state.Provenance->beforeFixUp(state.OutputLog);  // the times the fix-up replaces
-    }
+    state.Output.beforeFixUp();  // the times the fix-up replaces
     if (FixUpTimes(state, display, report)) {
         display.addMemoLine("Log times fixup reports problems. Check the error report.\r\n");
     } else {
@@ -376,7 +373,7 @@ bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& sta
     const StationConfig& s = state.Station;
     WriteFileOutputHeading(report);
     const std::string shownOutput = toAnsi(DisplayPath(outputPath));
-    if (!WriteOutputLog(display, outputPath, report, state.OutputLog)) {
+    if (!WriteOutputLog(display, outputPath, report, state.Output.records())) {
         const std::string text = "Output log: " + shownOutput + " not written to file.";
         AppendReportLine(report, text);
         ShowMessageBox(display, text + "\r\nCheck the error log for details.", MessageKind::Error);
@@ -413,8 +410,7 @@ void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& rep
                    MergeOutcome& outcome) {
     const StationConfig& s = state.Station;
 
-    state.OutputLog.clear();
-    state.OutputLog.shrink_to_fit();
+    state.Output.clear();
 
     const QString reportPath = state.ErrorReportPath();
     if (!CreateErrorReport(state.display(), reportPath)) {
@@ -440,21 +436,11 @@ void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& rep
         return;
     }
 
-    state.OutputLog.push_back(
-        HeaderRecord(s.UseTRLog && state.TrafficLogLoaded ? &state.TrafficLog : nullptr));
+    state.Output.start(state.TrafficLog);
+    state.Output.appendHeader(s.UseTRLog && state.TrafficLogLoaded ? &state.TrafficLog : nullptr);
     state.LastMergeTime = "0000";
-    if (state.Provenance != nullptr) {
-        // Where the records come from: the header, then the reader's and the traffic merge's.
-        state.Provenance->clear();
-        state.Provenance->setTrafficLog(state.TrafficLog);
-        state.Provenance->header(state.OutputLog);
-    }
 
-    const bool read = RunMusicReader(state, display, report);
-    if (state.Provenance != nullptr) {
-        state.Provenance->claimMusicLine(state.OutputLog);  // a reader that stopped early
-    }
-    if (!read) {
+    if (!RunMusicReader(state, display, report)) {
         return;
     }
     TickAndRepaint(display, MergeLogs);

@@ -13,22 +13,13 @@ namespace {
 constexpr std::size_t kCartWidth = 4;
 constexpr std::size_t kTimeWidth = 7;  // "hhmm:ss"
 
-bool SameCartIgnoringCase(std::string_view a, std::string_view b) {
-    return EqualsNoCase(a, b);
-}
-
-bool IsRtm(std::string_view body) {
-    return EqualsNoCase(Field(body, 1, 3), "RTM");
-}
-
 }  // namespace
 
 void MergeProvenance::clear() {
     entries_.clear();
-    musicLine_ = 0;
-    musicLineClaimed_ = false;
     trafficCarts_.clear();
     traffic_.clear();
+    expanded_.clear();
     timesBefore_.clear();
     musicFile_.clear();
     trafficFile_.clear();
@@ -39,103 +30,58 @@ void MergeProvenance::setSources(const QString& musicFile, const QString& traffi
     trafficFile_ = trafficFile;
 }
 
-void MergeProvenance::setTrafficLog(const DcsLogArray& trafficLog) {
-    trafficCarts_.clear();
+void MergeProvenance::start(const DcsLogArray& trafficLog) {
+    clear();
     trafficCarts_.reserve(trafficLog.size() * kCartWidth);
     for (std::size_t i = 0; i < trafficLog.size(); ++i) {
         const std::string_view cart = Field(trafficLog.body(i), 4, kCartWidth);
         trafficCarts_.append(cart);
         trafficCarts_.append(kCartWidth - cart.size(), ' ');
     }
-    // Every record is "not reached" until a merge point copies it or leaves it out.
     traffic_.assign(trafficLog.size(), LeftOut::NotReached);
-    if (!trafficLog.empty() && trafficLog.recordType(0) == 'I') {
-        traffic_[0] = LeftOut::Header;
+    expanded_.assign(trafficLog.size(), false);
+}
+
+void MergeProvenance::appended(Origin origin, std::size_t source, std::size_t capacity) {
+    if (entries_.size() == entries_.capacity()) {
+        entries_.reserve(std::max(capacity, entries_.size() + 1));
     }
+    Entry entry;
+    entry.origin = origin;
+    entry.source = static_cast<std::uint32_t>(source);
+    entries_.push_back(entry);
 }
 
-void MergeProvenance::claim(const RecordList& log, Origin origin, std::size_t source) {
-    if (log.size() > entries_.capacity()) {
-        entries_.reserve(log.capacity());
-    }
-    while (entries_.size() < log.size()) {
-        Entry entry;
-        entry.origin = origin;
-        entry.source = static_cast<std::uint32_t>(source);
-        entries_.push_back(entry);
-        if (origin == Origin::MusicLine) {
-            origin = Origin::ReaderInserted;  // the line's further records
-        }
-    }
-}
-
-void MergeProvenance::header(const RecordList& log) {
-    claim(log, Origin::Header, 0);
-}
-
-void MergeProvenance::claimMusicLine(const RecordList& log) {
-    if (entries_.size() < log.size()) {
-        claim(log, musicLineClaimed_ ? Origin::ReaderInserted : Origin::MusicLine, musicLine_);
-        musicLineClaimed_ = true;
-    }
-}
-
-void MergeProvenance::startMusicLine(const RecordList& log, std::size_t line) {
-    claimMusicLine(log);
-    musicLine_ = line;
-    musicLineClaimed_ = false;
-}
-
-void MergeProvenance::trafficRecordDone(const RecordList& log, const DcsLogArray& trafficLog,
-                                        std::size_t record) {
-    if (record >= trafficLog.size()) {
+void MergeProvenance::trafficCopied(std::size_t record, bool macroExpanded, std::size_t capacity) {
+    if (record >= traffic_.size()) {
+        appended(macroExpanded ? Origin::TrafficMacro : Origin::TrafficRecord, record, capacity);
         return;
     }
-    if (entries_.size() < log.size()) {
-        // Copied. A cart whose number differs from the one loaded had its macro expanded.
-        Origin origin = Origin::TrafficRecord;
-        const std::string_view copied = log[log.size() - 1];
-        if (record * kCartWidth + kCartWidth <= trafficCarts_.size() && !copied.empty() &&
-            UpperChar(copied[0]) == 'C' &&
-            !SameCartIgnoringCase(
-                Field(copied, 9, kCartWidth),
-                std::string_view(trafficCarts_).substr(record * kCartWidth, kCartWidth))) {
-            origin = Origin::TrafficMacro;
-        }
-        claim(log, origin, record);
-        if (record < traffic_.size()) {
-            traffic_[record] = LeftOut::Copied;
-        }
-        return;
+    if (macroExpanded) {
+        expanded_[record] = true;
     }
-    if (record >= traffic_.size() || traffic_[record] == LeftOut::Copied ||
-        traffic_[record] == LeftOut::Header) {
-        return;  // copied by an earlier merge point, or the header
+    appended(expanded_[record] ? Origin::TrafficMacro : Origin::TrafficRecord, record, capacity);
+    traffic_[record] = LeftOut::Copied;
+}
+
+void MergeProvenance::trafficLeftOut(std::size_t record, LeftOut reason) {
+    if (record < traffic_.size() && traffic_[record] != LeftOut::Copied &&
+        traffic_[record] != LeftOut::Header) {
+        traffic_[record] = reason;
     }
-    const std::string_view body = trafficLog.body(record);
-    LeftOut reason = LeftOut::OtherType;
-    switch (UpperChar(trafficLog.recordType(record))) {
-        case 'C':
-            reason = LeftOut::OpenAvail;
-            break;
-        case 'D':
-            reason = LeftOut::CbsiDirective;
-            break;
-        case 'L':
-            reason = IsRtm(body) ? LeftOut::ReturnToMusic : LeftOut::VoiceTrackNote;
-            break;
-        case 'P':
-            reason = LeftOut::ReturnToMusic;
-            break;
-        default:
-            break;
+}
+
+void MergeProvenance::trafficHeader(std::size_t record) {
+    if (record < traffic_.size()) {
+        traffic_[record] = LeftOut::Header;
     }
-    traffic_[record] = reason;
 }
 
 void MergeProvenance::beforeFixUp(const RecordList& log) {
-    // Records appended by no claiming step (none in a normal run) keep origin Unknown.
-    claim(log, Origin::Unknown, 0);
+    // A record put in the log by hand (never in a merge) has no origin.
+    while (entries_.size() < log.size()) {
+        appended(Origin::Unknown, 0, log.size());
+    }
     timesBefore_.assign(log.size() * kTimeWidth, ' ');
     for (std::size_t i = 0; i < log.size(); ++i) {
         const std::string_view time = Field(log[i], 2, kTimeWidth);
@@ -205,7 +151,8 @@ const char* MergeProvenance::Text(LeftOut reason) {
 
 std::size_t MergeProvenance::bytes() const {
     return entries_.capacity() * sizeof(Entry) + trafficCarts_.capacity() +
-           traffic_.capacity() * sizeof(LeftOut) + timesBefore_.capacity();
+           traffic_.capacity() * sizeof(LeftOut) + expanded_.capacity() / 8 +
+           timesBefore_.capacity();
 }
 
 }  // namespace tx

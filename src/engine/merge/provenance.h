@@ -1,15 +1,14 @@
 #pragma once
 // Where every record of a merge's output log came from and what happened to it, kept beside
-// OutputLog for the length of the run (the DCS log itself has no room for it): the music log
-// line or traffic log record it was made from, a cart macro expanded on the way, the header;
-// the time the fix-up gave it, a "BAD" mark and its reason, a description and length taken
-// from the inventory; and every traffic log record that did not reach the log, with the
+// the output log for the length of the run (the DCS log itself has no room for it): the music
+// log line or traffic log record it was made from, a cart macro expanded on the way, the
+// header; the time the fix-up gave it, a "BAD" mark and its reason, a description and length
+// taken from the inventory; and every traffic log record that did not reach the log, with the
 // reason.
 //
-// A run records it only when RunState::Provenance points to one of these. The merge steps
-// report to it through a few calls; appends are claimed in runs ("every record appended since
-// the last claim came from here"), so the hooks cost one test of a pointer when it is off, and
-// a few bytes per record when it is on.
+// Nothing here works anything out: the merge step that makes a decision states it, through
+// OutputBuilder (output_builder.h), the only writer of the output log and of this record.
+// Everyone else reads it.
 
 #include <QString>
 #include <cstddef>
@@ -26,7 +25,7 @@ class RecordList;
 class MergeProvenance {
   public:
     enum class Origin : std::uint8_t {
-        Unknown,         // appended outside any step that claims its records
+        Unknown,         // put in the log by hand, not through OutputBuilder
         Header,          // the header record the merge makes
         MusicLine,       // the first record made from a music log line
         ReaderInserted,  // a further record the music reader made for the same line
@@ -57,43 +56,8 @@ class MergeProvenance {
         OutOfDate = 8,
     };
 
-    // --- Set up by the merge driver -------------------------------------------------------
-    void clear();
-    // The files the run reads (for the explanation's texts).
+    // The files the run read (for the explanation's texts).
     void setSources(const QString& musicFile, const QString& trafficFile);
-    // Keeps each traffic record's cart number as loaded, before a macro expansion rewrites it.
-    void setTrafficLog(const DcsLogArray& trafficLog);
-
-    // --- Claims: the records appended to the output log since the last claim --------------
-    void header(const RecordList& log);
-    // The music reader starts reading line (or DCS record) number line, counted from 0: what
-    // was appended since the last claim came from the line before.
-    void startMusicLine(const RecordList& log, std::size_t line);
-    // What was appended since the last claim came from the line being read (before a merge
-    // point, and when the reader ends).
-    void claimMusicLine(const RecordList& log);
-    // The traffic merge finished with traffic record number record: it was copied (the
-    // records appended since the last claim) or left out (the reason is read from the record).
-    void trafficRecordDone(const RecordList& log, const DcsLogArray& trafficLog,
-                           std::size_t record);
-
-    // --- What later steps did ---------------------------------------------------------------
-    void inventoryChecked(std::size_t record, std::uint8_t flags) {
-        if (record < entries_.size()) {
-            entries_[record].inventory |= flags;
-        }
-    }
-    void beforeFixUp(const RecordList& log);
-    void markedBad(std::size_t record, BadReason reason) {
-        if (record < entries_.size()) {
-            entries_[record].bad = reason;
-        }
-    }
-    void heldAtMidnight(std::size_t record) {
-        if (record < entries_.size()) {
-            entries_[record].held = true;
-        }
-    }
 
     // --- Reading it -------------------------------------------------------------------------
     std::size_t size() const { return entries_.size(); }
@@ -125,6 +89,40 @@ class MergeProvenance {
     std::size_t bytes() const;
 
   private:
+    friend class OutputBuilder;
+
+    // Forgets the last run's records and keeps each traffic record's cart number as loaded,
+    // before a macro expansion rewrites it. Every traffic record is "not reached" until the
+    // traffic merge states what it did with it.
+    void start(const DcsLogArray& trafficLog);
+    void clear();
+    // One output record, appended just now to a log that has room for capacity records.
+    void appended(Origin origin, std::size_t source, std::size_t capacity);
+    // The traffic merge's decisions for traffic record number record. A record copied once
+    // stays copied, and a header left out stays the header, whatever a later merge point
+    // does with it. A record whose cart macro was expanded keeps the expanded cart in the traffic
+    // log, so every copy of it is the macro's, also one made by a later merge point.
+    void trafficCopied(std::size_t record, bool macroExpanded, std::size_t capacity);
+    void trafficLeftOut(std::size_t record, LeftOut reason);
+    void trafficHeader(std::size_t record);
+    // The time columns of every record, before the fix-up replaces them.
+    void beforeFixUp(const RecordList& log);
+    void inventoryChecked(std::size_t record, std::uint8_t flags) {
+        if (record < entries_.size()) {
+            entries_[record].inventory |= flags;
+        }
+    }
+    void markedBad(std::size_t record, BadReason reason) {
+        if (record < entries_.size()) {
+            entries_[record].bad = reason;
+        }
+    }
+    void heldAtMidnight(std::size_t record) {
+        if (record < entries_.size()) {
+            entries_[record].held = true;
+        }
+    }
+
     struct Entry {
         std::uint32_t source = 0;
         Origin origin = Origin::Unknown;
@@ -134,14 +132,11 @@ class MergeProvenance {
     };
     static_assert(sizeof(Entry) == 8);
 
-    void claim(const RecordList& log, Origin origin, std::size_t source);
-
     std::vector<Entry> entries_;
-    std::size_t musicLine_ = 0;
-    bool musicLineClaimed_ = false;  // a record of musicLine_ has been claimed already
-    std::string trafficCarts_;       // four characters per traffic record, as loaded
-    std::vector<LeftOut> traffic_;   // per traffic record; Copied until known otherwise
-    std::string timesBefore_;        // seven characters per record, before the fix-up
+    std::string trafficCarts_;      // four characters per traffic record, as loaded
+    std::vector<LeftOut> traffic_;  // per traffic record, as the traffic merge decided
+    std::vector<bool> expanded_;    // per traffic record: its cart macro was expanded
+    std::string timesBefore_;       // seven characters per record, before the fix-up
     QString musicFile_;
     QString trafficFile_;
 };

@@ -26,7 +26,7 @@ void SaveDebugCopy(const RunState& state, const QString& fileName) {
         return;
     }
     std::string buffer;
-    for (const std::string_view line : state.OutputLog) {
+    for (const std::string_view line : state.Output.records()) {
         buffer += line;
         buffer += "\r\n";
     }

@@ -10,16 +10,14 @@
 #include <vector>
 
 #include "merge/merge_display.h"
+#include "merge/output_builder.h"
 #include "merge/traffic_break_index.h"
 #include "records/dcs_log.h"
 #include "records/inventory.h"
 #include "records/line_list.h"
-#include "records/record_list.h"
 #include "settings/station_config.h"
 
 namespace tx {
-
-class MergeProvenance;
 
 struct RunOptions {
     bool Debug = false;
@@ -43,7 +41,8 @@ struct RunState {
     bool MusicLogLoaded = false;
     DcsLogArray MusicLogArray;  // Results 98
     bool MusicLogArrayLoaded = false;
-    RecordList OutputLog;
+    // The output log being built, and where each of its records came from.
+    OutputBuilder Output;
     bool CriticalError = false;
     std::string LastMergeTime = "0000";
     // Where each time's first record stands in TrafficLog, for the traffic merge. Built once,
@@ -54,8 +53,6 @@ struct RunState {
     QString ProgramDir;  // ends in '/'; where debug copies and the manual merge report go
 
     MergeDisplay* Display = nullptr;  // not owned; never null during a merge
-    // Where each output record came from, recorded only when set (not owned).
-    MergeProvenance* Provenance = nullptr;
     MergeDisplay& display() const { return *Display; }
 
     // Names of the day's files for the active station; empty for an unknown music system.
@@ -66,7 +63,7 @@ struct RunState {
     QString ErrorReportPath() const;
 };
 
-// Saves OutputLog (each line + CR LF) as ProgramDir + fileName, replacing an earlier copy.
+// Saves the output log (each line + CR LF) as ProgramDir + fileName, replacing an earlier copy.
 // Used for the debug copies "OutLog01.TXT" to "OutLog03.TXT"; failures are ignored.
 void SaveDebugCopy(const RunState& state, const QString& fileName);
 

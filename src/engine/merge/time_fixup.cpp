@@ -149,7 +149,7 @@ class PassMeter {
 class TimeFixer {
   public:
     TimeFixer(RunState& state, MergeDisplay& display, const ErrorReport& report)
-        : state_(state), display_(display), log_(state.OutputLog), report_(report) {}
+        : state_(state), display_(display), log_(state.Output.records()), report_(report) {}
 
     bool run() {
         MergeDisplay& display = display_;
@@ -318,9 +318,7 @@ class TimeFixer {
             return;  // counted in the first pass already
         }
         held_[position] = true;
-        if (state_.Provenance != nullptr) {
-            state_.Provenance->heldAtMidnight(position);
-        }
+        state_.Output.heldAtMidnight(position);
         if (heldCount_++ > 0) {
             return;
         }
@@ -344,9 +342,7 @@ class TimeFixer {
 
     // Marks line i as rejected ("BAD" in front), through a scratch copy of the line.
     void markBad(std::size_t i, MergeProvenance::BadReason reason) {
-        if (state_.Provenance != nullptr) {
-            state_.Provenance->markedBad(i, reason);
-        }
+        state_.Output.markedBad(i, reason);
         scratch_.assign(log_[i]);
         MarkBad(scratch_);
         log_.set(i, scratch_);

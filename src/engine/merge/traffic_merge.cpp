@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "merge/provenance.h"
 #include "records/cart_macros.h"
 #include "records/dcs_log.h"
 #include "records/text_rules.h"
@@ -39,6 +38,13 @@ bool IsRtm(std::string_view body) {
     return EqualsNoCase(Field(body, 1, 3), "RTM");
 }
 
+// The cart field as loaded, blank-padded to its four columns.
+std::string CartColumns(std::string_view body) {
+    std::string cart(Field(body, kCartPos, kCartWidth));
+    cart.resize(kCartWidth, ' ');
+    return cart;
+}
+
 // Asks whether to go on after a problem with the merge point; true for Yes.
 bool AskToContinue(MergeDisplay& display, const std::string& problem) {
     const std::string question = problem + "\r\nDo you want to continue merging?";
@@ -63,6 +69,7 @@ CartConversion ConvertCartRecord(RunState& state, std::size_t index, bool voiceT
     DcsLogArray& log = state.TrafficLog;
     const std::string_view body = log.body(index);
     const std::string_view cart = Field(body, kCartPos, kCartWidth);
+    const std::string cartBefore = CartColumns(body);
     const bool convert = state.Station.MacroConvert || voiceTrackHour;
 
     std::string expanded;
@@ -89,32 +96,41 @@ CartConversion ConvertCartRecord(RunState& state, std::size_t index, bool voiceT
     AppendFitted(line, expanded, kCartWidth);
     line.append(FieldFrom(body, kCartRestPos));
     NulsToBlanks(line);
+    // Columns 9-12 of the line hold the cart written; a cart that is not the one the record
+    // held is its macro's expansion.
+    const bool macroExpanded = !EqualsNoCase(Field(line, 9, kCartWidth), cartBefore);
 
     if (convert) {
         // The verification compares against the converted cart.
         log.setBody(index, std::string_view(line).substr(kBodyOffset));
     }
-    state.OutputLog.push_back(std::move(line));
+    state.Output.appendTrafficRecord(std::move(line), index, macroExpanded);
     return result;
 }
 
-bool PassProgramRecord(RunState& state, std::size_t index) {
-    if (IsRtm(state.TrafficLog.body(index))) {
-        return false;
-    }
-    state.OutputLog.push_back(state.TrafficLog.recordText(index));
-    return true;
+bool IsOpenAvail(std::string_view body) {
+    return Field(body, kCartPos, kCartWidth) == kOpenAvail;
 }
 
-bool PassLogNoteRecord(RunState& state, std::size_t index, bool voiceTrackHour) {
+TrafficDecision ProgramDecision(const RunState& state, std::size_t index) {
+    return IsRtm(state.TrafficLog.body(index)) ? TrafficDecision::ReturnToMusic
+                                               : TrafficDecision::Copied;
+}
+
+TrafficDecision LogNoteDecision(const RunState& state, std::size_t index, bool voiceTrackHour) {
     if (IsRtm(state.TrafficLog.body(index))) {
-        return false;
+        return TrafficDecision::ReturnToMusic;
     }
     if (!state.Station.KeepLogNotes && voiceTrackHour) {
-        return false;
+        return TrafficDecision::VoiceTrackNote;
     }
-    state.OutputLog.push_back(state.TrafficLog.recordText(index));
-    return true;
+    return TrafficDecision::Copied;
+}
+
+TrafficDecision DirectiveDecision(const RunState& state, std::size_t index) {
+    return EqualsNoCase(Field(state.TrafficLog.body(index), kCbsiPos, kCbsiWidth), "CBSI")
+               ? TrafficDecision::CbsiDirective
+               : TrafficDecision::Copied;
 }
 
 bool MergeTrafficBreak(RunState& state, MergeDisplay& display, const ErrorReport& report,
@@ -164,11 +180,14 @@ bool MergeTrafficBreak(RunState& state, MergeDisplay& display, const ErrorReport
     for (std::size_t i = *start; i < count && !rtm; ++i) {
         lastExamined = i;
         const DcsLogArray& log = state.TrafficLog;
+        // Every record examined is either copied here or left out with its reason.
+        TrafficDecision decision = TrafficDecision::OtherType;
         switch (UpperChar(log.recordType(i))) {
             case 'C': {
                 const std::string_view body = log.body(i);
-                if (station.SkipOpenAvails && Field(body, kCartPos, kCartWidth) == kOpenAvail) {
+                if (station.SkipOpenAvails && IsOpenAvail(body)) {
                     ++skippedOpenAvails;
+                    decision = TrafficDecision::OpenAvail;
                     break;
                 }
                 // The report names the cart as it was before conversion rewrote the record.
@@ -189,24 +208,26 @@ bool MergeTrafficBreak(RunState& state, MergeDisplay& display, const ErrorReport
                     NulsToBlanks(text);
                     AppendReportLine(report, text);
                 }
-                break;
+                continue;  // appended and stated by the conversion
             }
             case 'D':
-                if (!EqualsNoCase(Field(log.body(i), kCbsiPos, kCbsiWidth), "CBSI")) {
-                    state.OutputLog.push_back(log.recordText(i));
-                }
+                decision = DirectiveDecision(state, i);
                 break;
             case 'L':
-                rtm = !PassLogNoteRecord(state, i, voiceTrackHour);
+                decision = LogNoteDecision(state, i, voiceTrackHour);
+                rtm = decision != TrafficDecision::Copied;
                 break;
             case 'P':
-                rtm = !PassProgramRecord(state, i);
+                decision = ProgramDecision(state, i);
+                rtm = decision != TrafficDecision::Copied;
                 break;
             default:
                 break;  // other record types inside a break are neither copied nor counted
         }
-        if (state.Provenance != nullptr) {
-            state.Provenance->trafficRecordDone(state.OutputLog, state.TrafficLog, i);
+        if (decision == TrafficDecision::Copied) {
+            state.Output.appendTrafficRecord(log.recordText(i), i);
+        } else {
+            state.Output.leaveOutTrafficRecord(i, decision);
         }
     }
 

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "merge/traffic_merge.h"
 #include "merge/validation.h"
 #include "records/text_rules.h"
 #include "report/error_report.h"
@@ -48,14 +49,15 @@ bool VerifyTraffic(RunState& state, MergeDisplay& display, const ErrorReport& re
     // A traffic cart is present when an output line has exactly its key: the output line's
     // columns 2-12 (time, line type and cart number), compared byte for byte. The traffic
     // carts' keys (a few thousand) are sorted once and every output line is looked up among
-    // them, instead of scanning OutputLog for every cart; lines too short for a whole key keep
+    // them, instead of scanning the output log for every cart; lines too short for a whole key keep
     // their shorter key, as a column-by-column comparison would.
     const DcsLogArray& log = state.TrafficLog;
     const std::size_t count = log.size();
     std::vector<bool> checked(count, false);  // a cart that is checked
     std::vector<PackedKey> keys;              // the checked carts' keys, sorted, each once
     for (std::size_t i = 0; i < count; ++i) {
-        if (UpperChar(log.recordType(i)) == 'C' && Field(log.body(i), 4, 4) != "****") {
+        // An open avail is never looked for, whether or not the merge skipped it.
+        if (UpperChar(log.recordType(i)) == 'C' && !IsOpenAvail(log.body(i))) {
             keys.push_back(TrafficKey(log, i));
             checked[i] = true;
         }
@@ -69,7 +71,7 @@ bool VerifyTraffic(RunState& state, MergeDisplay& display, const ErrorReport& re
                                             : keys.size();
     };
     if (!keys.empty()) {
-        for (const std::string_view line : state.OutputLog) {
+        for (const std::string_view line : state.Output.records()) {
             const std::size_t at = indexOf(PackedKey(Field(line, 2, kKeyWidth)));
             if (at < keys.size()) {
                 found[at] = true;

@@ -13,7 +13,7 @@
 
 namespace tx {
 
-// True when every traffic cart (not "****") reached OutputLog.
+// True when every traffic cart (not "****") reached the output log.
 bool VerifyTraffic(RunState& state, MergeDisplay& display, const ErrorReport& report);
 
 // Brings carts' descriptions and lengths up to date from the inventory; reports missing and
@@ -25,7 +25,7 @@ bool CartDateValid(std::int32_t startDate, std::int32_t endDate, QDate mergeDate
 // Length in hundredths of a second as "mmss": rounded to whole seconds first.
 std::string FormatCartLength(std::int32_t hundredths);
 
-// Puts OutputLog's times in sequence. Returns true when it found (and reported) a problem.
+// Puts the output log's times in sequence. Returns true when it found (and reported) a problem.
 bool FixUpTimes(RunState& state, MergeDisplay& display, const ErrorReport& report);
 
 // Renumbers the carts after position from that line's "hhmm" time: +1, +2, ... seconds.

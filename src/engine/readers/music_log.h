@@ -25,7 +25,7 @@ LineList SplitMusicLog(std::string_view data);
 LineList SplitMusicLogLines(std::string_view data);
 
 // Each reader appends its records (and, through the traffic merge, the traffic breaks) to
-// OutputLog. False ends the run.
+// the output log. False ends the run.
 bool ReadSelectorLog(RunState& state, MergeDisplay& display, const ErrorReport& report);
 bool ReadMusicMasterLog(RunState& state, MergeDisplay& display, const ErrorReport& report);
 bool ReadPowerGoldLog(RunState& state, MergeDisplay& display, const ErrorReport& report);

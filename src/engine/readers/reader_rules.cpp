@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "merge/provenance.h"
 #include "merge/traffic_merge.h"
 #include "records/cart_macros.h"
 #include "records/text_rules.h"
@@ -98,16 +97,9 @@ std::optional<std::string> ReaderContext::expandCart(std::string_view cart) {
     return expanded;
 }
 
-void ReaderContext::startLineOfProvenance() {
-    run.Provenance->startMusicLine(run.OutputLog, line_++);
-}
-
 bool ReaderContext::mergePoint(std::string_view minute) {
     if (!run.Station.UseTRLog) {
         return true;
-    }
-    if (run.Provenance != nullptr) {
-        run.Provenance->claimMusicLine(run.OutputLog);  // what the line made before its break
     }
     state.MergeTime.clear();
     AppendFitted(state.MergeTime, state.CurrentHour, 2);
@@ -121,14 +113,11 @@ bool ReaderContext::keepLogNote() const {
 }
 
 void ReaderContext::reserveOutput(std::size_t inputCount) {
-    const std::size_t wanted = run.OutputLog.size() + inputCount + run.TrafficLog.size();
-    if (wanted > run.OutputLog.capacity()) {
-        run.OutputLog.reserve(wanted);
-    }
+    run.Output.reserve(run.Output.records().size() + inputCount + run.TrafficLog.size());
 }
 
 void ReaderContext::append(std::string_view record) {
-    run.OutputLog.push_back_padded(record, kRecordWidth);
+    run.Output.appendMusicRecord(record, kRecordWidth);
 }
 
 void ReaderContext::appendCart(std::string_view cart, std::string_view descriptionText,

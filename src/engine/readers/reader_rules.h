@@ -80,19 +80,15 @@ class ReaderContext {
     // A plain log note is kept when KeepLogNotes is set or the hour is not voice-tracked.
     bool keepLogNote() const;
 
-    // Makes room in OutputLog for one record per input line plus the traffic log once, so a
+    // Makes room in the output log for one record per input line plus the traffic log once, so a
     // long day grows the list without repeated copying.
     void reserveOutput(std::size_t inputCount);
 
     // The reader starts on its next line (or DCS record): called first thing for every line,
-    // so that a recorded provenance knows which line each record came from.
-    void startLine() {
-        if (run.Provenance != nullptr) {
-            startLineOfProvenance();
-        }
-    }
+    // so that every record appended is stated as the line's.
+    void startLine() { run.Output.startMusicLine(line_++); }
 
-    // Pads the record to 67 characters and appends it to OutputLog.
+    // Pads the record to 67 characters and appends it to the output log as the line's.
     void append(std::string_view record);
     // Appends BuildCartRecord's record, built in a buffer reused from line to line.
     void appendCart(std::string_view cart, std::string_view description, std::string_view length,
@@ -108,8 +104,6 @@ class ReaderContext {
     bool finish();
 
   private:
-    void startLineOfProvenance();
-
     int lastMeter_ = -1;
     std::size_t line_ = 0;  // the line being read, from 0
     std::string record_;    // the record appendCart builds

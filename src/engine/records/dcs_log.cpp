@@ -186,10 +186,14 @@ LoadResult LoadLogLines(const QString& path, DcsLogArray& log) {
     return LoadLogLines(file, log);
 }
 
+bool HasHeaderRecord(const DcsLogArray* trafficLog) {
+    return trafficLog != nullptr && !trafficLog->empty() && trafficLog->recordType(0) == 'I';
+}
+
 std::string HeaderRecord(const DcsLogArray* trafficLog) {
     std::string header;
     header.reserve(kRecordWidth);
-    if (trafficLog != nullptr && !trafficLog->empty() && trafficLog->recordType(0) == 'I') {
+    if (HasHeaderRecord(trafficLog)) {
         // "I", then the traffic header's chars 2-40 as they stand.
         header = trafficLog->recordText(0).substr(0, 40);
         header.append(PadRight(std::string("TX").append(kVersionText), kRecordWidth - 40));

@@ -98,6 +98,8 @@ bool ParseLogLines(std::string_view data, DcsLogArray& log);
 // The header record that opens a finished log. With a traffic log whose first element has
 // type "I" (upper case only) it copies that element's chars 2-40; otherwise the default form.
 std::string HeaderRecord(const DcsLogArray* trafficLog);
+// True when HeaderRecord takes the traffic log's first record as the header's start.
+bool HasHeaderRecord(const DcsLogArray* trafficLog);
 
 // True when the line's first three characters are "BAD" in any case: a rejected record.
 bool IsMarkedBad(std::string_view line);

@@ -90,7 +90,7 @@ TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
     setWindowIcon(ProgramIcon());
     buildWindow();
     state_.Display = display_.get();
-    state_.Provenance = &provenance_;
+    state_.Output.setRecordProvenance(true);  // for Log Edit's origin column
     ownChooser_ = std::make_unique<DialogFileChooser>(this);
     chooser_ = ownChooser_.get();
     connectCommands();
@@ -99,7 +99,6 @@ TMainForm::TMainForm(const ShellContext& context, QWidget* parent)
 
 TMainForm::~TMainForm() {
     state_.Display = nullptr;
-    state_.Provenance = nullptr;
 }
 
 void TMainForm::buildWindow() {
@@ -432,14 +431,14 @@ void TMainForm::onMergeFinished() {
     prefsButton_->setEnabled(true);
     boardButton_->setEnabled(true);
     // The written log's sources, for Log Edit; the oldest go first.
-    if (runner_->lastResult() == MergeResult::Written && provenance_.size() > 0) {
+    if (runner_->lastResult() == MergeResult::Written && state_.Output.provenance().size() > 0) {
         constexpr qsizetype kKeptLogs = 16;
         const QString path =
             state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
         mergedLogSources_.removeIf([&path](const auto& sources) { return sources->path == path; });
-        mergedLogSources_.append(CollectLogSources(path, state_.OutputLog, provenance_,
-                                                   state_.MusicLogName(state_.MergeDate),
-                                                   state_.TrafficLogName(state_.MergeDate)));
+        mergedLogSources_.append(CollectLogSources(
+            path, state_.Output.records(), state_.Output.provenance(),
+            state_.MusicLogName(state_.MergeDate), state_.TrafficLogName(state_.MergeDate)));
         while (mergedLogSources_.size() > kKeptLogs) {
             mergedLogSources_.removeFirst();
         }

@@ -13,7 +13,6 @@
 #include "board_window.h"
 #include "gui_merge_display.h"
 #include "manual_merge.h"
-#include "merge/provenance.h"
 #include "merge/run_state.h"
 #include "open_merged_log.h"
 #include "record_sources.h"
@@ -147,7 +146,6 @@ class TMainForm : public QMainWindow {
     QPointer<TLEMainForm> logEdit_;  // one Log Edit window at a time
     QPointer<BoardWindow> board_;
     // Where the records of the logs merged in this session came from (the last few logs).
-    MergeProvenance provenance_;
     QList<std::shared_ptr<const LogSources>> mergedLogSources_;
     std::optional<ManualMergeSettings> lastManualMerge_;
     // Closing was asked for while a merge ran: the window closes when it has ended.
