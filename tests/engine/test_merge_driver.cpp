@@ -316,7 +316,7 @@ TEST_P(SampleStationsTest, MergesEndToEnd) {
     for (const ScriptedDisplay::Message& message : display.messages) {
         EXPECT_NE(message.buttons, MessageButtons::YesNo) << message.text;
     }
-    const std::string report = ReadBytes(state.ErrorReportPath());
+    const std::string report = ReadBytes(state.day().path(DayFile::Report));
     EXPECT_NE(report.find("  All carts on the source traffic log are on the output log."),
               std::string::npos);
 }

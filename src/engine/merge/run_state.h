@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "merge/merge_display.h"
+#include "merge/station_day.h"
 #include "merge/traffic_break_index.h"
 #include "records/dcs_log.h"
 #include "records/inventory.h"
@@ -58,12 +59,8 @@ struct RunState {
     MergeProvenance* Provenance = nullptr;
     MergeDisplay& display() const { return *Display; }
 
-    // Names of the day's files for the active station; empty for an unknown music system.
-    QString MusicLogName(QDate date) const;
-    QString TrafficLogName(QDate date) const;
-    QString OutputLogName(QDate date) const;
-    QString MaestroFileName(QDate date) const;
-    QString ErrorReportPath() const;
+    // The files of the active station for the merge date.
+    StationDay day() const { return StationDay(Station, MergeDate); }
 };
 
 // Saves OutputLog (each line + CR LF) as ProgramDir + fileName, replacing an earlier copy.
