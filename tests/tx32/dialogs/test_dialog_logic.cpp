@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "date_pick.h"
@@ -151,6 +152,17 @@ TEST_F(CalendarPrefsTest, SaveReplacesTheFileOnceWithAllThreeOptions) {
     ASSERT_TRUE((CalendarPrefs{1, 0, true}.write(ini)));
     EXPECT_EQ(replaced.count(), 1);
     EXPECT_EQ(file(), "[General]\r\nSDoW=1\r\nDayNames=0\r\nCalPanel=True\r\n");
+}
+
+// As a single write: a settings file named by its whole path in a folder that is gone is not
+// saved, and the folder is not made.
+TEST_F(CalendarPrefsTest, SaveMakesNoMissingFolderOfAPathGivenWhole) {
+    const QString missing = dir.filePath("gone");
+    const TIniEditor elsewhere(TFileLocation::PathInFileName, missing + "/Tandemix.ini");
+    QString error;
+    EXPECT_FALSE(CalendarPrefs{}.write(elsewhere, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 TEST_F(CalendarPrefsTest, WriteFailureIsReported) {
