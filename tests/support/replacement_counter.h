@@ -1,7 +1,9 @@
 #pragma once
 // Counts how many times a file is replaced while the counter lives: each rename that puts a new
 // file under its name (how a whole-file save lands). Linux only (inotify); elsewhere
-// supported() is false and the count stays 0.
+// supported() is false and the count stays 0. The renames away from the temporary names are
+// watched too: the system merges an event into the one queued just before when they are alike,
+// so back-to-back renames onto the file would otherwise count once.
 
 #include <QFileInfo>
 #include <QString>
@@ -24,7 +26,7 @@ class ReplacementCounter {
         if (descriptor_ >= 0 &&
             ::inotify_add_watch(descriptor_,
                                 QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                                IN_MOVED_TO) < 0) {
+                                IN_MOVED_FROM | IN_MOVED_TO) < 0) {
             ::close(descriptor_);
             descriptor_ = -1;
         }
@@ -57,7 +59,8 @@ class ReplacementCounter {
                 inotify_event event;
                 std::memcpy(&event, buffer + at, sizeof event);
                 const char* name = buffer + at + sizeof(inotify_event);
-                if (event.len > 0 && QFile::decodeName(name) == name_) {
+                if ((event.mask & IN_MOVED_TO) != 0 && event.len > 0 &&
+                    QFile::decodeName(name) == name_) {
                     ++count_;
                 }
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event.len);
