@@ -18,7 +18,7 @@
 #include <cstdio>
 
 #include "board_model.h"
-#include "merge/run_state.h"
+#include "merge/station_day.h"
 
 using namespace tx;
 
@@ -62,13 +62,12 @@ QList<BoardStation> MakeStations(const QString& root, QDate today, bool create) 
                 QDir().mkpath(dir);
             }
             Touch(c.DCSInventoryFile);
-            RunState names;
-            names.Station = c;
             for (QDate d = first; d < today.addDays(kDays); d = d.addDays(1)) {
-                Touch(c.MusicPath + names.MusicLogName(d));
-                Touch(c.TrafficPath + names.TrafficLogName(d));
+                const StationDay day(c, d);
+                Touch(day.path(DayFile::MusicLog));
+                Touch(day.path(DayFile::TrafficLog));
                 if (d < today.addDays(3)) {
-                    Touch(c.OutputDirectory + names.OutputLogName(d));
+                    Touch(day.path(DayFile::OutputLog));
                 }
             }
         }
@@ -90,10 +89,8 @@ QList<BoardStation> ShareTrafficFolder(QList<BoardStation> stations, const QStri
         c.TrafficPath = folder;
         c.SourceStn = QString::number(s + 1);
         if (create) {
-            RunState names;
-            names.Station = c;
             for (QDate d = today.addYears(-kYears); d < today; d = d.addDays(1)) {
-                Touch(folder + names.TrafficLogName(d));
+                Touch(StationDay(c, d).path(DayFile::TrafficLog));
             }
         }
     }
@@ -163,10 +160,8 @@ int main(int argc, char** argv) {
 
     // The board's days without traffic logs: every traffic folder is listed once.
     for (const BoardStation& station : stations) {
-        RunState names;
-        names.Station = station.config;
         for (int d = 0; d < kDays; ++d) {
-            QFile::rename(station.config.TrafficPath + names.TrafficLogName(today.addDays(d)),
+            QFile::rename(StationDay(station.config, today.addDays(d)).path(DayFile::TrafficLog),
                           station.config.TrafficPath + QStringLiteral("away") + QString::number(d));
         }
     }
@@ -176,11 +171,9 @@ int main(int argc, char** argv) {
         "(%.2f x goal)\n",
         listed, listed / 100.0);
     for (const BoardStation& station : stations) {
-        RunState names;
-        names.Station = station.config;
         for (int d = 0; d < kDays; ++d) {
             QFile::rename(station.config.TrafficPath + QStringLiteral("away") + QString::number(d),
-                          station.config.TrafficPath + names.TrafficLogName(today.addDays(d)));
+                          StationDay(station.config, today.addDays(d)).path(DayFile::TrafficLog));
         }
     }
 

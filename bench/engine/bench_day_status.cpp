@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "merge/day_file_status.h"
-#include "merge/run_state.h"
+#include "merge/station_day.h"
 #include "settings/ini_editor.h"
 #include "status_command.h"
 
@@ -51,20 +51,21 @@ bool MakeStations(const QString& root, QString& iniPath) {
                         "DCS Inventory File=%2CMINV01.DAT\r\nMusic System=0\r\n")
                         .arg(n, 2, 10, QLatin1Char('0'))
                         .arg(dir);
-        tx::RunState names;
-        names.Station.SourceStn = QStringLiteral("1");
-        names.Station.TargetStn = QStringLiteral("2");
-        names.Station.MusicSystem = tx::Selector;
-        names.Station.UseTRLog = true;
+        tx::StationConfig station;
+        station.SourceStn = QStringLiteral("1");
+        station.TargetStn = QStringLiteral("2");
+        station.MusicSystem = tx::Selector;
+        station.UseTRLog = true;
         // Ten years up to the end of the listed days; the last week not merged yet.
         for (QDate date = kToday.addYears(-10); date < kToday.addDays(kDays);
              date = date.addDays(1)) {
-            if (!Touch(dir + QStringLiteral("music/") + names.MusicLogName(date)) ||
-                !Touch(dir + QStringLiteral("traffic/") + names.TrafficLogName(date))) {
+            const tx::StationDay names(station, date);
+            if (!Touch(dir + QStringLiteral("music/") + names.name(tx::DayFile::MusicLog)) ||
+                !Touch(dir + QStringLiteral("traffic/") + names.name(tx::DayFile::TrafficLog))) {
                 return false;
             }
             if (date < kToday.addDays(7) &&
-                !Touch(dir + QStringLiteral("output/") + names.OutputLogName(date))) {
+                !Touch(dir + QStringLiteral("output/") + names.name(tx::DayFile::OutputLog))) {
                 return false;
             }
         }

@@ -95,21 +95,21 @@ void KeepDatedReport(const BatchContext& context, const QString& report, QDate d
     }
 }
 
-// A run state holding the station's settings, for the names of its files; the station number
-// is -1 when the station is not configured.
-RunState StationNaming(const TIniEditor& ini, const QStringList& stationList,
-                       const QString& calls) {
-    RunState probe;
+// The station's settings, for the names of its files; the station number is -1 when the
+// station is not configured.
+StationConfig StationSettings(const TIniEditor& ini, const QStringList& stationList,
+                              const QString& calls) {
+    StationConfig station;
     const int number = FindStation(stationList, calls);
     if (number >= 0) {
-        ReadStationConfig(ini, number, probe.Station);
+        ReadStationConfig(ini, number, station);
     }
-    probe.Station.StationNumber = number;
-    return probe;
+    station.StationNumber = number;
+    return station;
 }
 
-void RemoveLeftovers(const RunState& naming, QDate date, std::FILE* err, const std::string& label) {
-    std::string left = RemoveStationLeftovers(naming, date);
+void RemoveLeftovers(const StationDay& day, std::FILE* err, const std::string& label) {
+    std::string left = RemoveStationLeftovers(day);
     if (left.empty()) {
         return;
     }
@@ -122,11 +122,11 @@ void RemoveLeftovers(const RunState& naming, QDate date, std::FILE* err, const s
 
 // The day's output log when it exists; empty otherwise (or when the station is not
 // configured).
-QString ExistingOutputLog(const RunState& naming, QDate date) {
-    if (naming.Station.StationNumber < 0) {
+QString ExistingOutputLog(const StationDay& day) {
+    if (day.station().StationNumber < 0) {
         return {};
     }
-    const QString path = naming.Station.OutputDirectory + naming.OutputLogName(date);
+    const QString path = day.path(DayFile::OutputLog);
     return QFileInfo::exists(path) ? path : QString();
 }
 
@@ -157,12 +157,12 @@ BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate 
 void RemoveLeftoversOfMergedDay(const TIniEditor& ini, const QStringList& stationList,
                                 const QString& calls, QDate date, std::FILE* err,
                                 const std::string& label) {
-    RemoveLeftovers(StationNaming(ini, stationList, calls), date, err, label);
+    RemoveLeftovers(StationDay(StationSettings(ini, stationList, calls), date), err, label);
 }
 
 QString MergedOutputLog(const TIniEditor& ini, const QStringList& stationList, const QString& calls,
                         QDate date) {
-    return ExistingOutputLog(StationNaming(ini, stationList, calls), date);
+    return ExistingOutputLog(StationDay(StationSettings(ini, stationList, calls), date));
 }
 
 std::optional<DateRange> ParseDateSpec(const QString& text, QDate today, QString& error) {
@@ -311,7 +311,7 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
     entries.reserve(static_cast<std::size_t>(total));
     int upToDate = 0;
     for (const QString& calls : *stations) {
-        const RunState naming = StationNaming(*context.ini, stationList, calls);
+        const StationConfig station = StationSettings(*context.ini, stationList, calls);
         std::optional<DayStatusFinder> finder;
         if (context.onlyStaleOrMissing) {
             finder = StatusFinderFor(*context.ini, stationList, calls);
@@ -322,12 +322,13 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
                 ++upToDate;
                 continue;
             }
-            if (context.skipMerged && !ExistingOutputLog(naming, date).isEmpty()) {
+            const StationDay day(station, date);
+            if (context.skipMerged && !ExistingOutputLog(day).isEmpty()) {
                 // A merge would have removed the station's leftover logs of every day: the
                 // first day left alone does it instead.
                 if (!leftoversRemoved) {
                     leftoversRemoved = true;
-                    RemoveLeftovers(naming, date, context.err, MergeLabel(calls, date));
+                    RemoveLeftovers(day, context.err, MergeLabel(calls, date));
                 }
                 BatchEntry entry;
                 entry.station = calls;

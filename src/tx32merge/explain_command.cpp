@@ -1,7 +1,6 @@
 #include "explain_command.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "command_line.h"
+#include "merge/merge_driver.h"
 #include "merge/provenance.h"
 #include "merge/run_state.h"
 #include "records/ansi_text.h"
@@ -17,7 +17,6 @@
 #include "records/record_list.h"
 #include "records/text_rules.h"
 #include "settings/ini_editor.h"
-#include "settings/settings_schema.h"
 #include "settings/station_config.h"
 #include "terminal_display.h"
 
@@ -282,30 +281,14 @@ int RunExplainCommand(const CommandLine& commandLine, std::FILE* out, std::FILE*
         trafficFile = choices.trafficFile;
         result = RunManualMerge(state, choices).result;
     } else {
-        // The station's settings as they are, with its work and output folders moved to the
-        // scratch folder (a copy of the settings file; the original is not touched).
-        const int number = FindStation(BuildStationList(ini), cl->station);
-        const QString copyPath = scratch.path() + QStringLiteral("/Tandemix.ini");
-        if (number >= 0 && !QFile::copy(ini.fullPath(), copyPath)) {
-            std::fprintf(err, "tx32merge: the settings file %s cannot be read\n",
-                         qPrintable(QDir::toNativeSeparators(ini.fullPath())));
-            return ExitUsage;
-        }
-        TIniEditor scratchIni(TFileLocation::PathInFileName, copyPath);
-        if (number >= 0) {
-            QFile::setPermissions(copyPath, QFile::ReadOwner | QFile::WriteOwner);
-            const QString section = keys::StationSection(number);
-            scratchIni.WriteStr(section, keys::WorkDirectory.name, work);
-            scratchIni.WriteStr(section, keys::OutputDirectory.name, output);
-        }
-        result = PrepareStationMerge(state, number >= 0 ? scratchIni : ini, cl->station, cl->date)
+        // The station's settings as they are, but the report, the lock and the output log
+        // go to the scratch folder; the settings file is only read.
+        result = PrepareStationMerge(state, ini, cl->station, cl->date, MergeFolders{work, output})
                      .result;
         if (state.MergeDate.isValid()) {
-            musicFile = FindDayFile(state.Station.MusicPath, state.MusicLogName(state.MergeDate));
-            trafficFile =
-                state.Station.UseTRLog
-                    ? FindDayFile(state.Station.TrafficPath, state.TrafficLogName(state.MergeDate))
-                    : QString();
+            const StationDay day = state.day();
+            musicFile = day.find(DayFile::MusicLog);
+            trafficFile = state.Station.UseTRLog ? day.find(DayFile::TrafficLog) : QString();
         }
     }
     MergeProvenance& provenance = state.Output.provenance();

@@ -10,7 +10,7 @@
 
 #include "file_helpers.h"
 #include "merge/day_file_status.h"
-#include "merge/run_state.h"
+#include "merge/station_day.h"
 #include "merge/station_lock.h"
 
 namespace tx {
@@ -200,21 +200,16 @@ TEST_F(DayFilesTest, StatusOfHandMadeDays) {
         {"output left without its sources", 7, -1, -1, 20, false, true, {}},
     };
     WriteAt(station.DCSInventoryFile, 0);
-    const RunState names = [&] {
-        RunState state;
-        state.Station = station;
-        return state;
-    }();
     for (const Case& c : cases) {
-        const QDate date(2026, 3, c.day);
+        const StationDay names(station, QDate(2026, 3, c.day));
         if (c.music >= 0) {
-            WriteAt(station.MusicPath + names.MusicLogName(date), c.music);
+            WriteAt(names.path(DayFile::MusicLog), c.music);
         }
         if (c.traffic >= 0) {
-            WriteAt(station.TrafficPath + names.TrafficLogName(date), c.traffic);
+            WriteAt(names.path(DayFile::TrafficLog), c.traffic);
         }
         if (c.output >= 0) {
-            WriteAt(station.OutputDirectory + names.OutputLogName(date), c.output);
+            WriteAt(names.path(DayFile::OutputLog), c.output);
         }
     }
     for (const bool listedFirst : {false, true}) {
@@ -263,10 +258,9 @@ TEST_F(DayFilesTest, StatusFindsExportsInOtherCaseWithoutListingForExactNames) {
 TEST_F(DayFilesTest, StatusShowsAMergeOfTheStationRunningNow) {
     station.StationNumber = 3;
     station.WorkDirectory = root.path() + '/';
-    RunState names;
-    names.Station = station;
+    const StationDay names(station, day);
     {
-        const StationLock lock(names.ErrorReportPath());
+        const StationLock lock(names.path(DayFile::Report));
         ASSERT_EQ(lock.outcome(), StationLock::Outcome::Locked);
         DayStatusFinder finder(station);
         const DayStatus status = finder.day(day, DayStatusFinder::Detail::Full);
@@ -279,7 +273,7 @@ TEST_F(DayFilesTest, StatusShowsAMergeOfTheStationRunningNow) {
     EXPECT_FALSE(finder.day(day, DayStatusFinder::Detail::Full).mergedNow());
 
     // A lock left by a run that died on this machine is no merge running.
-    const QString lockPath = StationLock::PathFor(names.ErrorReportPath());
+    const QString lockPath = names.path(DayFile::Lock);
     ASSERT_TRUE(test::WriteBytes(
         lockPath, "999999999\ntx32merge\n" + QSysInfo::machineHostName().toStdString() + "\n"));
     DayStatusFinder again(station);

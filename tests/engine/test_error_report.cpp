@@ -251,34 +251,6 @@ TEST(ErrorReport, ConfirmationsDefaultToThreeButtons) {
     EXPECT_EQ(display.messages[1].buttons, MessageButtons::Ok);
 }
 
-TEST(RunStateNames, DayFilesFollowTheStationAndDate) {
-    RunState state;
-    state.Station.SourceStn = QStringLiteral("1");
-    state.Station.TargetStn = QStringLiteral("2");
-    state.Station.WorkDirectory = QStringLiteral("/work/");
-    const QDate date(2011, 3, 7);
-
-    struct Row {
-        int system;
-        const char* music;
-    };
-    for (const Row& row : {Row{Selector, "030711.ASC"}, Row{MusicMasterType1, "03072011.ASC"},
-                           Row{MusicMasterType2, "03072011.ASC"}, Row{PowerGold, "030711.ASC"},
-                           Row{MusicPro, "030711.ASC"}, Row{Music1, "030711.ASC"},
-                           Row{Results98, "030711S1.LOG"}, Row{-1, ""}, Row{7, ""}}) {
-        state.Station.MusicSystem = row.system;
-        EXPECT_EQ(state.MusicLogName(date).toStdString(), row.music) << row.system;
-    }
-    EXPECT_EQ(state.TrafficLogName(date), QStringLiteral("030711S1.LOG"));
-    EXPECT_EQ(state.OutputLogName(date), QStringLiteral("030711S2.LOG"));
-    EXPECT_EQ(state.MaestroFileName(date), QStringLiteral("030711S2.MOD"));
-
-    state.Station.StationNumber = 3;
-    EXPECT_EQ(state.ErrorReportPath(), QStringLiteral("/work/Error03.txt"));
-    state.Station.StationNumber = 12;
-    EXPECT_EQ(state.ErrorReportPath(), QStringLiteral("/work/Error12.txt"));
-}
-
 TEST(RunStateNames, DayFileLookupFallsBackToAnotherLetterCase) {
     QTemporaryDir dir;
     const QString base = dir.path() + QLatin1Char('/');

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <algorithm>
 
 #include "file_helpers.h"
@@ -290,6 +292,44 @@ TEST_F(MergeDriverTest, ManualMergeWritesError00InTheWorkDirectory) {
     EXPECT_EQ(display.messages.back().text, "You must enter a target station.");
 }
 
+// A merge told where to write puts the report, its lock and the output log there, taking the
+// folders as the settings file's are taken (a missing separator added): the station's own
+// folders stay empty and the settings file is only read. The log is the one the station's own
+// merge writes.
+TEST_F(MergeDriverTest, MergeFoldersTakeTheRunsFilesElsewhere) {
+    QTemporaryDir elsewhere;
+    ASSERT_TRUE(elsewhere.isValid());
+    const QString work = elsewhere.filePath(QStringLiteral("work"));
+    const QString output = elsewhere.filePath(QStringLiteral("output")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(work) && QDir().mkpath(output));
+    const std::string settings = ReadBytes(station.iniPath());
+    const QString ownWork = station.workDir(QStringLiteral("WSEL"));
+    const QString ownOutput = station.outputDir(QStringLiteral("WSEL"));
+    const auto isEmpty = [](const QString& folder) {
+        return QDir(folder).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    ASSERT_TRUE(isEmpty(ownWork) && isEmpty(ownOutput));
+
+    const MergeOutcome outcome =
+        PrepareStationMerge(state, ini, QStringLiteral("WSEL"), kDay, MergeFolders{work, output});
+    ASSERT_EQ(outcome, MergeResult::Written);
+    EXPECT_EQ(outcome.outputLogPath, output + QStringLiteral("030711S2.LOG"));
+    EXPECT_EQ(outcome.reportPath, work + QStringLiteral("/Error01.txt"));
+    EXPECT_NE(ReadBytes(outcome.reportPath)
+                  .find("Output log written successfully - " +
+                        DisplayPath(outcome.outputLogPath).toStdString()),
+              std::string::npos);
+    EXPECT_EQ(state.day().path(DayFile::Lock), work + QStringLiteral("/Error01.txt.lock"));
+    EXPECT_FALSE(QFileInfo::exists(state.day().path(DayFile::Lock)));  // released
+    EXPECT_TRUE(isEmpty(ownWork));
+    EXPECT_TRUE(isEmpty(ownOutput));
+    EXPECT_EQ(ReadBytes(station.iniPath()), settings);
+
+    const std::string log = ReadBytes(outcome.outputLogPath);
+    ASSERT_EQ(merge(), MergeResult::Written);
+    EXPECT_EQ(ReadBytes(outputLog()), log);
+}
+
 }  // namespace
 }  // namespace tx
 
@@ -316,7 +356,7 @@ TEST_P(SampleStationsTest, MergesEndToEnd) {
     for (const ScriptedDisplay::Message& message : display.messages) {
         EXPECT_NE(message.buttons, MessageButtons::YesNo) << message.text;
     }
-    const std::string report = ReadBytes(state.ErrorReportPath());
+    const std::string report = ReadBytes(state.day().path(DayFile::Report));
     EXPECT_NE(report.find("  All carts on the source traffic log are on the output log."),
               std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <string>
 
 #include "fault_fs.h"
@@ -294,6 +295,54 @@ TEST_F(FaultTest, FailedSyncToTheDiskKeepsTheEarlierSettings) {
                                               {QStringLiteral("--once"), station.iniPath()});
     EXPECT_EQ(saved.status, 0) << saved.err;
     EXPECT_NE(ReadBytes(station.iniPath()), settings);
+}
+
+// An explanation merges into a scratch folder of its own without writing a settings file
+// anywhere, not even a copy: the settings file is only read, so a settings file in a read-only
+// folder explains as well, and the file and its folder stay as they were.
+TEST_F(FaultTest, ExplanationWritesNoSettingsFile) {
+    const std::string settings = ReadBytes(station.iniPath());
+    const QStringList entries = Entries(station.root());
+    QTemporaryDir traceDir;
+    ASSERT_TRUE(traceDir.isValid());
+    const QString trace = traceDir.filePath(QStringLiteral("trace"));
+    const ReadOnly readOnly(station.root());
+    ASSERT_TRUE(readOnly.ok()) << readOnly.error();
+
+    QProcess process;
+    process.start(QStringLiteral("strace"),
+                  QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                              trace, QStringLiteral("-e"),
+                              QStringLiteral("trace=open,openat,creat,rename,renameat,renameat2,"
+                                             "link,linkat"),
+                              QStringLiteral(TX32MERGE_PATH), QStringLiteral("--explain")} +
+                      arguments());
+    ASSERT_TRUE(process.waitForStarted()) << "strace does not start";
+    ASSERT_TRUE(process.waitForFinished(120000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(Contains(process.readAllStandardOutput().toStdString(), "Traffic log records"));
+
+    // No settings file opened for writing, made, renamed or linked.
+    const std::string calls = ReadBytes(trace);
+    ASSERT_TRUE(Contains(calls, "Tandemix.ini")) << "strace traced no settings read";
+    std::size_t lineStart = 0;
+    while (lineStart < calls.size()) {
+        std::size_t end = calls.find('\n', lineStart);
+        if (end == std::string::npos) {
+            end = calls.size();
+        }
+        const std::string line = calls.substr(lineStart, end - lineStart);
+        lineStart = end + 1;
+        if (!Contains(line, ".ini")) {
+            continue;
+        }
+        const bool writes = Contains(line, "O_WRONLY") || Contains(line, "O_RDWR") ||
+                            Contains(line, "O_CREAT") || Contains(line, "rename") ||
+                            Contains(line, "link") || Contains(line, "creat(");
+        EXPECT_FALSE(writes) << line;
+    }
+    EXPECT_EQ(ReadBytes(station.iniPath()), settings);
+    EXPECT_EQ(Entries(station.root()), entries);
 }
 
 // The temporary log cannot be made for a reason other than access (here the folder can take

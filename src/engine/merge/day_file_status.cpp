@@ -2,18 +2,12 @@
 
 #include <QFileInfo>
 
-#include "merge/run_state.h"
+#include "merge/station_day.h"
 #include "merge/station_lock.h"
 
 namespace tx {
 
 namespace {
-
-RunState NamingState(const StationConfig& station) {
-    RunState state;
-    state.Station = station;
-    return state;
-}
 
 // A file "changed after" another when its time is later; equal times (a copy that kept its
 // time, a file system counting whole seconds) are not a change.
@@ -34,18 +28,22 @@ DayStatusFinder::DayStatusFinder(const StationConfig& station,
       listings_(listings ? std::move(listings) : std::make_shared<FolderListings>()) {}
 
 void DayStatusFinder::listFolders() {
-    listings_->names(station_.MusicPath);
+    const StationDay anyDay(station_, QDate());  // folders are the same every day
+    listings_->names(anyDay.folder(DayFile::MusicLog));
     if (station_.UseTRLog) {
-        listings_->names(station_.TrafficPath);
+        listings_->names(anyDay.folder(DayFile::TrafficLog));
     }
-    listings_->names(station_.OutputDirectory);
+    listings_->names(anyDay.folder(DayFile::OutputLog));
     fromListings_ = true;
 }
 
-void DayStatusFinder::find(DayFileState& file, const QString& folder, const QString& name,
-                           bool anyCase, bool withTime) {
+void DayStatusFinder::find(DayFileState& file, const StationDay& day, DayFile which,
+                           bool withTime) {
+    const QString folder = day.folder(which);
+    const QString name = day.name(which);
+    const bool anyCase = StationDay::FoundIgnoringCase(which);
     file.used = true;
-    file.path = folder + name;
+    file.path = day.path(which);
     file.exists = false;
     QString onDisk;  // the name found, when found in a listing
     if (fromListings_) {
@@ -83,22 +81,21 @@ void DayStatusFinder::find(DayFileState& file, const QString& folder, const QStr
 
 DayStatus DayStatusFinder::day(QDate date, Detail detail) {
     const bool full = detail == Detail::Full;
-    const RunState names = NamingState(station_);
+    const StationDay day(station_, date);
     DayStatus status;
     status.date = date;
-    const QString musicName = names.MusicLogName(date);
-    if (!musicName.isEmpty()) {
-        find(status.music, station_.MusicPath, musicName, true, full);
+    if (!day.name(DayFile::MusicLog).isEmpty()) {
+        find(status.music, day, DayFile::MusicLog, full);
     }
     if (station_.UseTRLog) {
-        find(status.traffic, station_.TrafficPath, names.TrafficLogName(date), true, full);
+        find(status.traffic, day, DayFile::TrafficLog, full);
     }
     if (station_.ChkInv) {
         // One file for every day: looked at once per finder.
         if (!inventoryLooked_ || (full && inventory_.exists && !inventory_.modified.isValid())) {
             inventory_ = {};
             inventory_.used = true;
-            inventory_.path = station_.DCSInventoryFile;
+            inventory_.path = day.path(DayFile::Inventory);
             const QFileInfo info(inventory_.path);
             inventory_.exists = info.exists();
             if (inventory_.exists && full) {
@@ -108,7 +105,7 @@ DayStatus DayStatusFinder::day(QDate date, Detail detail) {
         }
         status.inventory = inventory_;
     }
-    find(status.output, station_.OutputDirectory, names.OutputLogName(date), false, full);
+    find(status.output, day, DayFile::OutputLog, full);
     if (!full) {
         return status;
     }
@@ -127,7 +124,7 @@ DayStatus DayStatusFinder::day(QDate date, Detail detail) {
     if (!lockLooked_) {
         lockLooked_ = true;
         if (station_.StationNumber >= 0) {
-            lockHolder_ = StationLock::LiveHolder(names.ErrorReportPath());
+            lockHolder_ = StationLock::LiveHolder(day.path(DayFile::Report));
         }
     }
     status.mergedNowBy = lockHolder_;
@@ -135,7 +132,7 @@ DayStatus DayStatusFinder::day(QDate date, Detail detail) {
 }
 
 DayFiles FindDayFiles(const StationConfig& station, QDate date) {
-    const RunState names = NamingState(station);
+    const StationDay day(station, date);
     DayStatusFinder finder(station);
     const DayStatus status = finder.day(date, DayStatusFinder::Detail::Presence);
     DayFiles files;
@@ -149,7 +146,7 @@ DayFiles FindDayFiles(const StationConfig& station, QDate date) {
     files.inventoryExists = status.inventory.exists;
     files.outputPath = status.output.path;
     files.outputExists = status.output.exists;
-    files.modPath = station.OutputDirectory + names.MaestroFileName(date);
+    files.modPath = day.path(DayFile::ModFile);
     files.modExists = QFileInfo::exists(files.modPath);
     return files;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Which of a day's files a station has: the music and traffic logs a merge reads, the
-// inventory file, the merged output log and the voice track modification file. Names come
-// from the run state's naming rules; the music and traffic logs are found ignoring letter case,
-// as the merge finds them, the other files by their exact names.
+// inventory file, the merged output log and the voice track modification file. Names and
+// folders come from StationDay; the music and traffic logs are found ignoring letter case, as
+// the merge finds them, the other files by their exact names.
 
 #include <QDate>
 #include <QDateTime>
@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "merge/folder_names.h"
+#include "merge/station_day.h"
 #include "settings/station_config.h"
 
 namespace tx {
@@ -99,8 +100,7 @@ class DayStatusFinder {
     const StationConfig& station() const { return station_; }
 
   private:
-    void find(DayFileState& file, const QString& folder, const QString& name, bool anyCase,
-              bool withTime);
+    void find(DayFileState& file, const StationDay& day, DayFile which, bool withTime);
 
     StationConfig station_;
     std::shared_ptr<FolderListings> listings_;

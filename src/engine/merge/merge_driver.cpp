@@ -43,7 +43,7 @@ std::string ElapsedText(const QDateTime& start, const QDateTime& now) {
 // already running refuses this one; a lock file that cannot be made (a full or read-only work
 // folder) does not stop the merge, whose report then says what went wrong.
 std::unique_ptr<StationLock> LockStation(RunState& state) {
-    auto lock = std::make_unique<StationLock>(state.ErrorReportPath());
+    auto lock = std::make_unique<StationLock>(state.day().path(DayFile::Report));
     if (lock->outcome() == StationLock::Outcome::HeldElsewhere) {
         ShowMessageBox(state.display(),
                        "Station " + toAnsi(state.Station.StationName) +
@@ -132,7 +132,8 @@ void RunLockedMerge(RunState& state, const QDateTime& startTime, StationLock& lo
 
 // Finds the station in the settings, reads its settings and checks its paths and music system.
 // False (after a warning) when it cannot be merged.
-bool ReadStationForMerge(RunState& state, const TIniEditor& ini, const QString& stationName) {
+bool ReadStationForMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
+                         const MergeFolders& writeTo) {
     const int number = FindStation(BuildStationList(ini), stationName);
     if (number < 0) {
         std::string text = "The configuration for " + toAnsi(stationName) + " could not be found.";
@@ -151,6 +152,13 @@ bool ReadStationForMerge(RunState& state, const TIniEditor& ini, const QString& 
     }
     ReadStationConfig(ini, number, state.Station);
     state.Station.StationNumber = number;
+    // Taken as the settings file's folders are, and checked like them.
+    if (!writeTo.work.isEmpty()) {
+        state.Station.WorkDirectory = ApplyDirectoryRule(writeTo.work);
+    }
+    if (!writeTo.output.isEmpty()) {
+        state.Station.OutputDirectory = ApplyDirectoryRule(writeTo.output);
+    }
     if (!CheckStationPaths(state)) {
         return false;
     }
@@ -163,25 +171,24 @@ bool ReadStationForMerge(RunState& state, const TIniEditor& ini, const QString& 
 }
 
 // The configured station's files for the day, found ignoring the case of their names.
-MergeSources StationSources(const RunState& state, QDate date) {
+MergeSources StationSources(const RunState& state) {
     const StationConfig& s = state.Station;
+    const StationDay day = state.day();
     MergeSources sources;
-    sources.inventoryFile = s.DCSInventoryFile;
+    sources.inventoryFile = day.path(DayFile::Inventory);
     sources.inventoryMissing =
         "The inventory file does not exist!\r\nYou have inventory checking on. Check your "
         "configuration.";
     if (s.UseTRLog) {
-        const QString name = state.TrafficLogName(date);
-        sources.trafficFile = FindDayFile(s.TrafficPath, name);
+        sources.trafficFile = day.find(DayFile::TrafficLog);
         sources.trafficUsable = s.SourceStn.size() == 1;
         sources.trafficMissing =
             "The source traffic log does not exist!" + std::string(kEnsureCompleted);
         sources.trafficUnloadable =
-            "Unable to load the traffic log " + toAnsi(s.TrafficPath + name);
+            "Unable to load the traffic log " + toAnsi(day.path(DayFile::TrafficLog));
     }
-    const QString musicName = state.MusicLogName(date);
-    sources.musicFile = FindDayFile(s.MusicPath, musicName);
-    sources.musicMissing = "The source music log " + toAnsi(s.MusicPath + musicName) +
+    sources.musicFile = day.find(DayFile::MusicLog);
+    sources.musicMissing = "The source music log " + toAnsi(day.path(DayFile::MusicLog)) +
                            " does not exist!" + std::string(kEnsureCompleted);
     sources.musicFolder = "The source music log " + toAnsi(sources.musicFile) +
                           " is a folder, not a file." + std::string(kEnsureCompleted);
@@ -189,13 +196,14 @@ MergeSources StationSources(const RunState& state, QDate date) {
 }
 
 void MergeStation(RunState& state, const TIniEditor& ini, const QString& stationName,
-                  const MergeDatePicker& pickDate, MergeOutcome& outcome) {
+                  const MergeDatePicker& pickDate, const MergeFolders& writeTo,
+                  MergeOutcome& outcome) {
     MergeDisplay& display = state.display();
     state.CriticalError = false;
     display.setLed(false);
     display.showErrorPanel();
 
-    if (!ReadStationForMerge(state, ini, stationName)) {
+    if (!ReadStationForMerge(state, ini, stationName, writeTo)) {
         outcome.result = MergeResult::SettingsError;
         return;
     }
@@ -206,7 +214,7 @@ void MergeStation(RunState& state, const TIniEditor& ini, const QString& station
         return;
     }
     state.Station.StationName = stationName;
-    outcome.outputLogPath = state.Station.OutputDirectory + state.OutputLogName(date);
+    outcome.outputLogPath = state.day().path(DayFile::OutputLog);
 
     // Refused before anything is shown or loaded: the display may be that of the running merge.
     const std::unique_ptr<StationLock> lock = LockStation(state);
@@ -217,7 +225,7 @@ void MergeStation(RunState& state, const TIniEditor& ini, const QString& station
 
     ResetMergeDisplay(state);
     const QDateTime startTime = QDateTime::currentDateTime();
-    if (!LoadMergeSources(state, display, StationSources(state, date))) {
+    if (!LoadMergeSources(state, display, StationSources(state))) {
         return;
     }
     display.setMenuEnabled(MenuCommand::ViewSourceLogs, true);
@@ -287,14 +295,18 @@ std::string RecordCountText(const RunState& state) {
 }
 
 MergeOutcome PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
-                                 QDate date) {
-    return PrepareStationMerge(state, ini, stationName, [date](const RunState&) { return date; });
+                                 QDate date, const MergeFolders& writeTo) {
+    MergeOutcome outcome;
+    MergeStation(
+        state, ini, stationName, [date](const RunState&) { return date; }, writeTo, outcome);
+    outcome.criticalError = state.CriticalError;
+    return outcome;
 }
 
 MergeOutcome PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
                                  const MergeDatePicker& pickDate) {
     MergeOutcome outcome;
-    MergeStation(state, ini, stationName, pickDate, outcome);
+    MergeStation(state, ini, stationName, pickDate, MergeFolders{}, outcome);
     outcome.criticalError = state.CriticalError;
     return outcome;
 }
@@ -304,7 +316,7 @@ namespace {
 // Asks before a merge that would lose the day's voice track changes. False: the operator said
 // no, which the report records.
 bool ConfirmMaestroLoss(RunState& state, MergeDisplay& display, const ErrorReport& report) {
-    const QString maestro = state.Station.OutputDirectory + state.MaestroFileName(state.MergeDate);
+    const QString maestro = state.day().path(DayFile::ModFile);
     if (!QFileInfo::exists(maestro)) {
         return true;
     }
@@ -412,7 +424,7 @@ void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& rep
 
     state.Output.clear();
 
-    const QString reportPath = state.ErrorReportPath();
+    const QString reportPath = state.day().path(DayFile::Report);
     if (!CreateErrorReport(state.display(), reportPath)) {
         const std::string text = "Unable to create the error file " + toAnsi(reportPath);
         ShowMessageBox(state.display(), text, MessageKind::Error);
@@ -508,7 +520,7 @@ void MergeManually(RunState& state, const ManualMergeChoices& choices, MergeOutc
         return;
     }
     SetManualStation(state, choices);
-    outcome.outputLogPath = state.Station.OutputDirectory + state.OutputLogName(state.MergeDate);
+    outcome.outputLogPath = state.day().path(DayFile::OutputLog);
 
     // Two manual merges share Error00.txt, so they are kept apart like two station merges.
     const std::unique_ptr<StationLock> lock = LockStation(state);
@@ -529,15 +541,15 @@ void MergeManually(RunState& state, const ManualMergeChoices& choices, MergeOutc
 
 }  // namespace
 
-std::string RemoveStationLeftovers(const RunState& naming, QDate date) {
-    if (naming.Station.StationNumber < 0) {
+std::string RemoveStationLeftovers(const StationDay& day) {
+    if (day.station().StationNumber < 0) {
         return {};
     }
-    StationLock lock(naming.ErrorReportPath());
+    StationLock lock(day.path(DayFile::Report));
     if (lock.outcome() != StationLock::Outcome::Locked) {
         return {};
     }
-    RemoveLeftoverLogs(naming.Station.OutputDirectory + naming.OutputLogName(date));
+    RemoveLeftoverLogs(day.path(DayFile::OutputLog));
     return lock.release();
 }
 

@@ -50,9 +50,18 @@ using MergeDatePicker = std::function<QDate(const RunState& state)>;
 MergeOutcome PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
                                  const MergeDatePicker& pickDate);
 
+// Folders a merge writes to instead of the station's own: the work folder (the report and
+// its lock) and the output folder (the output log; the voice track modification file is looked
+// for there too). An empty member keeps the station's folder. A run that must leave the
+// station's files alone (an explanation of a merge) writes to a scratch folder this way.
+struct MergeFolders {
+    QString work;
+    QString output;
+};
+
 // The same for a date already chosen (the command line).
 MergeOutcome PrepareStationMerge(RunState& state, const TIniEditor& ini, const QString& stationName,
-                                 QDate date);
+                                 QDate date, const MergeFolders& writeTo = {});
 
 // False (after a warning) at the first configured path that does not exist.
 bool CheckStationPaths(RunState& state);
@@ -67,7 +76,7 @@ void ResetMergeDisplay(RunState& state);
 // of any day. Nothing when the station is not configured or its lock is held or cannot be
 // taken. Returns what release() says of a lock file that could not be removed (empty when it
 // was).
-std::string RemoveStationLeftovers(const RunState& naming, QDate date);
+std::string RemoveStationLeftovers(const StationDay& day);
 
 // Checks the choices (CheckManualMergeChoices), loads the chosen files and runs the merge. Its
 // report is Error00.txt in the work directory.

@@ -47,41 +47,6 @@ long DayNumber(QDate date) {
     return static_cast<long>(QDate(1899, 12, 30).daysTo(date));
 }
 
-QString RunState::MusicLogName(QDate date) const {
-    switch (Station.MusicSystem) {
-        case Selector:
-        case PowerGold:
-        case MusicPro:
-        case Music1:
-            return ShortDateStamp(date) + QStringLiteral(".ASC");
-        case MusicMasterType1:
-        case MusicMasterType2:
-            return LongDateStamp(date) + QStringLiteral(".ASC");
-        case Results98:
-            return TrafficLogName(date);
-        default:
-            return {};
-    }
-}
-
-QString RunState::TrafficLogName(QDate date) const {
-    return ShortDateStamp(date) + QLatin1Char('S') + Station.SourceStn + QStringLiteral(".LOG");
-}
-
-QString RunState::OutputLogName(QDate date) const {
-    return ShortDateStamp(date) + QLatin1Char('S') + Station.TargetStn + QStringLiteral(".LOG");
-}
-
-QString RunState::MaestroFileName(QDate date) const {
-    return ShortDateStamp(date) + QLatin1Char('S') + Station.TargetStn + QStringLiteral(".MOD");
-}
-
-QString RunState::ErrorReportPath() const {
-    return Station.WorkDirectory + QStringLiteral("Error") +
-           QStringLiteral("%1").arg(Station.StationNumber, 2, 10, QLatin1Char('0')) +
-           QStringLiteral(".txt");
-}
-
 QString FindDayFile(const QString& directory, const QString& name) {
     const QString exact = directory + name;
     if (name.isEmpty() || QFileInfo::exists(exact)) {

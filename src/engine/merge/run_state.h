@@ -11,6 +11,7 @@
 
 #include "merge/merge_display.h"
 #include "merge/output_builder.h"
+#include "merge/station_day.h"
 #include "merge/traffic_break_index.h"
 #include "records/dcs_log.h"
 #include "records/inventory.h"
@@ -55,12 +56,8 @@ struct RunState {
     MergeDisplay* Display = nullptr;  // not owned; never null during a merge
     MergeDisplay& display() const { return *Display; }
 
-    // Names of the day's files for the active station; empty for an unknown music system.
-    QString MusicLogName(QDate date) const;
-    QString TrafficLogName(QDate date) const;
-    QString OutputLogName(QDate date) const;
-    QString MaestroFileName(QDate date) const;
-    QString ErrorReportPath() const;
+    // The files of the active station for the merge date.
+    StationDay day() const { return StationDay(Station, MergeDate); }
 };
 
 // Saves the output log (each line + CR LF) as ProgramDir + fileName, replacing an earlier copy.

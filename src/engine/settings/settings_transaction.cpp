@@ -17,10 +17,19 @@ QString Native(const QString& path) {
 
 }  // namespace
 
-SettingsTransaction::SettingsTransaction(const TIniEditor& target)
+SettingsTransaction::SettingsTransaction(const TIniEditor& target, MissingFolder folder)
     : targetPath_(target.fullPath()) {
     const QFileInfo info(targetPath_);
-    targetDirectory_ = info.absolutePath();
+    if (folder == MissingFolder::Make) {
+        folderToMake_ = info.absolutePath();
+    } else if (target.fileLocation() != TFileLocation::PathInFileName) {
+        const QString home = target.fileLocation() == TFileLocation::ApplicationPath
+                                 ? TIniEditor::applicationDirectory()
+                                 : TIniEditor::configurationDirectory();
+        if (targetPath_.startsWith(home)) {
+            folderToMake_ = home;
+        }
+    }
     if (targetPath_.isEmpty()) {
         error_ = QStringLiteral("no settings file name");
         return;
@@ -71,6 +80,12 @@ void SettingsTransaction::WriteInt(const QString& section, const QString& key, i
     }
 }
 
+void SettingsTransaction::EraseSection(const QString& section) {
+    if (error_.isEmpty()) {
+        record(staged_.EraseSection(section));
+    }
+}
+
 bool SettingsTransaction::Commit() {
     if (!error_.isEmpty()) {
         return false;
@@ -100,7 +115,7 @@ bool SettingsTransaction::Commit() {
     }
     // The configuration directory may not exist yet on a fresh account.
     error_ = SaveFileAtomically(targetPath_, std::string_view(bytes.constData(), bytes.size()),
-                                targetDirectory_);
+                                folderToMake_);
     return error_.isEmpty();
 }
 

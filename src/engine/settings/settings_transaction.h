@@ -13,12 +13,23 @@ namespace tx {
 
 class SettingsTransaction {
   public:
-    explicit SettingsTransaction(const TIniEditor& target);
+    // Which missing folder the commit makes for the settings file.
+    enum class MissingFolder {
+        Make,  // the file's folder, wherever it is
+        // Only the program's or the configuration folder a file name without a folder is looked
+        // for in, as a single write of TIniEditor does: a settings file named by its whole path
+        // in a folder that is gone is not written.
+        AsSingleWrite,
+    };
+
+    explicit SettingsTransaction(const TIniEditor& target,
+                                 MissingFolder folder = MissingFolder::Make);
 
     // The writes of the group, in order. After the first failure the rest do nothing.
     void WriteStr(const QString& section, const QString& key, const QString& value);
     void WriteBool(const QString& section, const QString& key, bool value);
     void WriteInt(const QString& section, const QString& key, int value);
+    void EraseSection(const QString& section);
 
     // Reads see the staged writes.
     const TIniEditor& staged() const { return staged_; }
@@ -32,7 +43,7 @@ class SettingsTransaction {
     void record(bool ok);
 
     QString targetPath_;
-    QString targetDirectory_;
+    QString folderToMake_;  // empty: none
     QTemporaryDir stagingDir_;
     TIniEditor staged_;
     QString error_;

@@ -479,11 +479,12 @@ void TDatePick::SaveBtnClick() {
     prefs.startDayOfWeek = startDayButtons_->checkedId() == 1 ? 1 : 0;
     prefs.dayNames = std::max(0, dayNamesButtons_->checkedId());
     prefs.showPanel = moreCheckBox_->isChecked();
-    if (!prefs.write(ini_)) {
+    QString error;
+    if (!prefs.write(ini_, &error)) {
         display_.showMessage(MessageKind::Error,
                              toAnsi(QStringLiteral("The calendar settings could not be saved in "
                                                    "%1.\r\n%2")
-                                        .arg(ini_.fullPath(), ini_.lastWriteError())),
+                                        .arg(ini_.fullPath(), error)),
                              MessageButtons::Ok);
     }
 }

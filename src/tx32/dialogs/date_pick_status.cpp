@@ -1,6 +1,7 @@
 #include "date_pick_status.h"
 
 #include "settings/settings_schema.h"
+#include "settings/settings_transaction.h"
 
 namespace tx {
 
@@ -70,11 +71,19 @@ CalendarPrefs CalendarPrefs::Read(const TIniEditor& ini) {
     return prefs;
 }
 
-bool CalendarPrefs::write(TIniEditor& ini) const {
+bool CalendarPrefs::write(const TIniEditor& ini, QString* error) const {
     using keys::CalPanel, keys::DayNames, keys::SDoW;
-    return ini.WriteInt(SDoW.section, SDoW.name, startDayOfWeek) &&
-           ini.WriteInt(DayNames.section, DayNames.name, dayNames) &&
-           ini.WriteBool(CalPanel.section, CalPanel.name, showPanel);
+    SettingsTransaction save(ini, SettingsTransaction::MissingFolder::AsSingleWrite);
+    save.WriteInt(SDoW.section, SDoW.name, startDayOfWeek);
+    save.WriteInt(DayNames.section, DayNames.name, dayNames);
+    save.WriteBool(CalPanel.section, CalPanel.name, showPanel);
+    if (save.Commit()) {
+        return true;
+    }
+    if (error != nullptr) {
+        *error = save.error();
+    }
+    return false;
 }
 
 QDate NextDayToMerge(const MonthFileIndex& index, QDate from) {

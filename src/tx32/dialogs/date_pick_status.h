@@ -42,8 +42,9 @@ struct CalendarPrefs {
     bool showPanel = false;
 
     static CalendarPrefs Read(const TIniEditor& ini);
-    // False when the settings file could not be changed (ini.lastWriteError() says why).
-    bool write(TIniEditor& ini) const;
+    // The three options in one save of the settings file. False when it failed; error (when
+    // given) then says why.
+    bool write(const TIniEditor& ini, QString* error = nullptr) const;
 };
 
 // How far ahead the next day to merge is looked for.

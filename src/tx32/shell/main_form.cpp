@@ -34,6 +34,7 @@
 #include "records/ansi_text.h"
 #include "report/error_report.h"
 #include "settings/settings_schema.h"
+#include "settings/settings_transaction.h"
 #include "splash.h"
 #include "station_merge.h"
 #include "toolbar_icons.h"
@@ -433,12 +434,12 @@ void TMainForm::onMergeFinished() {
     // The written log's sources, for Log Edit; the oldest go first.
     if (runner_->lastResult() == MergeResult::Written && state_.Output.provenance().size() > 0) {
         constexpr qsizetype kKeptLogs = 16;
-        const QString path =
-            state_.Station.OutputDirectory + state_.OutputLogName(state_.MergeDate);
+        const StationDay day = state_.day();
+        const QString path = day.path(DayFile::OutputLog);
         mergedLogSources_.removeIf([&path](const auto& sources) { return sources->path == path; });
         mergedLogSources_.append(CollectLogSources(
             path, state_.Output.records(), state_.Output.provenance(),
-            state_.MusicLogName(state_.MergeDate), state_.TrafficLogName(state_.MergeDate)));
+            day.name(DayFile::MusicLog), day.name(DayFile::TrafficLog)));
         while (mergedLogSources_.size() > kKeptLogs) {
             mergedLogSources_.removeFirst();
         }
@@ -520,8 +521,11 @@ void TMainForm::OpenMergedLog() {
 }
 
 void TMainForm::ResetDisplay() {
-    ini_.EraseSection(keys::kUi);
-    ini_.WriteBool(keys::SaveSettings.section, keys::SaveSettings.name, false);
+    // One save: the display settings go and the switch that stops saving them comes, together.
+    SettingsTransaction save(ini_, SettingsTransaction::MissingFolder::AsSingleWrite);
+    save.EraseSection(keys::kUi);
+    save.WriteBool(keys::SaveSettings.section, keys::SaveSettings.name, false);
+    save.Commit();
     // The size of this session is not written at exit either: the defaults hold next time.
     state_.Options.SaveSettings = false;
     ShowMessageBox(*display_,

@@ -9,6 +9,7 @@
 #include "records/ansi_text.h"
 #include "report/error_report.h"
 #include "settings/settings_schema.h"
+#include "settings/settings_transaction.h"
 #include "settings/station_config.h"
 
 namespace tx {
@@ -58,12 +59,14 @@ QString CommandLineInfo(const QStringList& arguments) {
     return {};
 }
 
-void StampVersion(TIniEditor& ini, const QDateTime& now) {
+void StampVersion(const TIniEditor& ini, const QDateTime& now) {
     if (ini.ReadStr(keys::Ver.section, keys::Ver.name, QString()) == kVersion) {
         return;
     }
-    ini.WriteStr(keys::Ver.section, keys::Ver.name, kVersion);
-    ini.WriteStr(keys::Update.section, keys::Update.name, fromAnsi(ReportDateTime(now)));
+    SettingsTransaction save(ini, SettingsTransaction::MissingFolder::AsSingleWrite);
+    save.WriteStr(keys::Ver.section, keys::Ver.name, kVersion);
+    save.WriteStr(keys::Update.section, keys::Update.name, fromAnsi(ReportDateTime(now)));
+    save.Commit();  // a settings file that cannot be written is told of when the operator saves
 }
 
 WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize) {
@@ -91,18 +94,20 @@ WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize
     return geometry;
 }
 
-void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry) {
+void WriteWindowGeometry(const TIniEditor& ini, const WindowGeometry& geometry) {
     using keys::MainHeight, keys::MainState, keys::MainWidth;
+    SettingsTransaction save(ini, SettingsTransaction::MissingFolder::AsSingleWrite);
     int state = 0;
     if (geometry.state == Qt::WindowMinimized) {
         state = 1;
     } else if (geometry.state == Qt::WindowMaximized) {
         state = 2;
     } else {
-        ini.WriteInt(MainHeight.section, MainHeight.name, geometry.clientSize.height());
-        ini.WriteInt(MainWidth.section, MainWidth.name, geometry.clientSize.width());
+        save.WriteInt(MainHeight.section, MainHeight.name, geometry.clientSize.height());
+        save.WriteInt(MainWidth.section, MainWidth.name, geometry.clientSize.width());
     }
-    ini.WriteInt(MainState.section, MainState.name, state);
+    save.WriteInt(MainState.section, MainState.name, state);
+    save.Commit();  // nobody to tell at exit
 }
 
 WindowPlacement CentreOnScreen(const QRect& area, QSize clientSize, QSize chrome) {

@@ -37,8 +37,8 @@ CommandSwitches ScanCommandLine(const QStringList& arguments);
 // program, without a window and without touching the settings file. Empty otherwise.
 QString CommandLineInfo(const QStringList& arguments);
 
-// Writes "Ver" and "Update" in "General" unless "Ver" is already this version.
-void StampVersion(TIniEditor& ini, const QDateTime& now);
+// Writes "Ver" and "Update" in "General" in one save unless "Ver" is already this version.
+void StampVersion(const TIniEditor& ini, const QDateTime& now);
 
 // The main window's size and state as kept in section "UI". Sizes are client sizes: the
 // window without its frame and menu bar.
@@ -53,8 +53,8 @@ inline constexpr int kMinClientHeight = 434;
 // Stored sizes of 433 (height) or 494 (width) and less are ignored and the current size kept.
 WindowGeometry ReadWindowGeometry(const TIniEditor& ini, QSize currentClientSize);
 // Writes the size only for a normal window, so a minimised or maximised window leaves the last
-// normal size; the state always.
-void WriteWindowGeometry(TIniEditor& ini, const WindowGeometry& geometry);
+// normal size; the state always. One save of the settings file.
+void WriteWindowGeometry(const TIniEditor& ini, const WindowGeometry& geometry);
 
 // Where the main window opens on a screen area: the client size shrunk where the whole window
 // (client plus `chrome`, the frame and the menu bar) would not fit the area, and the window

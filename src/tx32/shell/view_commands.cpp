@@ -14,10 +14,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("/NTandemix");
 
-QString ReportFileName(int stationNumber) {
-    return QStringLiteral("Error%1.txt").arg(stationNumber, 2, 10, QLatin1Char('0'));
-}
-
 StationPick PickWithDialog(const QStringList& stationList, QWidget* parent) {
     TErrorRptForm picker(stationList, parent);
     picker.exec();
@@ -27,11 +23,10 @@ StationPick PickWithDialog(const QStringList& stationList, QWidget* parent) {
 }  // namespace
 
 QStringList SourceLogsArguments(const RunState& state) {
-    const StationConfig& s = state.Station;
-    QStringList arguments{kTitle,
-                          QStringLiteral("/M") + s.MusicPath + state.MusicLogName(state.MergeDate)};
-    if (s.UseTRLog) {
-        arguments << QStringLiteral("/T") + s.TrafficPath + state.TrafficLogName(state.MergeDate);
+    const StationDay day = state.day();
+    QStringList arguments{kTitle, QStringLiteral("/M") + day.path(DayFile::MusicLog)};
+    if (state.Station.UseTRLog) {
+        arguments << QStringLiteral("/T") + day.path(DayFile::TrafficLog);
     }
     return arguments;
 }
@@ -46,21 +41,22 @@ QStringList FileViewerArguments() {
 
 std::string MergeInfoText(const RunState& state) {
     const StationConfig& s = state.Station;
-    const QDate date = state.MergeDate;
+    const StationDay day = state.day();
     QString text;
     if (s.MusicSystem >= Selector && s.MusicSystem <= Results98) {
-        text += QStringLiteral("Music Log: ") + s.MusicPath + state.MusicLogName(date) +
-                QStringLiteral("\r\n");
+        text +=
+            QStringLiteral("Music Log: ") + day.path(DayFile::MusicLog) + QStringLiteral("\r\n");
     }
     if (s.UseTRLog) {
-        text += QStringLiteral("Traffic Log: ") + s.TrafficPath + state.TrafficLogName(date) +
+        text += QStringLiteral("Traffic Log: ") + day.path(DayFile::TrafficLog) +
                 QStringLiteral("\r\n");
     }
     if (s.ChkInv) {
-        text += QStringLiteral("Inventory File: ") + s.DCSInventoryFile + QStringLiteral("\r\n");
+        text += QStringLiteral("Inventory File: ") + day.path(DayFile::Inventory) +
+                QStringLiteral("\r\n");
     }
-    text += QStringLiteral("Output Log: ") +
-            DisplayPath(s.OutputDirectory + state.OutputLogName(date)) + QStringLiteral("\r\n");
+    text += QStringLiteral("Output Log: ") + DisplayPath(day.path(DayFile::OutputLog)) +
+            QStringLiteral("\r\n");
     static const char* const kSystems[] = {"Music System: Selector(tm)",
                                            "Music System: Music Master Type 1",
                                            "Music System: Music Master Type 2",
@@ -113,7 +109,7 @@ void ViewCommands::ViewSourceLogs() {
 }
 
 void ViewCommands::ShowCurrentStationReport() {
-    const QString path = state_.ErrorReportPath();
+    const QString path = state_.day().path(DayFile::Report);
     if (QFileInfo(path).isFile()) {
         RunViewer(ReportArguments(path));
     } else {
@@ -132,12 +128,15 @@ void ViewCommands::PickStationReport() {
         Inform(QStringLiteral("No station was selected."));
         return;
     }
-    const int number = stations.at(pick.index).section(QLatin1Char('\t'), 1).toInt();
-    const QString work = ApplyDirectoryRule(
-        ini_.ReadStr(keys::StationSection(number), keys::WorkDirectory.name, QString()));
-    // The name is looked up as typed in the settings; the message shows it upper-cased.
-    const QString path = work + ReportFileName(number);
-    const QString found = FindDayFile(work, ReportFileName(number));
+    StationConfig station;
+    station.StationNumber = stations.at(pick.index).section(QLatin1Char('\t'), 1).toInt();
+    station.WorkDirectory = ApplyDirectoryRule(ini_.ReadStr(
+        keys::StationSection(station.StationNumber), keys::WorkDirectory.name, QString()));
+    // The name is looked up as typed in the settings; the message shows it upper-cased. The
+    // report is the same file whatever the day.
+    const StationDay day(station, QDate());
+    const QString path = day.path(DayFile::Report);
+    const QString found = day.find(DayFile::Report);
     if (QFileInfo(found).isFile()) {
         RunViewer(ReportArguments(found));
     } else {

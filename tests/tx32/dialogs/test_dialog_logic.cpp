@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include "date_pick.h"
 #include "file_helpers.h"
+#include "replacement_counter.h"
 #include "scripted_display.h"
 #include "user_prefs.h"
 
@@ -140,10 +142,34 @@ TEST_F(CalendarPrefsTest, DefaultsRoundTripAndOutOfRangeValues) {
     EXPECT_EQ(CalendarPrefs::Read(ini).dayNames, 2);
 }
 
+TEST_F(CalendarPrefsTest, SaveReplacesTheFileOnceWithAllThreeOptions) {
+    ASSERT_TRUE(
+        test::WriteBytes(path(), "[General]\r\nSDoW=0\r\nDayNames=2\r\nCalPanel=False\r\n"));
+    test::ReplacementCounter replaced(path());
+    if (!replaced.supported()) {
+        GTEST_SKIP() << "replacements are counted on Linux only";
+    }
+    ASSERT_TRUE((CalendarPrefs{1, 0, true}.write(ini)));
+    EXPECT_EQ(replaced.count(), 1);
+    EXPECT_EQ(file(), "[General]\r\nSDoW=1\r\nDayNames=0\r\nCalPanel=True\r\n");
+}
+
+// As a single write: a settings file named by its whole path in a folder that is gone is not
+// saved, and the folder is not made.
+TEST_F(CalendarPrefsTest, SaveMakesNoMissingFolderOfAPathGivenWhole) {
+    const QString missing = dir.filePath("gone");
+    const TIniEditor elsewhere(TFileLocation::PathInFileName, missing + "/Tandemix.ini");
+    QString error;
+    EXPECT_FALSE(CalendarPrefs{}.write(elsewhere, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
 TEST_F(CalendarPrefsTest, WriteFailureIsReported) {
     blockWrites();
-    EXPECT_FALSE(CalendarPrefs{}.write(ini));
-    EXPECT_FALSE(ini.lastWriteError().isEmpty());
+    QString error;
+    EXPECT_FALSE(CalendarPrefs{}.write(ini, &error));
+    EXPECT_FALSE(error.isEmpty());
 }
 
 TEST(FileStatusTexts, LabelsAndClickTexts) {

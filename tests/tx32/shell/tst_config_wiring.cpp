@@ -110,7 +110,7 @@ class TestConfigWiring : public QObject {
         QCOMPARE(chooser.requests.size(), std::size_t{3});
         QVERIFY(QFile::exists(output + QStringLiteral("030711S1.LOG")));
         QCOMPARE(form.state().Station.StationNumber, 0);
-        QVERIFY(QFile::exists(form.state().ErrorReportPath()));
+        QVERIFY(QFile::exists(form.state().day().path(DayFile::Report)));
         QVERIFY(Action(form, "ViewMergedLog1")->isEnabled());
         QVERIFY(!Action(form, "ViewSourceLogs1")->isEnabled());
         QVERIFY(!Action(form, "CurrentMergeInfo1")->isEnabled());

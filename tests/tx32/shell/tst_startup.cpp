@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "replacement_counter.h"
 #include "settings/ini_editor.h"
 #include "shell_fixture.h"
 #include "splash.h"
@@ -339,6 +340,37 @@ class TestStartup : public QObject {
         QCOMPARE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                  QStringList());
         QCOMPARE(QFile::exists(besideProgram), wasBeside);
+    }
+
+    // The version stamp, the size written at exit and Reset Display each replace the settings
+    // file once with all their keys: the file never holds part of one of them.
+    void settingsSavesReplaceTheFileOnce() {
+        ShellFixture shell;
+        WriteBytes(shell.iniPath(),
+                   "[General]\r\nVer=5.6\r\n[UI]\r\nMainHeight=600\r\n"
+                   "MainWidth=800\r\nMainState=0\r\n");
+        tx::test::ReplacementCounter replaced(shell.iniPath());
+        if (!replaced.supported()) {
+            QSKIP("replacements are counted on Linux only");
+        }
+        {
+            TMainForm& form = shell.open();
+            QCOMPARE(replaced.count(), 1);  // "Ver" and "Update"
+            form.setClientSize(QSize(700, 520));
+            shell.close();
+            QCOMPARE(replaced.count(), 2);  // "MainHeight" and "MainWidth"
+        }
+        TIniEditor ini = Ini(shell.iniPath());
+        QCOMPARE(ini.ReadStr("General", "Ver", ""), QStringLiteral("5.7.1"));
+        QCOMPARE(ini.ReadInt("UI", "MainWidth", 0), 700);
+        QCOMPARE(ini.ReadInt("UI", "MainHeight", 0), 520);
+
+        shell.open().findChild<QAction*>("ResetDisplaytoDefaults1")->trigger();
+        QCOMPARE(replaced.count(), 3);  // the "UI" section out, "SaveSettings" in
+        QVERIFY(!ini.ReadBool("UI", "SaveSettings", true));
+        QCOMPARE(ini.ReadInt("UI", "MainHeight", -1), -1);
+        shell.close();
+        QCOMPARE(replaced.count(), 3);
     }
 
     void resetDisplayToDefaults() {
