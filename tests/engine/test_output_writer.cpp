@@ -178,15 +178,18 @@ TEST_F(OutputWriterTest, SpaceCheckNeedsTheWholeNewLogFreeBesideTheOldOne) {
 TEST_F(OutputWriterTest, CreationFailureIsReportedAndNothingIsWritten) {
     const QString missing = dir.filePath(QStringLiteral("no/such/dir/030711S2.LOG"));
     EXPECT_FALSE(WriteOutputLog(display, missing, ErrorReport(report), {"C1000:00"}, &plenty));
-    const std::string folder = QFileInfo(missing).absolutePath().toStdString();
-    const std::string text = "Tandemix was unable to create " + missing.toStdString() +
-                             "\r\n.\r\nThe folder " + folder + " does not exist.";
+    // Paths in the system's own form (with \ on Windows).
+    const std::string folder =
+        QDir::toNativeSeparators(QFileInfo(missing).absolutePath()).toStdString();
+    const std::string shown = QDir::toNativeSeparators(missing).toStdString();
+    const std::string text = "Tandemix was unable to create " + shown + "\r\n.\r\nThe folder " +
+                             folder + " does not exist.";
     ASSERT_EQ(display.messages.size(), 1u);
     EXPECT_EQ(display.messages[0].text, text);
     EXPECT_EQ(display.messages[0].kind, MessageKind::Error);
     const auto lines = reportLines();
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 3], "Tandemix was unable to create " + missing.toStdString());
+    EXPECT_EQ(lines[lines.size() - 3], "Tandemix was unable to create " + shown);
     EXPECT_EQ(lines[lines.size() - 2], ".");
     EXPECT_EQ(lines.back(), "The folder " + folder + " does not exist.");
 }
@@ -195,7 +198,8 @@ TEST_F(OutputWriterTest, ExistingPathThatCannotBeOpenedIsDeniedAccess) {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("030711S2.LOG")));
     display.answers = {MessageAnswer::Yes};
     EXPECT_FALSE(WriteOutputLog(display, output, ErrorReport(report), {"C1000:00"}, &plenty));
-    EXPECT_EQ(display.messages.back().text, "Unable to open " + output.toStdString() +
+    EXPECT_EQ(display.messages.back().text, "Unable to open " +
+                                                QDir::toNativeSeparators(output).toStdString() +
                                                 ".\r\nTandemix was denied access to the file.");
     EXPECT_TRUE(QFileInfo(output).isDir());
 }

@@ -30,7 +30,8 @@ if [[ ! -f "$WINEPREFIX/.tandemix-ready" ]]; then
 fi
 
 # A server already running for the prefix keeps running; otherwise one is started here, away from
-# the caller's output, and kept for half a minute after the last program ends.
-/usr/lib/wine/wineserver -p30 </dev/null >/dev/null 2>&1 || true
+# the caller's output, and kept: were it to end between two programs, the next one would start
+# Wine's services again, holding that program's output open (a test runner would wait for ever).
+/usr/lib/wine/wineserver -p </dev/null >/dev/null 2>&1 || true
 
 exec "$wine" "$@"

@@ -35,7 +35,7 @@ void ReportCounts(const ErrorReport& report, long long written, long long skippe
 bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
                     const RecordList& lines, const std::uint64_t* freeSpaceOverride) {
     const std::string shownPath = toAnsi(DisplayPath(outputPath));
-    const std::string plainPath = toAnsi(outputPath);
+    const std::string plainPath = toAnsi(QDir::toNativeSeparators(outputPath));
     const QFileInfo info(outputPath);
     const bool exists = info.exists();
     const std::string cannotCreate = "Tandemix was unable to create " + plainPath + "\r\n.";

@@ -398,7 +398,13 @@ QString StationLock::LiveHolder(const QString& reportPath) {
         return age < 10 ? QStringLiteral("another process") : QString();
     }
     bool alive = age < std::chrono::duration_cast<std::chrono::seconds>(kStaleAfter).count();
-    if (host == QSysInfo::machineHostName()) {
+#ifdef Q_OS_WIN
+    // Windows records the computer name in capitals; the host name may be in lower case.
+    const Qt::CaseSensitivity hostCase = Qt::CaseInsensitive;
+#else
+    const Qt::CaseSensitivity hostCase = Qt::CaseSensitive;
+#endif
+    if (host.compare(QSysInfo::machineHostName(), hostCase) == 0) {
         alive = platform::ProcessIsAlive(pid);
     }
     if (!alive) {

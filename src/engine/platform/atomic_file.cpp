@@ -13,6 +13,7 @@
 // clang-format on
 
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
 #include <vector>
 #else
@@ -75,6 +76,43 @@ std::wstring Wide(const QString& path) {
 
 // How long a replacement waits for another program to close the old file.
 constexpr std::chrono::seconds kHeldFileWait{3};
+
+// Renames from over to with the semantics of POSIX rename(): the name is replaced even while
+// another program has the old file open with delete sharing (as our own readers open files);
+// that program goes on reading the old file. Returns ERROR_SUCCESS or the system's error;
+// ERROR_INVALID_PARAMETER where the system or file system does not offer it.
+DWORD ReplaceWithPosixSemantics(const QString& from, const QString& over) {
+    constexpr auto kFileRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+    constexpr DWORD kReplaceIfExists = 0x1;
+    constexpr DWORD kPosixSemantics = 0x2;
+    struct RenameInfoEx {
+        DWORD flags;
+        HANDLE rootDirectory;
+        DWORD fileNameLength;
+        WCHAR fileName[1];
+    };
+    const std::wstring target = Wide(QFileInfo(over).absoluteFilePath());
+    std::vector<char> buffer(sizeof(RenameInfoEx) + target.size() * sizeof(WCHAR));
+    auto* info = reinterpret_cast<RenameInfoEx*>(buffer.data());
+    info->flags = kReplaceIfExists | kPosixSemantics;
+    info->rootDirectory = nullptr;
+    info->fileNameLength = static_cast<DWORD>(target.size() * sizeof(WCHAR));
+    std::copy(target.begin(), target.end(), info->fileName);
+
+    HANDLE file = ::CreateFileW(Wide(from).c_str(), DELETE | SYNCHRONIZE,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return ::GetLastError();
+    }
+    const bool renamed = ::SetFileInformationByHandle(file, kFileRenameInfoEx, buffer.data(),
+                                                      static_cast<DWORD>(buffer.size()));
+    const DWORD error = renamed ? ERROR_SUCCESS : ::GetLastError();
+    // The new content is on the disk already; a rename lost to a power cut leaves the old
+    // file, whole, under the name.
+    ::CloseHandle(file);
+    return error;
+}
 
 // The programs that have the file open, as "name (process N)", by the Restart Manager; empty
 // when the system cannot tell.
@@ -159,11 +197,20 @@ bool AtomicFile::commit() {
     // such a program often closes the file soon.
     const auto giveUpAt = std::chrono::steady_clock::now() + kHeldFileWait;
     for (;;) {
-        if (::MoveFileExW(Wide(temporaryPath_).c_str(), Wide(path_).c_str(),
-                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DWORD error = ReplaceWithPosixSemantics(temporaryPath_, path_);
+        if (error == ERROR_SUCCESS) {
             break;
         }
-        const DWORD error = ::GetLastError();
+        if (error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+            error == ERROR_INVALID_FUNCTION) {
+            // Older systems and some file systems (FAT, many network shares) know only the
+            // classic rename.
+            if (::MoveFileExW(Wide(temporaryPath_).c_str(), Wide(path_).c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+                break;
+            }
+            error = ::GetLastError();
+        }
         const bool held = (error == ERROR_SHARING_VIOLATION || error == ERROR_ACCESS_DENIED ||
                            error == ERROR_LOCK_VIOLATION) &&
                           QFileInfo::exists(path_);
@@ -173,12 +220,21 @@ bool AtomicFile::commit() {
         }
         const QString holders = held ? HoldersOf(path_) : QString();
         fail(Step::Replace, static_cast<int>(error));
-        if (!holders.isEmpty() || error == ERROR_SHARING_VIOLATION) {
-            errorString_ = QStringLiteral("The file is open in another program") +
-                           (holders.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(holders)) +
-                           QStringLiteral(
-                               ", which does not let it be replaced. Close it "
-                               "there and try again.");
+        if (!holders.isEmpty()) {
+            errorString_ = QStringLiteral(
+                               "The file is open in %1, which does not let it be "
+                               "replaced. Close it there and try again.")
+                               .arg(holders);
+        } else if (held) {
+            QString reason = errorString_.trimmed();
+            while (reason.endsWith(QLatin1Char('.'))) {
+                reason.chop(1);
+            }
+            errorString_ = QStringLiteral(
+                               "The file may be open in another program, which does "
+                               "not let it be replaced (%1). Close it there and try "
+                               "again.")
+                               .arg(reason);
         }
         return false;
     }

@@ -7,7 +7,10 @@
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #else
-#include <QDateTime>
+#include <windows.h>
+
+#include <QDir>
+#include <string>
 #endif
 
 namespace tx {
@@ -42,14 +45,46 @@ FileStamp StampOf(const QString& path) {
     stamp.changedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 +
                       static_cast<std::int64_t>(st.st_ctim.tv_nsec);
 #else
-    const QFileInfo info(path);
-    if (!info.exists()) {
+    // Opened without any access, sharing everything: only the file's information is read.
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    HANDLE file =
+        ::CreateFileW(native.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
         return stamp;
     }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = ::GetFileInformationByHandle(file, &information) != 0;
+    // The change time moves with every change, also one that sets the modification time back.
+    FILE_BASIC_INFO basic{};
+    const bool changeKnown =
+        ::GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof(basic)) != 0;
+    ::CloseHandle(file);
+    if (!known) {
+        return stamp;
+    }
+    // File times count 100 ns steps since 1601; the stamps only compare and age them.
+    const auto nanoseconds = [](const FILETIME& time) {
+        const std::int64_t ticks =
+            (static_cast<std::int64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+        constexpr std::int64_t kFrom1601To1970 = 116444736000000000;
+        return (ticks - kFrom1601To1970) * 100;
+    };
     stamp.exists = true;
-    stamp.size = info.size();
-    stamp.modifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
-    stamp.changedNs = info.metadataChangeTime().toMSecsSinceEpoch() * 1000000;
+    stamp.size =
+        (static_cast<std::int64_t>(information.nFileSizeHigh) << 32) | information.nFileSizeLow;
+    // The volume and the file's index on it tell another file put under the name.
+    stamp.device = information.dwVolumeSerialNumber;
+    stamp.inode =
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow;
+    stamp.modifiedNs = nanoseconds(information.ftLastWriteTime);
+    stamp.changedNs = stamp.modifiedNs;
+    if (changeKnown) {
+        FILETIME changed{};
+        changed.dwLowDateTime = static_cast<DWORD>(basic.ChangeTime.QuadPart & 0xFFFFFFFF);
+        changed.dwHighDateTime = static_cast<DWORD>(basic.ChangeTime.QuadPart >> 32);
+        stamp.changedNs = nanoseconds(changed);
+    }
 #endif
     return stamp;
 }
