@@ -59,10 +59,24 @@ export TX_WINDOWS_QT="$qt"
 # Wine's first start makes the prefix; done here so that no test pays for it.
 "$wine_run" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 
+# Tests whose expectations are Linux's own, left out here:
+# - the file system tells letter case apart: DayFilesTest, FolderNames, StationDay,
+#   RunStateNames.DayFileLookupFallsBackToAnotherLetterCase;
+# - Linux paths, host names and folders spelled in the expected texts: ProgramFiles,
+#   ProgramPaths, ProvenanceTest.OutputAndReportAreTheSameWithoutIt, StationLockTest.LockIs*,
+#   StationLockTest.LockHeldBy*, BatchTest, CommandLineTest.StationMergeWritesTheLogAndPrintsTheMemo
+#   (the Windows forms are checked by test_platform_windows and the demo merge below);
+# - Unix file semantics: a file named nul.log (a device on Windows), renaming a file held open;
+# - Google Test's death tests start a new process on Windows, which writes its own report.
+not_on_windows='^(DayFilesTest\.|FolderNames\.|StationDay\.EveryFile|RunStateNames\.DayFileLookupFallsBack'
+not_on_windows+='|ProgramFiles\.|ProgramPaths\.|ProvenanceTest\.OutputAndReportAreTheSameWithoutIt'
+not_on_windows+='|StationLockTest\.Lock(IsQLockFilesLock|HeldByQLockFile)|BatchTest\.|CommandLineTest\.StationMerge'
+not_on_windows+='|DcsLogFiles\.RecordLoaderReadsNuls|ErrorReport\.RunHandleWritesItsLines|ErrorReportDeathTest\.)'
+
 failed=0
 echo "== Windows tests under Wine ($build)"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" || failed=1
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$not_on_windows" || failed=1
 
 echo "== The demo stations: tx32merge.exe against the Linux tx32merge"
 if [[ ! -x "$linux_build/bin/tx32merge" ]]; then
