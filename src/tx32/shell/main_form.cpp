@@ -437,9 +437,9 @@ void TMainForm::onMergeFinished() {
         const StationDay day = state_.day();
         const QString path = day.path(DayFile::OutputLog);
         mergedLogSources_.removeIf([&path](const auto& sources) { return sources->path == path; });
-        mergedLogSources_.append(CollectLogSources(
-            path, state_.Output.records(), state_.Output.provenance(),
-            day.name(DayFile::MusicLog), day.name(DayFile::TrafficLog)));
+        mergedLogSources_.append(
+            CollectLogSources(path, state_.Output.records(), state_.Output.provenance(),
+                              day.name(DayFile::MusicLog), day.name(DayFile::TrafficLog)));
         while (mergedLogSources_.size() > kKeptLogs) {
             mergedLogSources_.removeFirst();
         }
