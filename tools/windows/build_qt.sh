@@ -23,7 +23,7 @@ for arg in "$@"; do
     esac
 done
 
-bash "$repo/tools/install_deps.sh" g++-mingw-w64-x86-64-posix dpkg-dev perl >&2
+bash "$repo/tools/install_deps.sh" g++-mingw-w64-x86-64-posix dpkg-dev perl patch >&2
 
 cache="${TX_WINDOWS_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tandemix-windows}"
 version="$(dpkg-query -W -f='${source:Version}' libqt6core6)"
@@ -58,6 +58,11 @@ if [[ ! -f "$src/.complete" ]]; then
     (cd "$top/download" && apt-get "${apt_opts[@]}" source --download-only "qt6-base=$version" >&2)
     dsc="$(ls "$top/download"/qt6-base_*.dsc | head -n 1)"
     dpkg-source --no-check -x "$dsc" "$src" >&2
+    # Our own patches on top of Debian's: the windows platform plugin of 6.4.2 does not build
+    # without OpenGL as it stands.
+    for patch in "$here"/qt-*.patch; do
+        patch -d "$src" -p1 --forward <"$patch" >&2
+    done
     touch "$src/.complete"
 fi
 
