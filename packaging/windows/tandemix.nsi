@@ -3,7 +3,8 @@
 ; Installs for the current user (no administrator rights) or for every user of the machine;
 ; silent with /S, and /AllUsers or /CurrentUser choose without asking.
 
-Unicode true
+; A 64-bit installer, as the programs are: it runs where they run (also under a 64-bit-only Wine).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !define APP "Tandemix"

@@ -97,13 +97,19 @@ xdotool search --onlyvisible --name "Tandemix for DCS/Maestro" windowactivate --
 xdotool key --clearmodifiers alt+f
 sleep 1
 xdotool key --clearmodifiers Return
-shoot tx32-date-dialog "Select Date to be Merged"
+# The date dialog opens inside the main window, which stays the only top-level window.
+sleep 5
+import -window root "$screens/tx32-date-dialog.png"
+echo "   tx32-date-dialog: photographed ($screens/tx32-date-dialog.png)"
 xdotool key --clearmodifiers Escape
+kill "${programs[0]}" 2>/dev/null || true
+sleep 2
 
 echo "== skim32.exe"
-log="$(find "$sample" -iname '*.log' -print -quit)"
+log="$sample/traffic/030711S1.LOG"
 "$wine_run" "$skim32" "Z:$log" </dev/null >/dev/null 2>&1 &
 programs+=($!)
+sleep 5
 shoot skim32 "File Viewer"
 
 if ((failed)); then
