@@ -107,7 +107,7 @@ sleep 2
 
 echo "== skim32.exe"
 log="$sample/traffic/030711S1.LOG"
-"$wine_run" "$skim32" "Z:$log" </dev/null >/dev/null 2>&1 &
+"$wine_run" "$skim32" "/MZ:$log" </dev/null >/dev/null 2>&1 &
 programs+=($!)
 sleep 5
 shoot skim32 "File Viewer"
