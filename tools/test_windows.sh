@@ -56,7 +56,15 @@ if [[ -z "$qt" ]]; then
 fi
 export TX_WINDOWS_QT="$qt"
 
-# Wine's first start makes the prefix; done here so that no test pays for it.
+# Wine's first start makes the prefix; done here so that no test pays for it. Wine's server is
+# kept running while the tests run (tools/windows/wine_run.sh) and ends with them, so that
+# nothing of the run is left behind.
+work=""
+finish() {
+    [[ -n "$work" ]] && rm -rf "$work"
+    WINEPREFIX="$TX_WINE_PREFIX" /usr/lib/wine/wineserver -k 2>/dev/null || true
+}
+trap finish EXIT
 "$wine_run" cmd /c exit 0 </dev/null >/dev/null 2>&1 || true
 
 # Tests whose expectations are Linux's own, left out here:
@@ -85,7 +93,6 @@ if [[ ! -x "$linux_build/bin/tx32merge" ]]; then
     cmake --build "$linux_build" -j "$(nproc)" --target tx32merge
 fi
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
 sample="$repo/data/sample"
 stations=(WSEL WMM1 WMM2 WPGD WPRO WMU1 WR98)
 for side in linux windows; do
