@@ -40,7 +40,7 @@
 #include <cstring>
 #include <vector>
 
-#include "merge/merge_driver.h"
+#include "run/merge_driver.h"
 #include "synthetic_day.h"
 
 #ifdef Q_OS_UNIX

@@ -16,8 +16,8 @@
 #include <cstring>
 #include <vector>
 
-#include "merge/merge_driver.h"
 #include "merge/provenance.h"
+#include "run/merge_driver.h"
 #include "synthetic_day.h"
 
 #ifdef Q_OS_UNIX

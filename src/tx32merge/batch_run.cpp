@@ -7,10 +7,11 @@
 #include <string>
 
 #include "command_line.h"
-#include "merge/merge_driver.h"
 #include "merge/run_state.h"
 #include "platform/atomic_file.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
+#include "run/merge_driver.h"
 #include "settings/ini_editor.h"
 #include "settings/station_config.h"
 #include "status_command.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "merge/merge_display.h"
-#include "merge/merge_driver.h"
+#include "report/merge_display.h"
+#include "run/merge_driver.h"
 #include "terminal_display.h"
 
 namespace tx {

@@ -1,19 +1,12 @@
 #include "command_line.h"
 
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
-
 #include <QDir>
 #include <QFileInfo>
 
 #include "diff_command.h"
 #include "explain_command.h"
 #include "hour_totals_command.h"
+#include "platform/terminal.h"
 #include "settings/ini_editor.h"
 #include "settings/program_paths.h"
 #include "settings/station_config.h"
@@ -21,13 +14,6 @@
 #include "terminal_display.h"
 
 namespace tx {
-namespace {
-
-bool IsTerminal(std::FILE* file) {
-    return isatty(fileno(file)) != 0;
-}
-
-}  // namespace
 
 QString StoredCallLetters(const QStringList& stationList, const QString& calls) {
     for (const QString& entry : stationList) {
@@ -89,7 +75,8 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     }
     ReadRunOptions(ini, state.Options);
     if (IsBatch(*cl) || cl->onlyStaleOrMissing) {
-        BatchContext context{&ini, &display, programDir, state.Options, out, err, IsTerminal(out)};
+        BatchContext context{
+            &ini, &display, programDir, state.Options, out, err, platform::IsTerminal(out)};
         context.skipMerged = cl->skipMerged;
         context.onlyStaleOrMissing = cl->onlyStaleOrMissing;
         context.terminal = &display;

@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "batch_run.h"
-#include "merge/merge_display.h"
-#include "merge/merge_driver.h"
+#include "report/merge_display.h"
+#include "run/merge_driver.h"
 
 namespace tx {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "command_line.h"
-#include "merge/merge_driver.h"
 #include "merge/provenance.h"
 #include "merge/run_state.h"
 #include "records/ansi_text.h"
 #include "records/dcs_log.h"
 #include "records/record_list.h"
 #include "records/text_rules.h"
+#include "run/merge_driver.h"
 #include "settings/ini_editor.h"
 #include "settings/station_config.h"
 #include "terminal_display.h"

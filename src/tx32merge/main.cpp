@@ -1,15 +1,9 @@
-#ifdef _WIN32
-#include <io.h>
-#define isatty _isatty
-#define fileno _fileno
-#else
-#include <unistd.h>
-#endif
 #include <QCoreApplication>
 #include <cstdio>
 
 #include "command_line.h"
-#include "report/error_report.h"
+#include "platform/terminal.h"
+#include "report/report_crash_flush.h"
 #include "settings/program_paths.h"
 
 int main(int argc, char** argv) {
@@ -22,5 +16,5 @@ int main(int argc, char** argv) {
     // data directory, never beside itself (it has no /LAN).
     const QString writableDir = tx::WritableProgramDir(tx::ProgramDir(), false);
     return tx::RunCommandLine(arguments, writableDir, stdout, stderr, stdin,
-                              isatty(fileno(stdin)) != 0);
+                              tx::platform::IsTerminal(stdin));
 }

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 namespace tx {
 

@@ -13,6 +13,8 @@
 #include "file_helpers.h"
 #include "merge/run_state.h"
 #include "report/error_report.h"
+#include "report/report_crash_flush.h"
+#include "report/report_text.h"
 #include "scripted_display.h"
 #include "settings/display_path.h"
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "file_helpers.h"
-#include "merge/merge_driver.h"
 #include "report/error_report.h"
+#include "run/merge_driver.h"
 #include "sample_station.h"
 #include "scripted_display.h"
 #include "settings/display_path.h"

@@ -11,9 +11,9 @@
 
 #include "file_helpers.h"
 #include "merge/run_state.h"
+#include "platform/whole_file.h"
 #include "readers/music_log.h"
 #include "records/ansi_text.h"
-#include "records/whole_file.h"
 #include "scripted_display.h"
 
 #ifdef Q_OS_UNIX

@@ -6,8 +6,8 @@
 
 #include "file_helpers.h"
 #include "merge/output_writer.h"
+#include "platform/interrupted_save.h"
 #include "report/error_report.h"
-#include "report/interrupted_save.h"
 #include "scripted_display.h"
 #include "settings/display_path.h"
 

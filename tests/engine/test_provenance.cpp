@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "file_helpers.h"
-#include "merge/merge_driver.h"
 #include "merge/provenance.h"
 #include "merge/run_state.h"
+#include "run/merge_driver.h"
 
 namespace tx {
 namespace {

@@ -10,6 +10,7 @@
 #include "merge/validation.h"
 #include "records/text_rules.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
 #include "scripted_display.h"
 
 namespace tx {

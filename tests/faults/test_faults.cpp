@@ -15,10 +15,10 @@
 
 #include "fault_fs.h"
 #include "fault_support.h"
-#include "merge/merge_driver.h"
 #include "merge/station_lock.h"
 #include "records/dcs_log.h"
 #include "report/error_report.h"
+#include "run/merge_driver.h"
 #include "settings/display_path.h"
 #include "settings/ini_editor.h"
 

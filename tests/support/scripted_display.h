@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 namespace tx {
 

@@ -1,15 +1,12 @@
 #include "folder_names.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
 #include <string_view>
 
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#endif
+#include "platform/folder_listing.h"
 
 namespace tx {
 
@@ -53,57 +50,26 @@ quint64 FoldedHash(std::string_view bytes) {
     return hash;
 }
 
-// Calls found(bytes, maybeFolder) for each entry of the folder other than "." and "..", except
-// those the directory read marks as folders. On Unix the names come from the directory read
-// itself, without a file information query per entry.
-template <typename Found>
-void ForEachEntry(const QString& folder, Found found) {
-    const QString path = folder.isEmpty() ? QStringLiteral(".") : folder;
-#ifdef Q_OS_UNIX
-    DIR* listing = ::opendir(QFile::encodeName(path).constData());
-    if (listing == nullptr) {
-        return;
-    }
-    while (const dirent* entry = ::readdir(listing)) {
-        const char* n = entry->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
-            continue;
-        }
-#ifdef _DIRENT_HAVE_D_TYPE
-        if (entry->d_type == DT_DIR) {
-            continue;
-        }
-        // A link may lead to a folder, and some file systems do not tell the kind.
-        const bool maybeFolder = entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN;
-#else
-        const bool maybeFolder = true;
-#endif
-        found(std::string_view(n), maybeFolder);
-    }
-    ::closedir(listing);
-#else
-    QDirIterator entries(path, QDir::Files | QDir::Hidden | QDir::System);
-    while (entries.hasNext()) {
-        const QByteArray name = QFile::encodeName(entries.nextFileInfo().fileName());
-        found(std::string_view(name.constData(), std::size_t(name.size())), false);
-    }
-#endif
-}
-
 }  // namespace
 
 FolderNames FolderNames::Read(const QString& folder) {
     FolderNames names;
     names.folder_ = folder;
-    ForEachEntry(folder, [&names](std::string_view name, bool maybeFolder) {
+    platform::FolderListing listing(folder);
+    while (listing.next()) {
+        const platform::EntryKind kind = listing.kind();
+        if (kind == platform::EntryKind::Folder) {
+            continue;
+        }
+        const std::string_view name = listing.nameBytes();
         Entry entry;
         entry.hash = FoldedHash(name);
         entry.offset = static_cast<quint32>(names.bytes_.size());
         entry.length = static_cast<quint32>(name.size());
-        entry.maybeFolder = maybeFolder;
+        entry.maybeFolder = kind == platform::EntryKind::Unknown;
         names.bytes_.append(name);
         names.entries_.push_back(entry);
-    });
+    }
     std::sort(names.entries_.begin(), names.entries_.end(),
               [](const Entry& a, const Entry& b) { return a.hash < b.hash; });
     return names;

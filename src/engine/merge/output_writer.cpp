@@ -10,6 +10,7 @@
 #include "records/dcs_log.h"
 #include "report/error_report.h"
 #include "report/log_diff.h"
+#include "report/report_text.h"
 #include "settings/display_path.h"
 
 namespace tx {

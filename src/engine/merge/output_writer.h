@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "merge/merge_display.h"
 #include "records/record_list.h"
 #include "report/error_report.h"
+#include "report/merge_display.h"
 
 namespace tx {
 

@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "merge/merge_display.h"
 #include "merge/output_builder.h"
 #include "merge/station_day.h"
 #include "merge/traffic_break_index.h"
 #include "records/dcs_log.h"
 #include "records/inventory.h"
 #include "records/line_list.h"
+#include "report/merge_display.h"
 #include "settings/station_config.h"
 
 namespace tx {

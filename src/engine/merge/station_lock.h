@@ -5,10 +5,10 @@
 //
 // The lock file is QLockFile's: same content, same exclusive creation, same flock, so that runs
 // of earlier versions (which used QLockFile itself) and of this one exclude each other on a
-// shared work folder. On Linux this run creates and removes its own lock file without QLockFile,
-// which flushes the file to disk on every lock: a lock only means something while its process
-// lives, and that flush costs more than the rest of a day's merge. Finding and taking over
-// another run's lock is left to QLockFile, as before.
+// shared work folder. Where the system allows (platform/lock_file), this run creates and removes
+// its own lock file without QLockFile, which flushes the file to disk on every lock: a lock only
+// means something while its process lives, and that flush costs more than the rest of a day's
+// merge. Finding and taking over another run's lock is left to QLockFile, as before.
 
 #include <QLockFile>
 #include <QString>
@@ -64,9 +64,7 @@ class StationLock {
     void lockThroughQLockFile();
 
     QString path_;
-#ifdef Q_OS_LINUX
-    int ownFile_ = -1;  // the lock file this run created itself, held open
-#endif
+    int ownFile_ = -1;                 // the lock file this run created itself, held open
     std::unique_ptr<QLockFile> file_;  // QLockFile's, when it made the lock or found it held
     Outcome outcome_ = Outcome::Unavailable;
     QLockFile::LockError error_ = QLockFile::NoError;

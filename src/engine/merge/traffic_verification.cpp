@@ -7,6 +7,7 @@
 #include "merge/validation.h"
 #include "records/text_rules.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
 
 namespace tx {
 namespace {

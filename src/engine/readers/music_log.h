@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "merge/run_state.h"
-#include "records/whole_file.h"
+#include "platform/whole_file.h"
 #include "report/error_report.h"
 
 namespace tx {

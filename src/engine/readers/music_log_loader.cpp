@@ -6,10 +6,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/huge_pages.h"
+#include "platform/whole_file.h"
 #include "readers/music_log.h"
 #include "records/ansi_text.h"
-#include "records/huge_pages.h"
-#include "records/whole_file.h"
 #include "report/error_report.h"
 
 namespace tx {

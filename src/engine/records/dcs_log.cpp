@@ -5,9 +5,9 @@
 #include <cstring>
 #include <new>
 
+#include "platform/whole_file.h"
 #include "records/text_rules.h"
-#include "records/whole_file.h"
-#include "settings/version.h"
+#include "records/version.h"
 
 namespace tx {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "records/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace tx {
 

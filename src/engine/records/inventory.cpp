@@ -6,7 +6,7 @@
 #include <new>
 #include <type_traits>
 
-#include "records/whole_file.h"
+#include "platform/whole_file.h"
 
 namespace tx {
 

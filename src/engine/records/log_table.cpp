@@ -6,7 +6,7 @@
 #include <cstring>
 #include <new>
 
-#include "records/huge_pages.h"
+#include "platform/huge_pages.h"
 #include "records/text_rules.h"
 
 namespace tx {

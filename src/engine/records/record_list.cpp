@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "records/huge_pages.h"
+#include "platform/huge_pages.h"
 
 namespace tx {
 

@@ -1,7 +1,6 @@
 #include "error_report.h"
 
 #include <QFile>
-#include <QLocale>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -9,20 +8,12 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/removed_file.h"
 #include "records/ansi_text.h"
+#include "report/report_crash_flush.h"
 #include "settings/display_path.h"
 
-#include "platform/last_words.h"
-
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 namespace tx {
-
-std::string SeparatorLine() {
-    return std::string(65, '-');
-}
 
 bool CreateErrorReport(MergeDisplay& display, const QString& path) {
     QFile file(path);
@@ -36,71 +27,6 @@ bool CreateErrorReport(MergeDisplay& display, const QString& path) {
 }
 
 namespace {
-
-// Lines gathered for one report, kept where the crash handler can reach them: a fixed buffer
-// whose size is published only after a line is complete, and the open file's descriptor.
-constexpr std::size_t kWaitingCapacity = std::size_t{64} * 1024;
-
-struct WaitingLines {
-    std::unique_ptr<char[]> bytes = std::make_unique<char[]>(kWaitingCapacity);
-    std::atomic<std::size_t> size{0};
-    // Bytes at the front already written by the crash handler (it may run more than once as
-    // a signal is handed on).
-    std::atomic<std::size_t> writtenOnSignal{0};
-    std::atomic<int> descriptor{-1};
-};
-
-// The reports open in this process (one per running merge, rarely more).
-std::atomic<WaitingLines*> openReports[16];
-
-// Writes every open report's waiting lines as the process is made to end. It may run more than
-// once (a signal handed on), and writes each byte once.
-void WriteWaitingLines() {
-    for (std::atomic<WaitingLines*>& slot : openReports) {
-        WaitingLines* waiting = slot.load(std::memory_order_acquire);
-        if (waiting == nullptr) {
-            continue;
-        }
-        const int descriptor = waiting->descriptor.load(std::memory_order_relaxed);
-        const std::size_t size = waiting->size.load(std::memory_order_acquire);
-        std::size_t done = waiting->writtenOnSignal.load(std::memory_order_relaxed);
-        while (descriptor >= 0 && done < size) {
-            const long long written =
-                platform::WriteToDescriptor(descriptor, waiting->bytes.get() + done, size - done);
-            if (written <= 0) {
-                break;
-            }
-            done += static_cast<std::size_t>(written);
-        }
-        waiting->writtenOnSignal.store(done, std::memory_order_relaxed);
-    }
-}
-
-}  // namespace
-
-void InstallReportCrashFlush() {
-    platform::InstallLastWords(WriteWaitingLines);
-}
-
-namespace {
-
-void Register(WaitingLines* waiting) {
-    for (std::atomic<WaitingLines*>& slot : openReports) {
-        WaitingLines* expected = nullptr;
-        if (slot.compare_exchange_strong(expected, waiting)) {
-            return;
-        }
-    }
-}
-
-void Unregister(WaitingLines* waiting) {
-    for (std::atomic<WaitingLines*>& slot : openReports) {
-        WaitingLines* expected = waiting;
-        if (slot.compare_exchange_strong(expected, nullptr)) {
-            return;
-        }
-    }
-}
 
 // The lines in text: its CR LF ends (an appended text may hold several lines).
 long long LineCount(std::string_view text) {
@@ -116,11 +42,11 @@ long long LineCount(std::string_view text) {
 
 struct ErrorReport::File {
     explicit File(const QString& reportPath) : path(reportPath), file(reportPath) {
-        Register(&waiting);
+        RegisterWaitingLines(&waiting);
     }
     ~File() {
         write();
-        Unregister(&waiting);
+        UnregisterWaitingLines(&waiting);
     }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
@@ -272,19 +198,14 @@ void ErrorReport::File::write() {
         if (written != size - start) {
             countLostLines(start + written, reason);
         }
-#ifdef Q_OS_UNIX
         // A report removed while the run holds it open takes the lines with it: they are
         // lost, and the next ones find no report to append to, as if each had opened it
         // afresh.
-        else {
-            struct stat st {};
-            if (::fstat(file.handle(), &st) == 0 && st.st_nlink == 0) {
-                countLostLines(0, QString::fromLocal8Bit(std::strerror(ENOENT)));
-                waiting.descriptor.store(-1, std::memory_order_relaxed);
-                file.close();
-            }
+        else if (platform::IsRemovedWhileOpen(file.handle())) {
+            countLostLines(0, QString::fromLocal8Bit(std::strerror(ENOENT)));
+            waiting.descriptor.store(-1, std::memory_order_relaxed);
+            file.close();
         }
-#endif
     }
     waiting.size.store(0, std::memory_order_release);
     waiting.writtenOnSignal.store(0, std::memory_order_relaxed);
@@ -401,107 +322,6 @@ MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, Messa
     return display.showMessage(
         kind, text,
         kind == MessageKind::Confirmation ? MessageButtons::YesNoCancel : MessageButtons::Ok);
-}
-
-namespace {
-
-// The locale's long time format without its time-zone part: reports show the time alone.
-QString LongTimeFormatWithoutZone() {
-    QString format = QLocale::system().timeFormat(QLocale::LongFormat);
-    QString out;
-    bool quoted = false;
-    for (QChar c : format) {
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-        }
-        if (!quoted && c == QLatin1Char('t')) {
-            continue;
-        }
-        out += c;
-    }
-    return out.trimmed();
-}
-
-}  // namespace
-
-std::string ReportDate(QDate date) {
-    return toAnsi(QLocale::system().toString(date, QLocale::ShortFormat));
-}
-
-std::string ReportTime(QTime time) {
-    return toAnsi(QLocale::system().toString(time, LongTimeFormatWithoutZone()));
-}
-
-std::string ReportDateTime(const QDateTime& dateTime) {
-    return ReportDate(dateTime.date()) + " " + ReportTime(dateTime.time());
-}
-
-std::string GroupedCount(long long n, bool zeroAsEmpty) {
-    if (n == 0 && zeroAsEmpty) {
-        return {};
-    }
-    QLocale locale = QLocale::system();
-    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return toAnsi(locale.toString(n));
-}
-
-void WriteReportHead(const ErrorReport& report, const QDateTime& started,
-                     const QString& stationName, QDate mergeDate,
-                     std::string_view recordCountText) {
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "Merge process started " + ReportDateTime(started));
-    AppendReportLine(report,
-                     "Station: " + toAnsi(stationName) + " Log Date: " + ReportDate(mergeDate));
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, recordCountText);
-    AppendReportLine(report, "");
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "Merge Process Errors");
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "");
-}
-
-namespace {
-
-void WriteSimpleHeading(const ErrorReport& report, std::string_view title) {
-    AppendReportLine(report, "");
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, title);
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "");
-}
-
-}  // namespace
-
-void WriteTrafficVerificationHeading(const ErrorReport& report) {
-    WriteSimpleHeading(report, "Traffic Log Verification");
-}
-
-void WriteInventoryHeading(const ErrorReport& report) {
-    AppendReportLine(report, "");
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "Validate Inventory - Carts labeled \"MISSING\" are on the log,");
-    AppendReportLine(report, "   but not in the audio inventory.");
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "");
-}
-
-void WriteTimeFixupHeading(const ErrorReport& report) {
-    AppendReportLine(report, "");
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "Log Times Fixup");
-    AppendReportLine(report, "  This section contains information on records NOT written");
-    AppendReportLine(report, "  to the finished log because they would have caused the");
-    AppendReportLine(report, "  log hour to increment incorrectly - OR - records that have");
-    AppendReportLine(report, "  had their times changed to keep the log in correct sequence.");
-    AppendReportLine(report, "  Only Log Notes will have changed times, all Directives and");
-    AppendReportLine(report, "  Program Title times are kept to their as-scheduled time.");
-    AppendReportLine(report, SeparatorLine());
-    AppendReportLine(report, "");
-}
-
-void WriteFileOutputHeading(const ErrorReport& report) {
-    WriteSimpleHeading(report, "File Output Status");
 }
 
 }  // namespace tx

@@ -5,8 +5,8 @@
 // ReportFlushingDisplay), when 64 KB are waiting and when the run lets go of the report. A
 // program following the report so sees every line within a meter step of its being written,
 // and a damaged day's tens of thousands of lines cost a few hundred writes instead of one
-// each. A program that calls InstallReportCrashFlush() also gets the lines still waiting when
-// it crashes or is told to stop written before it ends.
+// each. A program that calls InstallReportCrashFlush() (report_crash_flush.h) also gets the
+// lines still waiting when it crashes or is told to stop written before it ends.
 
 #include <QDate>
 #include <QDateTime>
@@ -15,26 +15,15 @@
 #include <string>
 #include <string_view>
 
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 namespace tx {
 
 inline constexpr std::string_view kCrLf = "\r\n";
 
-// 65 hyphens.
-std::string SeparatorLine();
-
 // Creates the file empty (or truncates it). On failure warns through the display and returns
 // false.
 bool CreateErrorReport(MergeDisplay& display, const QString& path);
-
-// Makes the lines waiting in every open report reach their files before the program ends on a
-// crash or a stop request (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTERM, SIGINT, SIGHUP,
-// whether sent by a process or typed at the terminal), after which the signal takes its course
-// as before: the earlier handler or the default action. A signal ignored at the call (nohup)
-// stays ignored. Each program's main() calls it once, before its first merge; opening a report
-// changes nothing in the process's signal handling.
-void InstallReportCrashFlush();
 
 // The lines of a report that could not be written, and the system's reason for the first.
 struct ReportWriteFailures {
@@ -106,21 +95,5 @@ void AppendReportLine(const ErrorReport& report, std::string_view text);
 MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind,
                              MessageButtons buttons);
 MessageAnswer ShowMessageBox(MergeDisplay& display, std::string_view text, MessageKind kind);
-
-// The system's short date, long time (without zone) and both, as report text.
-std::string ReportDate(QDate date);
-std::string ReportTime(QTime time);
-std::string ReportDateTime(const QDateTime& dateTime);
-
-// Counts with the system locale's digit grouping: "#,###" gives "" for 0, "#,##0" gives "0".
-std::string GroupedCount(long long n, bool zeroAsEmpty);
-
-// The fixed section headings.
-void WriteReportHead(const ErrorReport& report, const QDateTime& started,
-                     const QString& stationName, QDate mergeDate, std::string_view recordCountText);
-void WriteTrafficVerificationHeading(const ErrorReport& report);
-void WriteInventoryHeading(const ErrorReport& report);
-void WriteTimeFixupHeading(const ErrorReport& report);
-void WriteFileOutputHeading(const ErrorReport& report);
 
 }  // namespace tx

@@ -3,6 +3,7 @@
 #include "records/dcs_log.h"
 #include "records/record_list.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include <chrono>
 
 #include "platform/atomic_file.h"
-#include "report/interrupted_save.h"
+#include "platform/interrupted_save.h"
 
 namespace tx {
 

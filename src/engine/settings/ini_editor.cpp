@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_stamp.h"
 #include "platform/user_folders.h"
 #include "settings/atomic_save.h"
-#include "settings/file_stamp.h"
 #include "settings/ini_text.h"
 
 // The settings file API over the text rules (ini_text.h), the file's stamp

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "records/version.h"
 #include "settings/ini_editor.h"
-#include "settings/version.h"
 
 namespace tx {
 

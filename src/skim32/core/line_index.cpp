@@ -4,15 +4,7 @@
 
 #include "line_scan.h"
 
-#if defined(__unix__)
-#include <unistd.h>
-
-#include <cerrno>
-#elif defined(_WIN32)
-#include <io.h>
-
-#include <mutex>
-#endif
+#include "platform/viewed_file.h"
 
 namespace tx::skim {
 
@@ -135,40 +127,7 @@ std::size_t LineIndex::memoryBytes() const {
 }
 
 Offset ReadAvailable(int fd, unsigned char* buffer, Offset offset, Offset length) {
-    Offset done = 0;
-#if defined(__unix__)
-    while (done < length) {
-        ssize_t n =
-            pread(fd, buffer + done, static_cast<std::size_t>(length - done), offset + done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            break;
-        }
-        done += n;
-    }
-#elif defined(_WIN32)
-    // No positioned read on a C runtime descriptor: seek and read under one lock.
-    static std::mutex lock;
-    std::lock_guard guard(lock);
-    if (_lseeki64(fd, offset, SEEK_SET) == offset) {
-        while (done < length) {
-            int n = _read(fd, buffer + done,
-                          static_cast<unsigned>(std::min<Offset>(length - done, 1 << 30)));
-            if (n <= 0) {
-                break;
-            }
-            done += n;
-        }
-    }
-#else
-    (void)fd;
-    (void)buffer;
-    (void)offset;
-    (void)length;
-#endif
-    return done;
+    return platform::ReadViewedFileAt(fd, buffer, offset, length);
 }
 
 bool ReadFully(int fd, unsigned char* buffer, Offset offset, Offset length) {

@@ -4,56 +4,11 @@
 #include <QFileInfo>
 #include <algorithm>
 
-#if defined(__unix__)
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
-#elif defined(_WIN32)
-#include <fcntl.h>
-#include <io.h>
-#include <windows.h>
-#endif
+#include "platform/viewed_file.h"
 
 namespace tx::skim {
 
 namespace {
-
-#if defined(__unix__)
-// What a path that is not a regular file is, for the message that refuses it.
-QString KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) {
-        return QStringLiteral("a named pipe (FIFO)");
-    }
-    if (S_ISSOCK(mode)) {
-        return QStringLiteral("a socket");
-    }
-    if (S_ISCHR(mode)) {
-        return QStringLiteral("a character device");
-    }
-    if (S_ISBLK(mode)) {
-        return QStringLiteral("a block device");
-    }
-    return QStringLiteral("not a regular file");
-}
-
-std::int64_t ModifiedNs(const struct stat& st) {
-    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
-#elif defined(_WIN32)
-// The volume and the file's index on it: what stays the same while a file is rewritten in
-// place and changes when another file takes its name.
-void IdentityOf(HANDLE handle, std::uint64_t& volume, std::uint64_t& index) {
-    BY_HANDLE_FILE_INFORMATION information{};
-    if (::GetFileInformationByHandle(handle, &information)) {
-        volume = information.dwVolumeSerialNumber;
-        index = (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) |
-                information.nFileIndexLow;
-    }
-}
-#endif
 
 QString NotRegularMessage(const QString& path, const QString& kind) {
     return QStringLiteral("Cannot open %1: it is %2, and only regular files can be viewed.")
@@ -81,54 +36,23 @@ bool ViewerDocument::openFile(const QString& path, QString* error) {
     if (info.isDir()) {
         return fail(QStringLiteral("%1 is a directory").arg(path));
     }
-#if defined(__unix__)
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if (::stat(native.constData(), &st) != 0) {
-        return fail(QStringLiteral("Cannot open %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    platform::OpenedViewedFile opened;
+    platform::ViewedFileRefusal refusal;
+    if (!platform::OpenViewedFile(path, opened, refusal)) {
+        if (!refusal.notRegularKind.isEmpty()) {
+            return fail(NotRegularMessage(path, refusal.notRegularKind));
+        }
+        if (refusal.systemReason.isEmpty()) {
+            return fail(QStringLiteral("Cannot open %1").arg(path));
+        }
+        return fail(QStringLiteral("Cannot open %1: %2").arg(path, refusal.systemReason));
     }
-    if (!S_ISREG(st.st_mode)) {
-        return fail(NotRegularMessage(path, KindOf(st.st_mode)));
-    }
-    // Non-blocking, so a name swapped for a named pipe after the check cannot hang the window.
-    int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return fail(QStringLiteral("Cannot open %1: %2")
-                        .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
-    }
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd);
-        return fail(NotRegularMessage(path, KindOf(st.st_mode)));
-    }
-    const Offset size = st.st_size;
+    const int fd = opened.descriptor;
+    const Offset size = opened.stamp.size;
     Snapshot snap;
-    snap.device = static_cast<std::uint64_t>(st.st_dev);
-    snap.inode = static_cast<std::uint64_t>(st.st_ino);
-    snap.modified = ModifiedNs(st);
-#else
-    if (!info.isFile()) {
-        return fail(NotRegularMessage(path, QStringLiteral("not a regular file")));
-    }
-    // Shared for reading, writing and deleting: a file shown here never stops another program
-    // (a merge replacing the log) from writing, renaming or removing it.
-    HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return fail(QStringLiteral("Cannot open %1: %2")
-                        .arg(path, qt_error_string(static_cast<int>(::GetLastError()))));
-    }
-    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_RDONLY | _O_BINARY);
-    if (fd < 0) {
-        ::CloseHandle(handle);
-        return fail(QStringLiteral("Cannot open %1").arg(path));
-    }
-    const Offset size = info.size();
-    Snapshot snap;
-    IdentityOf(handle, snap.device, snap.inode);
-    snap.modified = info.lastModified().toMSecsSinceEpoch() * 1000000;
-#endif
+    snap.device = opened.stamp.device;
+    snap.inode = opened.stamp.inode;
+    snap.modified = opened.stamp.modifiedNs;
     fd_ = fd;
     snapshot_ = snap;
     source_.setFile(fd_, size);
@@ -138,11 +62,7 @@ bool ViewerDocument::openFile(const QString& path, QString* error) {
 
 void ViewerDocument::closeFile() {
     if (fd_ >= 0) {
-#if defined(__unix__)
-        ::close(fd_);
-#elif defined(_WIN32)
-        _close(fd_);
-#endif
+        platform::CloseViewedFile(fd_);
         fd_ = -1;
     }
 }
@@ -202,40 +122,21 @@ ViewerDocument::Check ViewerDocument::checkFile() const {
         return c;
     }
     const Offset shown = source_.size();
-#if defined(__unix__)
-    struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) != 0) {
-        c.change = (errno == ENOENT || errno == ENOTDIR) ? Change::Deleted : Change::Unreadable;
-        return c;
+    platform::ViewedFileStamp now;
+    switch (platform::StampViewedFile(path_, now)) {
+        case platform::ViewedFileState::Missing:
+            c.change = Change::Deleted;
+            return c;
+        case platform::ViewedFileState::Unreadable:
+            c.change = Change::Unreadable;
+            return c;
+        case platform::ViewedFileState::Present:
+            break;
     }
-    if (!S_ISREG(st.st_mode)) {
-        c.change = Change::Unreadable;
-        return c;
-    }
-    c.newSize = st.st_size;
-    const bool sameFile = static_cast<std::uint64_t>(st.st_dev) == snapshot_.device &&
-                          static_cast<std::uint64_t>(st.st_ino) == snapshot_.inode;
-    const bool sameTime = ModifiedNs(st) == snapshot_.modified;
-#else
-    QFileInfo info(path_);
-    if (!info.exists()) {
-        c.change = Change::Deleted;
-        return c;
-    }
-    c.newSize = info.size();
+    c.newSize = now.size;
     // A log replaced by a rename is another file under the same name.
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
-    HANDLE handle = ::CreateFileW(reinterpret_cast<const wchar_t*>(path_.utf16()), 0,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle != INVALID_HANDLE_VALUE) {
-        IdentityOf(handle, volume, index);
-        ::CloseHandle(handle);
-    }
-    const bool sameFile = volume == snapshot_.device && index == snapshot_.inode;
-    const bool sameTime = info.lastModified().toMSecsSinceEpoch() * 1000000 == snapshot_.modified;
-#endif
+    const bool sameFile = now.device == snapshot_.device && now.inode == snapshot_.inode;
+    const bool sameTime = now.modifiedNs == snapshot_.modified;
     if (!sameFile || c.newSize < shown || source_.sawShortRead() || state_ != FileState::Current) {
         c.change = Change::Rewritten;
     } else if (!fingerprintMatches(shown)) {
@@ -265,14 +166,10 @@ void ViewerDocument::extendTo(Offset newSize) {
     const bool indexDone = index_.complete() && (!builder_ || builder_->finished());
     const Offset oldSize = source_.size();
     source_.resetFile(newSize);
-#if defined(__unix__)
-    struct stat st {};
-    if (::fstat(fd_, &st) == 0) {
-        snapshot_.modified = ModifiedNs(st);
+    platform::ViewedFileStamp stamp;
+    if (platform::StampOpenViewedFile(fd_, stamp)) {
+        snapshot_.modified = stamp.modifiedNs;
     }
-#else
-    snapshot_.modified = QFileInfo(path_).lastModified().toMSecsSinceEpoch() * 1000000;
-#endif
     takeFingerprint(newSize);
     if (!indexDone || newSize - oldSize > kAppendLimit) {
         startIndexing();
@@ -287,23 +184,21 @@ bool ViewerDocument::reload(QString* error) {
     if (!open_ || fd_ < 0) {
         return false;
     }
-#if defined(__unix__)
     // The same file (shortened or rewritten in place) is read again through the descriptor
     // already open, which works even where the name can no longer be opened.
-    struct stat st {};
-    if (::stat(QFile::encodeName(path_).constData(), &st) == 0 &&
-        static_cast<std::uint64_t>(st.st_dev) == snapshot_.device &&
-        static_cast<std::uint64_t>(st.st_ino) == snapshot_.inode && S_ISREG(st.st_mode) &&
-        ::fstat(fd_, &st) == 0) {
+    platform::ViewedFileStamp named;
+    platform::ViewedFileStamp opened;
+    if (platform::StampViewedFile(path_, named) == platform::ViewedFileState::Present &&
+        named.device == snapshot_.device && named.inode == snapshot_.inode &&
+        platform::StampOpenViewedFile(fd_, opened)) {
         builder_.reset();
-        snapshot_.modified = ModifiedNs(st);
-        source_.resetFile(st.st_size);
-        takeFingerprint(st.st_size);
+        snapshot_.modified = opened.modifiedNs;
+        source_.resetFile(opened.size);
+        takeFingerprint(opened.size);
         state_ = FileState::Current;
         startIndexing();
         return true;
     }
-#endif
     // Another file under the name: open it beside the old one, which stays on failure.
     builder_.reset();
     const int oldFd = fd_;

@@ -27,7 +27,7 @@
 
 #include "board_model.h"
 #include "help_router.h"
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 #include "screen_fit.h"
 
 namespace tx {

@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "file_chooser.h"
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 #include "settings/ini_editor.h"
 #include "station_entries.h"
 

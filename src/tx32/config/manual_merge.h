@@ -9,8 +9,8 @@
 #include <string>
 
 #include "file_chooser.h"
-#include "merge/merge_driver.h"
 #include "merge/run_state.h"
+#include "run/merge_driver.h"
 
 class QWidget;
 

@@ -8,7 +8,7 @@
 
 #include "file_chooser.h"
 #include "manual_merge.h"
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 class QButtonGroup;
 class QCalendarWidget;

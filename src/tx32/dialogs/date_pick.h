@@ -13,7 +13,7 @@
 
 #include "date_pick_status.h"
 #include "merge/day_file_status.h"
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 #include "settings/station_config.h"
 
 class QCalendarWidget;

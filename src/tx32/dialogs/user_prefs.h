@@ -5,8 +5,8 @@
 
 #include <QDialog>
 
-#include "merge/merge_display.h"
 #include "merge/run_state.h"
+#include "report/merge_display.h"
 
 class QCheckBox;
 class QPushButton;

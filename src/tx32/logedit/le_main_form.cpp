@@ -22,8 +22,8 @@
 #include "hour_totals_delegate.h"
 #include "log_table_model.h"
 #include "records/ansi_text.h"
+#include "records/version.h"
 #include "screen_fit.h"
-#include "settings/version.h"
 
 namespace tx {
 

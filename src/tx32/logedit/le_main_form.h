@@ -12,10 +12,10 @@
 #include <QStringList>
 #include <functional>
 
-#include "merge/merge_display.h"
 #include "record_sources.h"
 #include "records/inventory.h"
 #include "records/log_table.h"
+#include "report/merge_display.h"
 
 class QAction;
 class QFrame;

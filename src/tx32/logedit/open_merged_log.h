@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "le_main_form.h"
-#include "merge/merge_display.h"
 #include "records/inventory.h"
+#include "report/merge_display.h"
 
 namespace tx {
 

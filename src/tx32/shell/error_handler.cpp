@@ -12,6 +12,7 @@
 #include "message_fit.h"
 #include "records/ansi_text.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
 
 namespace tx {
 namespace {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 namespace tx {
 

@@ -4,7 +4,7 @@
 
 #include "error_handler.h"
 #include "main_form.h"
-#include "report/error_report.h"
+#include "report/report_crash_flush.h"
 #include "startup.h"
 
 int main(int argc, char** argv) {

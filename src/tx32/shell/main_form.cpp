@@ -33,6 +33,7 @@
 #include "message_fit.h"
 #include "records/ansi_text.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
 #include "settings/settings_schema.h"
 #include "settings/settings_transaction.h"
 #include "splash.h"

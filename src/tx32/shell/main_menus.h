@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <array>
 
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 class QAction;
 class QMenu;

@@ -11,7 +11,7 @@
 #include <optional>
 #include <type_traits>
 
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 namespace tx {
 

@@ -8,7 +8,7 @@
 #include <QPlainTextEdit>
 #include <QSplitter>
 
-#include "merge/merge_display.h"
+#include "report/merge_display.h"
 
 class QLabel;
 class QProgressBar;

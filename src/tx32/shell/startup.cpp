@@ -8,6 +8,7 @@
 
 #include "records/ansi_text.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
 #include "settings/settings_schema.h"
 #include "settings/settings_transaction.h"
 #include "settings/station_config.h"

@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "records/version.h"
 #include "settings/ini_editor.h"
 #include "settings/program_paths.h"  // LocateSettingsFile, ProgramDir, WritableProgramDir
-#include "settings/version.h"
 
 namespace tx {
 

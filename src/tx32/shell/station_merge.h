@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "merge/merge_driver.h"
+#include "run/merge_driver.h"
 
 class QWidget;
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <string>
 
-#include "merge/merge_display.h"
 #include "merge/run_state.h"
+#include "report/merge_display.h"
 #include "settings/ini_editor.h"
 
 class QWidget;

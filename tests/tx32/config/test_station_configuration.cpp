@@ -12,7 +12,7 @@
 #include "configuration_logic.h"
 #include "file_chooser.h"
 #include "file_helpers.h"
-#include "merge/merge_driver.h"
+#include "run/merge_driver.h"
 #include "sample_station.h"
 #include "scripted_display.h"
 #include "settings/path_rules.h"

@@ -14,8 +14,8 @@
 #include "date_pick.h"
 #include "error_report_picker.h"
 #include "help_window.h"
-#include "merge/merge_display.h"
 #include "merge/run_state.h"
+#include "report/merge_display.h"
 #include "splash.h"
 #include "user_prefs.h"
 

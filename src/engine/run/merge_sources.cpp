@@ -4,12 +4,13 @@
 #include <cerrno>
 #include <string_view>
 
+#include "platform/whole_file.h"
 #include "readers/music_log.h"
 #include "records/ansi_text.h"
 #include "records/dcs_log.h"
 #include "records/inventory.h"
-#include "records/whole_file.h"
 #include "report/error_report.h"
+#include "report/report_text.h"
 
 namespace tx {
 namespace {

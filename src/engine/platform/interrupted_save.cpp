@@ -2,13 +2,10 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <dirent.h>
-#endif
+#include "platform/folder_listing.h"
 
 namespace tx {
 
@@ -42,31 +39,13 @@ bool IsOtherDaysName(QStringView candidate, QStringView name, int dateDigits) {
     return true;
 }
 
-// Calls found(name) for each name in the folder, "." and ".." aside. An output folder holds a
-// file per day for years, so on Unix the names are listed without building a file information
-// object for each.
+// Calls found(name) for each name in the folder.
 template <typename Found>
 void ForEachName(const QDir& directory, Found found) {
-#ifdef Q_OS_UNIX
-    DIR* listing = ::opendir(QFile::encodeName(directory.path()).constData());
-    if (listing == nullptr) {
-        return;
+    platform::FolderListing listing(directory.path());
+    while (listing.next()) {
+        found(listing.name());
     }
-    while (const dirent* entry = ::readdir(listing)) {
-        const char* n = entry->d_name;
-        if (n[0] == '.' && (n[1] == '\0' || (n[1] == '.' && n[2] == '\0'))) {
-            continue;
-        }
-        found(QFile::decodeName(n));
-    }
-    ::closedir(listing);
-#else
-    QDirIterator entries(directory.path(),
-                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        found(entries.nextFileInfo().fileName());
-    }
-#endif
 }
 
 }  // namespace

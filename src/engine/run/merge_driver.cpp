@@ -6,14 +6,15 @@
 #include <memory>
 #include <optional>
 
-#include "merge/merge_sources.h"
 #include "merge/output_writer.h"
 #include "merge/station_lock.h"
 #include "merge/validation.h"
+#include "platform/interrupted_save.h"
 #include "readers/music_log.h"
 #include "records/ansi_text.h"
 #include "report/error_report.h"
-#include "report/interrupted_save.h"
+#include "report/report_text.h"
+#include "run/merge_sources.h"
 #include "settings/display_path.h"
 #include "settings/path_rules.h"
 

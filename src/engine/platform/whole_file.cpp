@@ -7,7 +7,7 @@
 #include <new>
 #include <stdexcept>
 
-#include "records/huge_pages.h"
+#include "platform/huge_pages.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>

@@ -6,8 +6,8 @@
 #include <QString>
 #include <string>
 
-#include "merge/merge_display.h"
 #include "merge/run_state.h"
+#include "report/merge_display.h"
 
 namespace tx {
 
