@@ -1,9 +1,10 @@
 // The rules every music reader shares: the hour line, the cart expansion rule, keyword
-// searches and the record builders.
+// searches, the keyword lines and the record builders.
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "music_reader_fixture.h"
 #include "readers/reader_rules.h"
@@ -32,6 +33,137 @@ TEST(KeywordWindow, FindsWhatFindKeywordFinds) {
     window.set("a CART VT and CART_VT");
     EXPECT_EQ(window.findEither("CART_VT", "CART VT"), 15u);
 }
+
+// A rule table that uses every kind of rule, in the Selector's order: voice track cart, merge
+// point (minute in columns 14-15), directive, hour line at the line start (hour in columns
+// 16-17), function, block markers at the line start.
+constexpr KeywordRule kRules[] = {
+    kVoiceTrackCartRule,
+    MergePointRule({14, 2}),
+    kDirectiveRule,
+    {.record = KeywordRecord::HourLine,
+     .keyword = "STARTHOUR",
+     .place = KeywordPlace::LineStart,
+     .field = {16, 2}},
+    kFunctionRule,
+    {.record = KeywordRecord::Nothing,
+     .keyword = "STARTLOGNOTE",
+     .alternative = "STOPLOGNOTE",
+     .place = KeywordPlace::LineStart},
+};
+
+struct KeywordCase {
+    const char* name;
+    std::string line;
+    KeywordLineResult result;
+    std::vector<std::string> records;  // before padding to 67
+    std::string hour = "07";           // CurrentHour afterwards
+    std::string startHour = "07";      // CurrentHour before (voice-tracked when not a number)
+};
+
+void PrintTo(const KeywordCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class KeywordLines : public ::testing::TestWithParam<KeywordCase> {};
+
+TEST_P(KeywordLines, FirstRuleFoundGivesTheRecord) {
+    const KeywordCase& c = GetParam();
+    ReaderFixture f;
+    f.setTraffic({"I", "C0715:00SPOT", "L0715RTM"});
+    ReaderContext context(f.state, f.display, ErrorReport(f.report));
+    context.state.CurrentHour = c.startHour;
+    context.state.VoiceTrackHour = c.startHour != "07";
+    KeywordWindow window;
+    window.set("left over from an earlier line: DIRECTIVE");
+    EXPECT_EQ(ReadKeywordLine(context, c.line, window, kRules), c.result);
+    EXPECT_EQ(f.written(), test::Records(c.records));
+    EXPECT_EQ(context.state.CurrentHour, c.hour);
+}
+
+const std::string kVoiceTrackRecord = "C0000:00VT01VOICE" + std::string(21, ' ') + "0045";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeywordLines,
+    ::testing::Values(
+        KeywordCase{"EarlierRuleWinsWhereverItStands",
+                    LineBuilder()
+                        .at(1, "DIRECTIVE_LR")
+                        .at(20, "CART_VT")
+                        .at(28, "VT01")
+                        .at(33, "0045")
+                        .at(38, "VOICE"),
+                    KeywordLineResult::Read,
+                    {kVoiceTrackRecord}},
+        KeywordCase{"AlternativeOnlyWhenTheKeywordIsAbsent",
+                    LineBuilder().at(1, "CART VT").at(9, "AAAA").at(20, "CART_VT").at(28, "BBBB"),
+                    KeywordLineResult::Read,
+                    {"C0000:00BBBB"}},
+        KeywordCase{"AlternativeAlone",
+                    LineBuilder().at(3, "cart vt").at(11, "vt01").at(16, "0045").at(21, "VOICE"),
+                    KeywordLineResult::Read,
+                    {kVoiceTrackRecord}},
+        KeywordCase{"RepeatedKeywordReadAtItsFirstPlace",
+                    LineBuilder()
+                        .at(1, "Function_01")
+                        .at(13, "45")
+                        .at(16, "FIRST")
+                        .at(60, "FUNCTION_02")
+                        .at(72, "50"),
+                    KeywordLineResult::Read,
+                    {"D0745CR01" + std::string(22, ' ') + "FIRST"}},
+        KeywordCase{"KeywordAtLineEndGivesBlankFields",
+                    "A NOTE DIRECTIVE",
+                    KeywordLineResult::Read,
+                    {"D07"}},
+        KeywordCase{"KeywordBeyondColumn255IsNotSeen",
+                    std::string(250, ' ') + "FUNCTION_03",
+                    KeywordLineResult::NoKeyword,
+                    {}},
+        KeywordCase{"MergeMinuteFromItsFieldWhereverTheKeywordStands",
+                    LineBuilder().at(1, "xx").at(14, "15").at(20, "traffic merge"),
+                    KeywordLineResult::Read,
+                    {"C0715:00SPOT"}},
+        KeywordCase{"LineStartKeywordAtTheStart",
+                    LineBuilder().at(1, "starthour").at(16, "9"),
+                    KeywordLineResult::Read,
+                    {},
+                    "09"},
+        KeywordCase{"LineStartKeywordElsewhereIsNotSeen",
+                    LineBuilder().at(2, "STARTHOUR").at(16, "09"),
+                    KeywordLineResult::NoKeyword,
+                    {}},
+        KeywordCase{"RuleBeforeTheHourLineWins",
+                    LineBuilder().at(1, "STARTHOUR").at(16, "09").at(20, "DIRECTIVE_LR"),
+                    KeywordLineResult::Read,
+                    {"D07  LR"}},
+        KeywordCase{"HourLineBeatsALaterRule",
+                    LineBuilder().at(1, "STARTHOUR").at(16, "09").at(20, "FUNCTION_03"),
+                    KeywordLineResult::Read,
+                    {},
+                    "09"},
+        KeywordCase{"EarlierRuleBeatsTheNothingRule",
+                    "StopLogNote FUNCTION_03",
+                    KeywordLineResult::Read,
+                    {"D07  CR03"}},
+        KeywordCase{"NothingRuleByItsKeyword", "STARTLOGNOTE more", KeywordLineResult::Read, {}},
+        KeywordCase{"NothingRuleByItsAlternative", "stoplognote", KeywordLineResult::Read, {}},
+        KeywordCase{
+            "EmptyAlternativeIsNeverTried", "JUST A NOTE", KeywordLineResult::NoKeyword, {}},
+        KeywordCase{"EmptyLine", "", KeywordLineResult::NoKeyword, {}},
+        KeywordCase{"FailedCartExpansionStops",
+                    LineBuilder().at(1, "CART_VT").at(9, "AB##"),
+                    KeywordLineResult::Stop,
+                    {},
+                    "x7",
+                    "x7"},
+        KeywordCase{"BadHourHarmlessWithoutACart",
+                    "DIRECTIVE",
+                    KeywordLineResult::Read,
+                    {"Dx7"},
+                    "x7",
+                    "x7"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct HourCase {
     const char* name;

@@ -55,21 +55,22 @@ bool ReadCartLine(ReaderContext& context, std::string_view line, bool music) {
     return true;
 }
 
-// An "L", "S" (or type 2 "B") line. Here "FUNCTION" is tested before "DIRECTIVE". False when
-// a voice track cart's expansion failed.
+// The event lines' keywords, in the order they are tried: here "FUNCTION" comes before
+// "DIRECTIVE".
+constexpr KeywordRule kKeywordRules[] = {
+    kVoiceTrackCartRule,
+    kFunctionRule,
+    kDirectiveRule,
+};
+
+// An "L", "S" (or type 2 "B") line: a keyword line, else a log note. False when a voice track
+// cart's expansion failed.
 bool ReadEventLine(ReaderContext& context, std::string_view line, KeywordWindow& window) {
-    window.set(line);
-    if (const std::size_t p = window.findEither("CART_VT", "CART VT")) {
-        std::optional<std::string> record = BuildVoiceTrackCart(context, line, p);
-        if (!record) {
-            return false;
-        }
-        context.append(*record);
-    } else if (const std::size_t f = window.find("FUNCTION")) {
-        context.append(BuildFunction(context.hourColumns(), line, f, KeywordLayout::Searched));
-    } else if (const std::size_t d = window.find("DIRECTIVE")) {
-        context.append(BuildDirective(context.hourColumns(), line, d, KeywordLayout::Searched));
-    } else if (context.keepLogNote()) {
+    const KeywordLineResult read = ReadKeywordLine(context, line, window, kKeywordRules);
+    if (read == KeywordLineResult::Stop) {
+        return false;
+    }
+    if (read == KeywordLineResult::NoKeyword && context.keepLogNote()) {
         context.append(BuildLogNote(context.hourColumns(), NoteMinute(Take(line, kNoteMinute)),
                                     Take(line, kNoteText)));
     }

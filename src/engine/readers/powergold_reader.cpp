@@ -33,19 +33,20 @@ bool ReadMusicLine(ReaderContext& context, std::string_view line) {
         return false;
     }
     std::string& description = context.description;
-    description.clear();
-    if (!IsBlank(Take(line, kTextA))) {
-        description.append(Take(line, kTextB));
-        description.push_back('-');
-        description.append(Take(line, kTextA));
-    } else {
-        description.append(Take(line, kWholeDescription));
-    }
+    TwoTextDescription(description, line, kTextA, kTextB, kWholeDescription);
     std::string length(Take(line, kLengthMinutes));
     length.append(Take(line, kLengthSeconds));
     context.appendCart(*cart, description, length, Take(line, kTypeCode), Take(line, kRelay));
     return true;
 }
+
+// The event lines' keywords, in the order they are tried.
+constexpr KeywordRule kKeywordRules[] = {
+    kVoiceTrackCartRule,
+    MergePointRule(kMergeMinute),
+    kDirectiveRule,
+    kFunctionRule,
+};
 
 }  // namespace
 
@@ -74,24 +75,12 @@ bool ReadPowerGoldLog(RunState& state, MergeDisplay& display, const ErrorReport&
             }
             continue;
         }
-        window.set(line);
-        if (const std::size_t p = window.findEither("CART_VT", "CART VT")) {
-            std::optional<std::string> record = BuildVoiceTrackCart(context, line, p);
-            if (!record) {
-                return false;
-            }
-            context.append(*record);
-        } else if (window.findEither("TRAFFIC_MERGE", "TRAFFIC MERGE") != 0) {
-            if (!context.mergePoint(Take(line, kMergeMinute))) {
-                return false;
-            }
-        } else if (const std::size_t d = window.find("DIRECTIVE")) {
-            context.append(BuildDirective(context.hourColumns(), line, d, KeywordLayout::Searched));
-        } else if (const std::size_t f = window.find("FUNCTION")) {
-            context.append(BuildFunction(context.hourColumns(), line, f, KeywordLayout::Searched));
-        } else if (heading) {
-            // The heading line itself.
-        } else if (context.keepLogNote()) {
+        const KeywordLineResult read = ReadKeywordLine(context, line, window, kKeywordRules);
+        if (read == KeywordLineResult::Stop) {
+            return false;
+        }
+        // A heading line without a keyword gives nothing.
+        if (read == KeywordLineResult::NoKeyword && !heading && context.keepLogNote()) {
             context.append(BuildLogNote(context.hourColumns(), "00", Take(line, kNoteText)));
         }
     }

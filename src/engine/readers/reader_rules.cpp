@@ -197,6 +197,18 @@ void AppendCartRecord(std::string& record, std::string_view cart, std::string_vi
     AppendRightAligned(record, relay, 6);
 }
 
+void TwoTextDescription(std::string& description, std::string_view line, Column textA,
+                        Column textBBeforeHyphen, Column textBAlone) {
+    description.clear();
+    if (!IsBlank(Take(line, textA))) {
+        description.append(Take(line, textBBeforeHyphen));
+        description.push_back('-');
+        description.append(Take(line, textA));
+    } else {
+        description.append(Take(line, textBAlone));
+    }
+}
+
 std::string BuildDcrNote(std::string_view hour, std::string_view cart,
                          std::string_view description) {
     std::string record;
@@ -279,6 +291,64 @@ std::string BuildFunction(std::string_view hour, std::string_view line, std::siz
     record.append(52 - 30, ' ');
     AppendFitted(record, Field(line, p + 15, 30), 30);
     return record;
+}
+
+namespace {
+
+// The 1-based position at which the rule's keyword (or its alternative) stands, 0 when absent.
+// A keyword at the start of the line stands at 1.
+std::size_t FindRuleKeyword(const KeywordWindow& window, std::string_view line,
+                            const KeywordRule& rule) {
+    if (rule.place == KeywordPlace::LineStart) {
+        const bool found = StartsWithNoCase(line, rule.keyword) ||
+                           (!rule.alternative.empty() && StartsWithNoCase(line, rule.alternative));
+        return found ? 1 : 0;
+    }
+    return rule.alternative.empty() ? window.find(rule.keyword)
+                                    : window.findEither(rule.keyword, rule.alternative);
+}
+
+}  // namespace
+
+KeywordLineResult ReadKeywordLine(ReaderContext& context, std::string_view line,
+                                  KeywordWindow& window, std::span<const KeywordRule> rules) {
+    window.set(line);
+    for (const KeywordRule& rule : rules) {
+        const std::size_t p = FindRuleKeyword(window, line, rule);
+        if (p == 0) {
+            continue;
+        }
+        switch (rule.record) {
+            case KeywordRecord::VoiceTrackCart: {
+                std::optional<std::string> record = BuildVoiceTrackCart(context, line, p);
+                if (!record) {
+                    return KeywordLineResult::Stop;
+                }
+                context.append(*record);
+                break;
+            }
+            case KeywordRecord::MergePoint:
+                if (!context.mergePoint(Take(line, rule.field))) {
+                    return KeywordLineResult::Stop;
+                }
+                break;
+            case KeywordRecord::Directive:
+                context.append(
+                    BuildDirective(context.hourColumns(), line, p, KeywordLayout::Searched));
+                break;
+            case KeywordRecord::Function:
+                context.append(
+                    BuildFunction(context.hourColumns(), line, p, KeywordLayout::Searched));
+                break;
+            case KeywordRecord::HourLine:
+                ApplyHourLine(context, line, Take(line, rule.field));
+                break;
+            case KeywordRecord::Nothing:
+                break;
+        }
+        return KeywordLineResult::Read;
+    }
+    return KeywordLineResult::NoKeyword;
 }
 
 std::string Results98FailureLine(Results98Command command, std::string_view hour,

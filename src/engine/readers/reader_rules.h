@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -128,6 +129,12 @@ std::string BuildCartRecord(std::string_view cart, std::string_view description,
 void AppendCartRecord(std::string& record, std::string_view cart, std::string_view description,
                       std::string_view length, std::string_view typeCode, std::string_view relay);
 
+// A cart line's two text fields as one description: text B (its narrower field, in front of
+// the hyphen), a hyphen and text A when text A is not blank; otherwise text B's wider field
+// alone. Replaces description's content.
+void TwoTextDescription(std::string& description, std::string_view line, Column textA,
+                        Column textBBeforeHyphen, Column textBAlone);
+
 // The note that stands for a DCR cart: "L" + hour + "00" + cart as it is + ".DCR " + the first
 // 15 characters of the description.
 std::string BuildDcrNote(std::string_view hour, std::string_view cart,
@@ -163,6 +170,60 @@ std::string BuildDirective(std::string_view hour, std::string_view line, std::si
 // at p+15) right-aligned in 52.
 std::string BuildFunction(std::string_view hour, std::string_view line, std::size_t p,
                           KeywordLayout layout);
+
+// The record a keyword line gives.
+enum class KeywordRecord {
+    VoiceTrackCart,  // BuildVoiceTrackCart at the keyword
+    MergePoint,      // a merge point at the minute in the rule's field
+    Directive,       // BuildDirective at the keyword (searched layout)
+    Function,        // BuildFunction at the keyword (searched layout)
+    HourLine,        // ApplyHourLine with the hour in the rule's field
+    Nothing,         // the line is read and gives nothing
+};
+
+// Where a rule's keyword must stand.
+enum class KeywordPlace {
+    Anywhere,   // in the line's first 255 characters (KeywordWindow)
+    LineStart,  // as the line's first characters
+};
+
+// One keyword a reader recognises on its event lines, and what the line then gives. Both
+// keywords are upper case and matched ignoring case; the alternative is tried only when the
+// keyword is absent, and an empty alternative is never tried.
+struct KeywordRule {
+    KeywordRecord record;
+    std::string_view keyword;
+    std::string_view alternative{};
+    KeywordPlace place = KeywordPlace::Anywhere;
+    Column field{};  // MergePoint: the minute; HourLine: the hour; otherwise unused
+};
+
+// The rules every keyword reader shares.
+inline constexpr KeywordRule kVoiceTrackCartRule{
+    .record = KeywordRecord::VoiceTrackCart, .keyword = "CART_VT", .alternative = "CART VT"};
+inline constexpr KeywordRule kDirectiveRule{.record = KeywordRecord::Directive,
+                                            .keyword = "DIRECTIVE"};
+inline constexpr KeywordRule kFunctionRule{.record = KeywordRecord::Function,
+                                           .keyword = "FUNCTION"};
+// A merge point whose minute stands in the given field, wherever the keyword stands.
+constexpr KeywordRule MergePointRule(Column minute) {
+    return {.record = KeywordRecord::MergePoint,
+            .keyword = "TRAFFIC_MERGE",
+            .alternative = "TRAFFIC MERGE",
+            .field = minute};
+}
+
+// How ReadKeywordLine ended.
+enum class KeywordLineResult {
+    Read,       // a rule matched and the line's record (if any) was given
+    NoKeyword,  // no rule matched: the reader decides (usually a log note)
+    Stop,       // a cart expansion or a merge point failed: the reader must return false
+};
+
+// Tries the rules in their order on one line; the first rule whose keyword is found gives the
+// line's record and ends the search. window is set to the line.
+KeywordLineResult ReadKeywordLine(ReaderContext& context, std::string_view line,
+                                  KeywordWindow& window, std::span<const KeywordRule> rules);
 
 // Results 98 command records whose building failed: the error report line for each.
 enum class Results98Command { Directive, Function, LoadWindow, VoiceTrack };

@@ -47,17 +47,10 @@ bool ReadCartEvent(ReaderContext& context, std::string_view line, bool twoTextFi
         return false;
     }
     std::string& description = context.description;
-    description.clear();
     if (twoTextFields) {
-        if (!IsBlank(Take(line, kTextA))) {
-            description.append(Take(line, kTextBLead));
-            description.push_back('-');
-            description.append(Take(line, kTextA));
-        } else {
-            description.append(Take(line, kTextB));
-        }
+        TwoTextDescription(description, line, kTextA, kTextBLead, kTextB);
     } else {
-        description.append(Trim(Take(line, kOneTextDescription)));
+        description.assign(Trim(Take(line, kOneTextDescription)));
         if (EqualsNoCase(std::string_view(*cart).substr(0, 2), "HC")) {
             context.append(BuildDcrNote(context.hourColumns(), *cart, description));
             return true;
@@ -67,6 +60,24 @@ bool ReadCartEvent(ReaderContext& context, std::string_view line, bool twoTextFi
                        Take(line, kRelay));
     return true;
 }
+
+// The keyword lines, in the order the keywords are tried. Wherever the merge keyword stands,
+// the minute is columns 14-15. The log note block markers carry no state: the lines between
+// them are read like any other.
+constexpr KeywordRule kKeywordRules[] = {
+    kVoiceTrackCartRule,
+    MergePointRule(kMergeMinute),
+    kDirectiveRule,
+    {.record = KeywordRecord::HourLine,
+     .keyword = "STARTHOUR",
+     .place = KeywordPlace::LineStart,
+     .field = kHour},
+    kFunctionRule,
+    {.record = KeywordRecord::Nothing,
+     .keyword = "STARTLOGNOTE",
+     .alternative = "STOPLOGNOTE",
+     .place = KeywordPlace::LineStart},
+};
 
 }  // namespace
 
@@ -85,28 +96,11 @@ bool ReadSelectorLog(RunState& state, MergeDisplay& display, const ErrorReport& 
             }
             continue;
         }
-        window.set(line);
-        if (const std::size_t p = window.findEither("CART_VT", "CART VT")) {
-            std::optional<std::string> record = BuildVoiceTrackCart(context, line, p);
-            if (!record) {
-                return false;
-            }
-            context.append(*record);
-        } else if (window.findEither("TRAFFIC_MERGE", "TRAFFIC MERGE") != 0) {
-            // Wherever the keyword stands, the minute is columns 14-15.
-            if (!context.mergePoint(Take(line, kMergeMinute))) {
-                return false;
-            }
-        } else if (const std::size_t d = window.find("DIRECTIVE")) {
-            context.append(BuildDirective(context.hourColumns(), line, d, KeywordLayout::Searched));
-        } else if (StartsWithNoCase(line, "STARTHOUR")) {
-            ApplyHourLine(context, line, Take(line, kHour));
-        } else if (const std::size_t f = window.find("FUNCTION")) {
-            context.append(BuildFunction(context.hourColumns(), line, f, KeywordLayout::Searched));
-        } else if (StartsWithNoCase(line, "STARTLOGNOTE") ||
-                   StartsWithNoCase(line, "STOPLOGNOTE")) {
-            // Block markers carry no state: the lines between them are read like any other.
-        } else if (context.keepLogNote()) {
+        const KeywordLineResult read = ReadKeywordLine(context, line, window, kKeywordRules);
+        if (read == KeywordLineResult::Stop) {
+            return false;
+        }
+        if (read == KeywordLineResult::NoKeyword && context.keepLogNote()) {
             const bool indented = IsBlank(Field(line, 1, 9));
             const std::string minute =
                 NoteMinute(Take(line, indented ? kIndentedNoteMinute : kNoteMinute));

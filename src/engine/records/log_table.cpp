@@ -30,35 +30,6 @@ std::string_view Chars(const DcsLogArray& log, std::size_t index, std::size_t p,
     return {log.element(index).data() + (p - 1), n};
 }
 
-// The value of a short field read as a whole number: optional leading blanks, an optional
-// sign, one or more digits and nothing after them. Fields here are at most five characters, so
-// the value cannot overflow; this runs for every record of the log and avoids the general
-// number parser.
-inline bool SmallInteger(std::string_view text, long long& value) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size() || text.size() - i > 18) {
-        return false;
-    }
-    long long v = 0;
-    for (; i < text.size(); ++i) {
-        const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
-        if (digit > 9) {
-            return false;
-        }
-        v = v * 10 + digit;
-    }
-    value = negative ? -v : v;
-    return true;
-}
-
 // The hour of a record (chars 2-3) when it is a number from 0 to 23, else -1.
 int RecordHour(const char* rec) {
     const unsigned tens = static_cast<unsigned char>(rec[1]) - '0';
@@ -67,11 +38,11 @@ int RecordHour(const char* rec) {
         const int hour = static_cast<int>(tens * 10 + units);
         return hour < kHoursPerDay ? hour : -1;
     }
-    long long hour = 0;
-    if (!SmallInteger(std::string_view(rec + 1, 2), hour) || hour < 0 || hour >= kHoursPerDay) {
+    const std::optional<long long> hour = ValidNumber(std::string_view(rec + 1, 2));
+    if (!hour || *hour < 0 || *hour >= kHoursPerDay) {
         return -1;
     }
-    return static_cast<int>(hour);
+    return static_cast<int>(*hour);
 }
 
 // The usual length field, read without the general rules: digits only (at least three),
@@ -161,8 +132,7 @@ CartLength CartLengthOf(const DcsLogArray& log, std::size_t index,
                         const InventoryArray* inventory) {
     CartLength result;
     const std::string_view field = Trim(Chars(log, index, 39, 5));
-    long long whole = 0;
-    if (!SmallInteger(field, whole)) {
+    if (!ValidNumber(field)) {
         return result;
     }
     if (inventory != nullptr) {
@@ -179,17 +149,18 @@ CartLength CartLengthOf(const DcsLogArray& log, std::size_t index,
     }
     // The field is a whole number, so its last two characters are digits whenever the part
     // before them is a number too; a field of fewer than three characters has no minutes.
-    long long minutes = 0;
-    long long seconds = 0;
-    if (field.size() < 3 || !SmallInteger(field.substr(0, field.size() - 2), minutes) ||
-        !SmallInteger(field.substr(field.size() - 2), seconds)) {
+    const std::optional<long long> minutes =
+        field.size() < 3 ? std::nullopt : ValidNumber(field.substr(0, field.size() - 2));
+    const std::optional<long long> seconds =
+        field.size() < 3 ? std::nullopt : ValidNumber(field.substr(field.size() - 2));
+    if (!minutes || !seconds) {
         result.kind = CartLength::Kind::Invalid;
         result.field = std::string(field);
         return result;
     }
     // Each part keeps its low byte only: a length field of 30000 reads as 44 minutes.
     result.kind = CartLength::Kind::Counted;
-    result.seconds = LowByte(minutes) * 60 + LowByte(seconds);
+    result.seconds = LowByte(*minutes) * 60 + LowByte(*seconds);
     return result;
 }
 

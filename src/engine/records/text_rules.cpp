@@ -1,8 +1,8 @@
 #include "text_rules.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
+#include <limits>
 
 namespace tx {
 
@@ -78,15 +78,22 @@ std::optional<long long> ValidNumber(std::string_view text) {
         negative = text[i] == '-';
         ++i;
     }
-    const std::string_view digits = text.substr(i);
-    if (digits.empty() ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (i == text.size()) {
         return std::nullopt;
     }
+    // The digits are read as a positive value, so the lowest long long (whose magnitude does
+    // not fit) is not a number either.
+    constexpr long long kMax = std::numeric_limits<long long>::max();
     long long value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || end != digits.data() + digits.size()) {
-        return std::nullopt;
+    for (; i < text.size(); ++i) {
+        const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+        if (digit > 9) {
+            return std::nullopt;
+        }
+        if (value > (kMax - static_cast<long long>(digit)) / 10) {
+            return std::nullopt;
+        }
+        value = value * 10 + static_cast<long long>(digit);
     }
     return negative ? -value : value;
 }
