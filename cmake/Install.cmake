@@ -13,13 +13,9 @@ set(TX_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tandemix)
 
 # Installed, the programs find their help pages and demo data relative to themselves.
 file(RELATIVE_PATH TX_DATA_FROM_BIN /prefix/${CMAKE_INSTALL_BINDIR} /prefix/${TX_INSTALL_DATADIR})
-set_source_files_properties(${PROJECT_SOURCE_DIR}/src/engine/settings/program_files.cpp
-    TARGET_DIRECTORY tx_engine PROPERTIES COMPILE_DEFINITIONS "TX_DATA_FROM_BIN=\"${TX_DATA_FROM_BIN}\"")
-if(TARGET skim32_core)
-    set_source_files_properties(${PROJECT_SOURCE_DIR}/src/skim32/core/program_files.cpp
-        TARGET_DIRECTORY skim32_core
-        PROPERTIES COMPILE_DEFINITIONS "TX_DATA_FROM_BIN=\"${TX_DATA_FROM_BIN}\"")
-endif()
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/shared/files/program_files.cpp
+    TARGET_DIRECTORY tx_program_files
+    PROPERTIES COMPILE_DEFINITIONS "TX_DATA_FROM_BIN=\"${TX_DATA_FROM_BIN}\"")
 
 # Everything the install needs built; tools/make_package.sh builds only this.
 add_custom_target(tandemix_install_set)

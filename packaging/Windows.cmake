@@ -1,13 +1,8 @@
 # The Windows install: one folder holding the programs, the Qt and MinGW runtime DLLs, Qt's
 # plugins, the help pages and the demo data, as the NSIS installer and the zip ship it
 # (tools/build_windows.sh). The programs find help/ and sample/ beside themselves.
-foreach(target tx_engine skim32_core)
-    if(TARGET ${target})
-        get_target_property(_dir ${target} SOURCE_DIR)
-        set_source_files_properties(${_dir}/settings/program_files.cpp ${_dir}/program_files.cpp
-            TARGET_DIRECTORY ${target} PROPERTIES COMPILE_DEFINITIONS "TX_DATA_FROM_BIN=\".\"")
-    endif()
-endforeach()
+set_source_files_properties(${PROJECT_SOURCE_DIR}/src/shared/files/program_files.cpp
+    TARGET_DIRECTORY tx_program_files PROPERTIES COMPILE_DEFINITIONS "TX_DATA_FROM_BIN=\".\"")
 
 add_custom_target(tandemix_install_set)
 foreach(program tx32 tx32merge skim32)

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "program_files.h"
+#include "files/program_files.h"
 
 namespace tx::skim {
 namespace {

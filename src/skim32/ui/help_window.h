@@ -1,46 +1,21 @@
 #pragma once
-// The viewer's own window for its help page: the page at a topic's anchor, back and forward
-// through the pages and anchors visited, the contents, and finding a text in the page. Links
-// to other pages of the manual open in the window; links to the web go to the desktop's
-// browser. One window serves every request; it does not keep the program running.
+// The viewer's window for its help page: the shared help window (help/help_window_base.h) under
+// the viewer's own title. Help is opened from the viewer's main window only.
 
-#include <QUrl>
-#include <QWidget>
-
-class QLabel;
-class QLineEdit;
-class QTextBrowser;
-class QToolButton;
+#include "help/help_window_base.h"
 
 namespace tx::skim {
 
-class HelpWindow : public QWidget {
+class HelpWindow : public HelpWindowBase {
     Q_OBJECT
 
   public:
     // The one help window, created on first use and gone when the program ends.
-    static HelpWindow* Instance();
+    static HelpWindow* Instance() { return OneWindow<HelpWindow>(); }
 
-    explicit HelpWindow(QWidget* parent = nullptr);
-
-    // Shows the page at the url's anchor and brings the window to the front.
-    void showPage(const QUrl& url);
-    // Selects the next (or previous) place of the find box's text, wrapping round the page;
-    // false when the page does not hold it.
-    bool findNext(bool backward = false);
-
-    QTextBrowser* browser() const { return browser_; }
-    QLineEdit* findBox() const { return findBox_; }
-
-  private:
-    void placeOnScreen();
-
-    QTextBrowser* browser_;
-    QLineEdit* findBox_;
-    QLabel* findStatus_;
-    QToolButton* backButton_;
-    QToolButton* forwardButton_;
-    QUrl home_;
+    explicit HelpWindow(QWidget* parent = nullptr)
+        : HelpWindowBase({.title = QStringLiteral("File Viewer Help"), .followModalDialogs = false},
+                         parent) {}
 };
 
 }  // namespace tx::skim

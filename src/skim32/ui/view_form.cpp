@@ -18,8 +18,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "files/program_files.h"
 #include "print_output.h"
-#include "program_files.h"
 #include "view_menus.h"
 #include "window_text.h"
 

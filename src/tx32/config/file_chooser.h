@@ -1,12 +1,11 @@
 #pragma once
 // The file and directory choices of the configuration and manual merge dialogs go through this
-// interface, so tests answer them from a script and the windows use the standard dialogs.
+// interface, so tests answer them from a script (tests/support/scripted_file_chooser.h) and the
+// windows use the standard dialogs.
 
 #include <QString>
-#include <deque>
 #include <functional>
 #include <optional>
-#include <vector>
 
 class QWidget;
 
@@ -41,42 +40,6 @@ class DialogFileChooser : public FileChooser {
 
   private:
     QWidget* parent_;
-};
-
-// Answers from a script, recording every request. An empty answer, or none left, cancels.
-class ScriptedFileChooser : public FileChooser {
-  public:
-    struct Request {
-        QString title;
-        QString filter;  // empty for a directory choice
-        QString startDirectory;
-    };
-    std::deque<QString> answers;
-    std::vector<Request> requests;
-
-    std::optional<QString> openFile(const QString& title, const QString& filter,
-                                    const QString& current = {}) override {
-        requests.push_back({title, filter, StartFolderFor(current)});
-        return next();
-    }
-    std::optional<QString> chooseDirectory(const QString& title,
-                                           const QString& startDirectory) override {
-        requests.push_back({title, QString(), startDirectory});
-        return next();
-    }
-
-  private:
-    std::optional<QString> next() {
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        const QString answer = answers.front();
-        answers.pop_front();
-        if (answer.isEmpty()) {
-            return std::nullopt;
-        }
-        return answer;
-    }
 };
 
 // Opens a help topic by context number; the windows are given one so tests can capture it.

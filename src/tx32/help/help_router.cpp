@@ -1,7 +1,7 @@
 #include "help_router.h"
 
+#include "files/program_files.h"
 #include "help_window.h"
-#include "settings/program_files.h"
 
 namespace tx {
 

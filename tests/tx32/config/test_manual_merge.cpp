@@ -14,6 +14,7 @@
 #include "manual_merge.h"
 #include "sample_station.h"
 #include "scripted_display.h"
+#include "scripted_file_chooser.h"
 #include "settings/display_path.h"
 
 namespace tx {

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "configuration_logic.h"
-#include "file_chooser.h"
 #include "file_helpers.h"
 #include "run/merge_driver.h"
 #include "sample_station.h"
 #include "scripted_display.h"
+#include "scripted_file_chooser.h"
 #include "settings/path_rules.h"
 #include "settings/station_config.h"
 #include "station_entries.h"

@@ -24,6 +24,7 @@
 #include "manual_merge_form.h"
 #include "sample_station.h"
 #include "scripted_display.h"
+#include "scripted_file_chooser.h"
 
 using namespace tx;
 using C = ConfigControl;

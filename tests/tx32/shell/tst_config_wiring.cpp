@@ -13,9 +13,9 @@
 #include <functional>
 
 #include "configuration_dialog.h"
-#include "file_chooser.h"
 #include "manual_merge_form.h"
 #include "sample_station.h"
+#include "scripted_file_chooser.h"
 #include "shell_fixture.h"
 
 using namespace tx;

@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "help/help_window_base.h"
 
 #include <QAction>
 #include <QApplication>
@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QTextBrowser>
@@ -15,7 +14,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace tx::skim {
+namespace tx {
 
 namespace {
 
@@ -37,20 +36,11 @@ QToolButton* ToolButton(const char* name, const QString& text, QStyle::StandardP
 
 }  // namespace
 
-HelpWindow* HelpWindow::Instance() {
-    static QPointer<HelpWindow> window;
-    if (window.isNull()) {
-        window = new HelpWindow;
-        QObject::connect(qApp, &QCoreApplication::aboutToQuit, window.data(),
-                         [] { delete window.data(); });
-    }
-    return window.data();
-}
-
-HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+HelpWindowBase::HelpWindowBase(const HelpWindowOptions& options, QWidget* parent)
+    : QWidget(parent, Qt::Window), followModalDialogs_(options.followModalDialogs) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral("File Viewer Help"));
-    // Closing the viewer ends the program even while the manual is open.
+    setWindowTitle(options.title);
+    // Closing the main window ends the program even while the help is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
     backButton_ = ToolButton("HelpBack", QStringLiteral("Back"), QStyle::SP_ArrowBack,
@@ -114,7 +104,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     placeOnScreen();
 }
 
-void HelpWindow::placeOnScreen() {
+void HelpWindowBase::placeOnScreen() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     // Room for the page's text at a comfortable width, never more than the screen gives (less
@@ -127,7 +117,55 @@ void HelpWindow::placeOnScreen() {
     move(frame.topLeft());
 }
 
-void HelpWindow::showPage(const QUrl& url) {
+void HelpWindowBase::setOwner(QWidget* owner) {
+    if (QWidget* old = parentWidget()) {
+        old->removeEventFilter(this);
+    }
+    // A new parent hides the window; it comes back where it was.
+    const bool shown = isVisible();
+    const QRect frame = geometry();
+    setParent(owner, windowFlags() | Qt::Window);
+    setGeometry(frame);
+    if (owner != nullptr) {
+        owner->installEventFilter(this);
+    }
+    if (shown) {
+        show();
+    }
+}
+
+void HelpWindowBase::followModalDialog() {
+    if (!followModalDialogs_) {
+        return;
+    }
+    // A modal dialog blocks every window but its own (its child windows); the help window
+    // joins the dialog that is up.
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* owner = modal != nullptr && modal != this ? modal->window() : nullptr;
+    if (owner != nullptr && owner != parentWidget()) {
+        setOwner(owner);
+    }
+}
+
+bool HelpWindowBase::eventFilter(QObject* watched, QEvent* event) {
+    // The dialog closes: the window must not close or go with it. Hidden with the dialog, it is
+    // shown again unless the reader had closed it.
+    if (watched == parentWidget() && event->type() == QEvent::Hide) {
+        const bool closedByReader = isHidden();
+        QWidget* next = QApplication::activeModalWidget();
+        if (next == parentWidget()) {
+            next = nullptr;
+        }
+        setOwner(next != nullptr ? next->window() : nullptr);
+        if (!closedByReader && !isVisible()) {
+            show();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HelpWindowBase::showPage(const QUrl& url) {
+    followModalDialog();
     const QString file = url.toLocalFile();
     if (url.isLocalFile() && !QFileInfo(file).isFile()) {
         browser_->setHtml(QStringLiteral("<h2>The manual is not here</h2><p>It was looked for "
@@ -152,7 +190,7 @@ void HelpWindow::showPage(const QUrl& url) {
     activateWindow();
 }
 
-bool HelpWindow::findNext(bool backward) {
+bool HelpWindowBase::findNext(bool backward) {
     const QString text = findBox_->text();
     if (text.isEmpty()) {
         findStatus_->clear();
@@ -172,4 +210,4 @@ bool HelpWindow::findNext(bool backward) {
     return found;
 }
 
-}  // namespace tx::skim
+}  // namespace tx

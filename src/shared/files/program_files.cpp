@@ -1,4 +1,4 @@
-#include "program_files.h"
+#include "files/program_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
