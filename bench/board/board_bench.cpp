@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "../bench_usage.h"
 #include "board_model.h"
 #include "merge/station_day.h"
 
@@ -124,6 +125,19 @@ double FillMs(BoardModel& model, const QList<BoardStation>& stations, QDate toda
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tx::bench::PrintUsageIfAsked(
+            argc, argv,
+            "Usage: board_bench [--dir DIR] [--keep]\n"
+            "Times how long the week-ahead board takes to fill for 16 stations and 32 days (ten "
+            "years of\n"
+            "daily files in each folder), with every log there, with the traffic logs missing, and "
+            "with the\n"
+            "16 stations' traffic logs in one shared folder; prints each against its goal (100 "
+            "ms).\n"
+            "  --dir DIR  make the stations' folders in DIR (kept and reused when it exists)\n"
+            "  --keep     keep the temporary folders\n")) {
+        return 0;
+    }
     QApplication app(argc, argv);
     QString dir;
     bool keep = false;

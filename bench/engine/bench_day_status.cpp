@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "../bench_usage.h"
 #include "merge/day_file_status.h"
 #include "merge/station_day.h"
 #include "settings/ini_editor.h"
@@ -84,6 +85,16 @@ double Median(std::vector<double> values) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tx::bench::PrintUsageIfAsked(
+            argc, argv,
+            "Usage: bench_day_status [WORK-DIRECTORY]\n"
+            "Times the station-day status table of 16 stations x 14 days (each folder holding ten "
+            "years of\n"
+            "daily files) and the date dialog's month marks, against their goals.\n"
+            "  WORK-DIRECTORY  where the stations' folders are made (default: a temporary "
+            "directory)\n")) {
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     QTemporaryDir temporary;
     const QString root =

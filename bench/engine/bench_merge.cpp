@@ -40,6 +40,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../bench_usage.h"
 #include "run/merge_driver.h"
 #include "synthetic_day.h"
 
@@ -454,6 +455,24 @@ bool RunProcessRow(const char* name, const SyntheticStation& station, int reps, 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tx::bench::PrintUsageIfAsked(
+            argc, argv,
+            "Usage: bench_merge [WORK-DIRECTORY [SCENARIO]]\n"
+            "Times whole station merges against the I/O floor of the same run and prints the "
+            "ratios.\n"
+            "  WORK-DIRECTORY  where the synthetic stations are written (default: a temporary "
+            "directory)\n"
+            "  SCENARIO        run one row only: 0 one day, 1 thirty days, 2 a day of ~1,000,000 "
+            "music\n"
+            "                  lines, 3 that day as a whole tx32merge run (with its peak memory), "
+            "4 a\n"
+            "                  damaged day, 5 the year row (16 stations x 366 days, about 1 GB "
+            "written;\n"
+            "                  also run with TX_BENCH_YEAR=1)\n"
+            "Environment:\n"
+            "  TX32MERGE=PATH  another build of tx32merge for the whole-process rows\n")) {
+        return 0;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--floor-process") == 0) {
         // The floor program: no application object, only the work every merge must do.
         SyntheticStation station;

@@ -1,13 +1,14 @@
 // The cost of recording where every output record came from: whole station merges with and
 // without provenance, for one day and for a day of ~1,000,000 music lines. Prints the time
 // ratio (best of several runs, in this process) and the peak memory ratio (each merge alone in
-// a child process). The goal is at most 1.2 for both. B/record: the bytes the provenance holds
-// per output record (its facts; the texts are made when asked for).
+// a fresh child process, which reports its own peak). The goal is at most 1.2 for both. B/record:
+// the bytes the provenance holds per output record (its facts; the texts are made when asked for).
 //
 //   bench_provenance [work-directory]
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../bench_usage.h"
 #include "merge/provenance.h"
 #include "run/merge_driver.h"
 #include "synthetic_day.h"
@@ -52,7 +54,18 @@ qint64 Merge(const QString& iniPath, bool withProvenance) {
     return outcome.outputWritten ? elapsed : -1;
 }
 
+// This process's own peak resident memory. On Linux it is the high-water mark of the process's
+// memory since it started its program (VmHWM); the rusage figure would not do in a child, since
+// it keeps the peak of the parent's copy the child was forked as.
 long PeakKilobytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:")) {
+                return line.mid(6).trimmed().split(' ').value(0).toLong();
+            }
+        }
+    }
 #ifdef Q_OS_UNIX
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -77,6 +90,18 @@ long ChildPeak(const QString& iniPath, bool withProvenance) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tx::bench::PrintUsageIfAsked(
+            argc, argv,
+            "Usage: bench_provenance [WORK-DIRECTORY]\n"
+            "Times whole station merges with and without recording where each record came from, "
+            "for one day\n"
+            "and for a day of ~1,000,000 music lines, and prints the time and peak-memory ratios "
+            "(goal: at\n"
+            "most 1.2 each). Each peak is measured in a fresh process that runs one merge.\n"
+            "  WORK-DIRECTORY  where the synthetic stations are written (default: a temporary "
+            "directory)\n")) {
+        return 0;
+    }
     QCoreApplication app(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) {
         if (Merge(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "with") == 0) < 0) {

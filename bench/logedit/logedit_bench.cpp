@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "../bench_usage.h"
 #include "le_main_form.h"
 #include "log_table_model.h"
 #include "records/log_table.h"
@@ -125,6 +126,17 @@ void Row(const char* what, double ours, const char* unit, const char* of, double
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (tx::bench::PrintUsageIfAsked(
+            argc, argv,
+            "Usage: logedit_bench [--records N] [--file PATH] [--keep]\n"
+            "Measures the Log Edit window on a large finished log: open with hour totals against "
+            "cat, its\n"
+            "memory beyond the file's size, and scrolling and repainting against one frame.\n"
+            "  --records N  records in the log (default 1,000,000)\n"
+            "  --file PATH  the log to write and open (default /tmp/logedit-bench.LOG)\n"
+            "  --keep       keep the log afterwards\n")) {
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <vector>
 
+#include "../bench_usage.h"
 #include "board_window.h"
 #include "main_form.h"
 #include "station_merge.h"
@@ -220,6 +221,19 @@ void Print(const char* what, const Figures& f) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (tx::bench::PrintUsageIfAsked(
+            argc, argv,
+            "Usage: merge_latency_bench [--records N] [--dir DIR] [--shots DIR]\n"
+            "Measures how the main window answers clicks while it merges a day against a small "
+            "inventory and\n"
+            "against one of N records, with the merge on a worker thread and on the window's own "
+            "thread.\n"
+            "  --records N  records in the large inventory (default 6,000,000)\n"
+            "  --dir DIR    where the synthetic stations are written (default: a temporary "
+            "directory)\n"
+            "  --shots DIR  also photograph the windows into DIR\n")) {
+        return 0;
+    }
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);

@@ -26,6 +26,7 @@
 #include <random>
 #include <string>
 
+#include "../bench_usage.h"
 #include "file_viewer.h"
 #include "text_search.h"
 #include "viewer_document.h"
@@ -155,6 +156,17 @@ void Row(const char* what, double ours, double theirs, const char* tool, double 
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (tx::bench::PrintUsageIfAsked(
+            argc, argv,
+            "Usage: skim32_bench [--size-mib N] [--file PATH] [--keep]\n"
+            "Measures the file viewer on a large log-like file against wc, grep and sed (first "
+            "screen, line\n"
+            "index, search, go to line, memory), then on the same size as one single line.\n"
+            "  --size-mib N  the file's size in MiB (default 1024)\n"
+            "  --file PATH   the file to write and open (default /tmp/skim32-bench.log)\n"
+            "  --keep        keep the file afterwards\n")) {
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
