@@ -16,7 +16,9 @@
 #include "merge/station_lock.h"
 #include "platform/atomic_file.h"
 #include "platform/process.h"
+#include "platform/shared_read.h"
 #include "platform/user_folders.h"
+#include "platform/whole_file.h"
 #include "settings/display_path.h"
 #include "settings/ini_editor.h"
 
@@ -104,6 +106,48 @@ TEST(WindowsReplaceTest, AReaderThatSharesDeleteOrLetsGoSoonDoesNotStopTheReplac
     closer.join();
     EXPECT_EQ(ReadBytes(log), "waited\r\n");
     EXPECT_TRUE(LeftoverFiles(dir.path()).isEmpty());
+}
+
+// What we read (input files, a log in Log Edit, the old log before a re-merge, the settings) is
+// opened with delete sharing, so another program may delete or rename it while we read.
+TEST(WindowsSharingTest, OurReadersLetAnotherProgramDeleteTheFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("030711S1.LOG"));
+    WriteBytes(path, "C0015:00\r\n");
+    const auto deletableNow = [&path] {
+        HANDLE deleter =
+            ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()),
+                          DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (deleter == INVALID_HANDLE_VALUE) {
+            return false;
+        }
+        ::CloseHandle(deleter);
+        return true;
+    };
+    {
+        InputFile input(path);
+        ASSERT_TRUE(input.isOpen());
+        EXPECT_TRUE(deletableNow());
+        QByteArray data;
+        EXPECT_EQ(input.readAll(data), WholeFileRead::Read);
+        EXPECT_EQ(data, QByteArray("C0015:00\r\n"));
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(platform::OpenForSharedReading(file));
+        EXPECT_TRUE(deletableNow());
+        EXPECT_EQ(file.readAll(), QByteArray("C0015:00\r\n"));
+    }
+    {
+        // A plain QFile shares reading and writing only: the check tells the two apart.
+        QFile plain(path);
+        ASSERT_TRUE(plain.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(deletableNow());
+    }
+    QFile missing(dir.filePath(QStringLiteral("missing.LOG")));
+    EXPECT_FALSE(platform::OpenForSharedReading(missing));
+    EXPECT_FALSE(missing.errorString().isEmpty());
 }
 
 TEST(WindowsProcessTest, ALiveProcessIsToldFromOneThatHasEnded) {

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <chrono>
 
+#include "platform/shared_read.h"
+
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #else
@@ -18,7 +20,7 @@ namespace tx {
 bool ReadFileBytes(const QString& path, std::string& data) {
     data.clear();
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(path).isFile() || !platform::OpenForSharedReading(file)) {
         return false;
     }
     const QByteArray bytes = file.readAll();

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/huge_pages.h"
+#include "platform/shared_read.h"
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
@@ -119,7 +120,8 @@ InputFile::InputFile(const QString& path) : file_(path) {
     const QFileInfo info(path);
     if (!info.exists()) {
         error_ = ENOENT;
-    } else if (info.isFile() && !file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    } else if (info.isFile() && !platform::OpenForSharedReading(
+                                    file_, QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         error_ = EACCES;
     }
 }

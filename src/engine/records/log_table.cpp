@@ -7,6 +7,7 @@
 #include <new>
 
 #include "platform/huge_pages.h"
+#include "platform/shared_read.h"
 #include "records/text_rules.h"
 
 namespace tx {
@@ -446,7 +447,7 @@ LoadResult LoadLogForViewing(const QString& path, bool lineByLine, DcsLogArray& 
         return LoadResult::CannotOpen;
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!platform::OpenForSharedReading(file)) {
         return LoadResult::CannotOpen;
     }
     const qint64 size = file.size();

@@ -1,5 +1,6 @@
 #include "log_diff.h"
 
+#include "platform/shared_read.h"
 #include "records/dcs_log.h"
 #include "records/record_list.h"
 #include "report/error_report.h"
@@ -55,7 +56,7 @@ bool ReadComparedLog(const QString& path, ComparedLog& log, QString* reason) {
                                    : QStringLiteral("it is not a file (a pipe or device)"));
     }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!platform::OpenForSharedReading(file)) {
         return failed(file.errorString());
     }
     const QByteArray data = file.readAll();
@@ -409,7 +410,7 @@ bool CompareWithExistingLog(const QString& existingPath, const RecordList& newLi
                             OverwriteComparison& comparison) {
     comparison = {};
     QFile file(existingPath);
-    if (!QFileInfo(existingPath).isFile() || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo(existingPath).isFile() || !platform::OpenForSharedReading(file)) {
         return false;
     }
     QByteArray data = file.readAll();
