@@ -119,3 +119,30 @@ TEST(StationDay, EveryFileByPathAndAsFoundOnTheDisk) {
 
 }  // namespace
 }  // namespace tx
+
+namespace tx {
+namespace {
+
+TEST(StationDay, HistoryFolderIsASafeFolderNameForAnyStationName) {
+    const struct {
+        const char* station;
+        const char* folder;
+    } cases[] = {
+        {"KABC-FM", "KABC-FM"},  {"K\"A;B C", "K_A_B_C"}, {"../etc", ".._etc"},
+        {"a/b\\c:d", "a_b_c_d"}, {"WXYZ.", "WXYZ"},       {"..", "Station"},
+        {"", "Station"},         {"W\xc3\xa9", "W_"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HistoryFolderName(QString::fromUtf8(c.station)), QLatin1String(c.folder))
+            << c.station;
+    }
+
+    StationConfig station;
+    station.StationName = QStringLiteral("KABC");
+    station.WorkDirectory = QStringLiteral("/work/");
+    EXPECT_EQ(StationDay(station, QDate(2026, 12, 15)).historyFolder(),
+              QLatin1String("/work/History/KABC/2026-12-15/"));
+}
+
+}  // namespace
+}  // namespace tx

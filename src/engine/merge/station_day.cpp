@@ -12,6 +12,29 @@ QString ReportFileName(int stationNumber) {
     return QStringLiteral("Error%1.txt").arg(stationNumber, 2, 10, QLatin1Char('0'));
 }
 
+QString HistoryFolderName(const QString& stationName) {
+    QString name;
+    name.reserve(stationName.size());
+    for (const QChar c : stationName) {
+        const bool kept = (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                          c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.');
+        name += kept ? c : QLatin1Char('_');
+    }
+    // Windows drops trailing dots from a folder's name.
+    while (name.endsWith(QLatin1Char('.'))) {
+        name.chop(1);
+    }
+    return name.isEmpty() ? QStringLiteral("Station") : name;
+}
+
+QString StationDay::historyFolder() const {
+    return station_.WorkDirectory + QStringLiteral("History/") +
+           HistoryFolderName(station_.StationName) + QLatin1Char('/') +
+           date_.toString(Qt::ISODate) + QLatin1Char('/');
+}
+
 QString StationDay::name(DayFile file) const {
     const QString day = ShortDateStamp(date_) + QLatin1Char('S');
     switch (file) {

@@ -30,6 +30,11 @@ enum class DayFile {
 // "ErrorNN.txt": the report of station number (two digits at least).
 QString ReportFileName(int stationNumber);
 
+// A station's name as a folder name on any system: letters, digits, '-', '_' and '.' stay,
+// anything else (quotes, ';', separators, spaces) becomes '_', trailing dots go (Windows drops
+// them), and a name left empty becomes "Station".
+QString HistoryFolderName(const QString& stationName);
+
 class StationDay {
   public:
     StationDay() = default;
@@ -55,6 +60,11 @@ class StationDay {
     // order), else path(); for the others path(). With listings, a folder read for another
     // lookup is not read again (folder_names.h); the result is the same.
     QString find(DayFile file, FolderListings* listings = nullptr) const;
+
+    // The day's folder in the station's history, "History/<station>/<YYYY-MM-DD>/" in the work
+    // folder (ending in '/'): what unattended runs and replacements keep of the day. The
+    // station's name becomes a safe folder name (HistoryFolderName).
+    QString historyFolder() const;
 
   private:
     StationConfig station_;
