@@ -131,8 +131,10 @@ QString ExistingOutputLog(const StationDay& day) {
     return QFileInfo::exists(path) ? path : QString();
 }
 
-BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate date,
-                       bool keepDatedReport) {
+}  // namespace
+
+BatchEntry MergeDayUnattended(const BatchContext& context, const QString& calls, QDate date,
+                              bool keepDatedReport) {
     // A fresh run state per merge, so nothing of one day carries into the next.
     RunState state;
     state.Display = context.display;
@@ -152,8 +154,6 @@ BatchEntry MergeOneDay(const BatchContext& context, const QString& calls, QDate 
     }
     return entry;
 }
-
-}  // namespace
 
 void RemoveLeftoversOfMergedDay(const TIniEditor& ini, const QStringList& stationList,
                                 const QString& calls, QDate date, std::FILE* err,
@@ -349,7 +349,7 @@ int RunBatch(const BatchContext& context, const QString& stationSpec, const Date
             if (context.terminal != nullptr) {
                 context.terminal->setLinePrefix(MergeLabel(calls, date));
             }
-            entries.push_back(MergeOneDay(context, calls, date, keepDatedReports));
+            entries.push_back(MergeDayUnattended(context, calls, date, keepDatedReports));
         }
     }
     if (context.terminal != nullptr) {

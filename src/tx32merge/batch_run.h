@@ -88,6 +88,11 @@ void RemoveLeftoversOfMergedDay(const TIniEditor& ini, const QStringList& statio
                                 const QString& calls, QDate date, std::FILE* err,
                                 const std::string& label = {});
 
+// One station's day merged with nobody to answer, as a batch merges each of its days: a fresh
+// run state, the context's answers, and the report kept under its dated name when asked.
+BatchEntry MergeDayUnattended(const BatchContext& context, const QString& calls, QDate date,
+                              bool keepDatedReport);
+
 // Merges every selected station for every day of the range, each one as a single call would,
 // and prints the summary table. Returns the exit status.
 int RunBatch(const BatchContext& context, const QString& stationSpec, const DateRange& days);
