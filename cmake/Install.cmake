@@ -61,17 +61,18 @@ add_custom_target(tandemix_man ALL DEPENDS ${TX_MAN_OUTPUTS})
 add_dependencies(tandemix_install_set tandemix_man)
 install(FILES ${TX_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# The nightly merge: user units that run the installed tx32merge.
-# The unit names the program where this install puts it, which is known only at install time.
-set(TX_SERVICE_SOURCE ${PROJECT_SOURCE_DIR}/docs/systemd/tandemix-merge.service)
-set(TX_SERVICE_BUILT ${CMAKE_BINARY_DIR}/systemd/tandemix-merge.service)
-install(CODE "
-    file(READ \"${TX_SERVICE_SOURCE}\" _service)
-    string(REPLACE \"/usr/bin/tx32merge\"
-           \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tx32merge\" _service \"\${_service}\")
-    file(WRITE \"${TX_SERVICE_BUILT}\" \"\${_service}\")
-")
+# The nightly merge and the merge on arrival: user units that run the installed tx32merge.
+# The units name the program where this install puts it, which is known only at install time.
+foreach(unit tandemix-merge.service tandemix-watch.service)
+    install(CODE "
+        file(READ \"${PROJECT_SOURCE_DIR}/docs/systemd/${unit}\" _service)
+        string(REPLACE \"/usr/bin/tx32merge\"
+               \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/tx32merge\" _service \"\${_service}\")
+        file(WRITE \"${CMAKE_BINARY_DIR}/systemd/${unit}\" \"\${_service}\")
+    ")
+endforeach()
 install(FILES ${CMAKE_BINARY_DIR}/systemd/tandemix-merge.service
+              ${CMAKE_BINARY_DIR}/systemd/tandemix-watch.service
               ${PROJECT_SOURCE_DIR}/docs/systemd/tandemix-merge.timer
         DESTINATION lib/systemd/user)
 

@@ -12,6 +12,7 @@
 #include "settings/station_config.h"
 #include "status_command.h"
 #include "terminal_display.h"
+#include "watch_command.h"
 
 namespace tx {
 
@@ -52,6 +53,9 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     }
     if (cl->explain) {
         return RunExplainCommand(*cl, out, err, in, inputIsTerminal);
+    }
+    if (cl->watch) {
+        return RunWatchCommand(*cl, programDir, out, err);
     }
 
     TerminalDisplay display(out, err, in, cl->answer, inputIsTerminal);

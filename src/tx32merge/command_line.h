@@ -48,6 +48,10 @@ struct CommandLine {
     bool explain = false;             // --explain: a dry run that prints each record's origin
     bool tsv = false;                 // --format tsv (with --explain)
     bool onlyStaleOrMissing = false;  // a batch merges only days missing or stale
+    bool watch = false;               // --watch: merge days as their sources arrive
+    int watchDays = 7;
+    int watchSettleSeconds = 10;
+    int watchPollSeconds = 30;
     // Arguments that are no option's value. An option that takes more than one value takes
     // the rest from here; whatever is left is refused.
     QStringList positional;

@@ -13,16 +13,17 @@ namespace tx {
 namespace {
 
 // Where --help lists an option.
-enum class Section { Station, Manual, HourTotals, Compare, Common };
+enum class Section { Station, Manual, HourTotals, Compare, Watch, Common };
 
-// Which kind of command an option belongs to; --hour-totals, --diff and --status take only
-// their own options.
+// Which kind of command an option belongs to; --hour-totals, --diff, --status and --watch take
+// only their own options.
 enum Use : unsigned {
     ForMerge = 1,
     ForHourTotals = 2,
     ForDiff = 4,
     ForStatus = 8,
-    ForAll = ForMerge | ForHourTotals | ForDiff | ForStatus
+    ForWatch = 16,
+    ForAll = ForMerge | ForHourTotals | ForDiff | ForStatus | ForWatch
 };
 
 // One occurrence of an option: its value (empty for a switch) and the day relative dates count
@@ -83,6 +84,23 @@ bool SetFormat(CommandLine& cl, const Occurrence& given, QString& error) {
     return true;
 }
 
+// A whole number from low to high for the option named.
+bool ReadWhole(const Occurrence& given, const char* option, int low, int high, int& to,
+               QString& error) {
+    bool ok = false;
+    const int value = given.value.toInt(&ok);
+    if (!ok || value < low || value > high) {
+        error = QStringLiteral("--%1 takes a whole number from %2 to %3, not %4")
+                    .arg(QLatin1String(option))
+                    .arg(low)
+                    .arg(high)
+                    .arg(given.value);
+        return false;
+    }
+    to = value;
+    return true;
+}
+
 bool SetDate(CommandLine& cl, const Occurrence& given, QString& error) {
     const std::optional<DateRange> days = ParseDateSpec(given.value, given.today, error);
     if (!days) {
@@ -107,11 +125,11 @@ bool SetDate(CommandLine& cl, const Occurrence& given, QString& error) {
 
 const std::vector<OptionRow>& OptionTable() {
     static const std::vector<OptionRow> rows = {
-        {"station", 0, "CALLS", Section::Station, ForMerge | ForStatus,
+        {"station", 0, "CALLS", Section::Station, ForMerge | ForStatus | ForWatch,
          "the station to merge, by its call letters; ALL or a comma\n"
          "list (CALLS,CALLS...) for many stations",
          TX_SET(cl.station)},
-        {"date", 0, "DAY", Section::Station, ForMerge | ForStatus,
+        {"date", 0, "DAY", Section::Station, ForMerge | ForStatus | ForWatch,
          "the day to merge (also of --manual); FROM..TO for every\nday of a range", SetDate},
         {"skip-merged", 0, nullptr, Section::Station, ForMerge,
          "a day whose output log is already there is not merged\n"
@@ -178,20 +196,44 @@ const std::vector<OptionRow>& OptionTable() {
          "default ALL, --date default today); merges nothing",
          TX_FLAG(cl.status, true)},
 
-        {"ini", 0, "FILE", Section::Common, ForMerge | ForStatus,
+        {"watch", 0, nullptr, Section::Watch, ForWatch,
+         "merge each day of the coming days as soon as its sources\n"
+         "are complete and settled, and again when one changes; runs\n"
+         "until stopped (--station default ALL; --date: those days\n"
+         "instead of the coming ones)",
+         TX_FLAG(cl.watch, true)},
+        {"days", 0, "N", Section::Watch, ForWatch,
+         "the days watched: today and the N-1 after it (default 7)",
+         [](CommandLine& cl, const Occurrence& given, QString& error) {
+             return ReadWhole(given, "days", 1, kMaxBatchDays, cl.watchDays, error);
+         }},
+        {"settle", 0, "SECONDS", Section::Watch, ForWatch,
+         "how long a source must keep its size and time before it\n"
+         "is read (default 10)",
+         [](CommandLine& cl, const Occurrence& given, QString& error) {
+             return ReadWhole(given, "settle", 0, 3600, cl.watchSettleSeconds, error);
+         }},
+        {"poll", 0, "SECONDS", Section::Watch, ForWatch,
+         "look at every folder this often, whatever the system's\n"
+         "change notices say (network folders; default 30)",
+         [](CommandLine& cl, const Occurrence& given, QString& error) {
+             return ReadWhole(given, "poll", 1, 3600, cl.watchPollSeconds, error);
+         }},
+
+        {"ini", 0, "FILE", Section::Common, ForMerge | ForStatus | ForWatch,
          "the settings file to use instead of the usual location", TX_SET(cl.iniFile)},
         {"answer", 0, "yes|no", Section::Common, ForMerge,
          "the answer to every operator question (default: ask on a\n"
          "terminal, otherwise no)",
          SetAnswer},
-        {"debug", 0, nullptr, Section::Common, ForMerge,
+        {"debug", 0, nullptr, Section::Common, ForMerge | ForWatch,
          "save the debug copies OutLog01.TXT to OutLog03.TXT", TX_FLAG(cl.options.Debug, true)},
         {"tls", 0, nullptr, Section::Common, ForAll,
          "read the traffic log (or the --hour-totals log) line\nby line",
          TX_FLAG(cl.options.TLSpecial, true)},
-        {"mls", 0, nullptr, Section::Common, ForMerge, "read the music log line by line",
+        {"mls", 0, nullptr, Section::Common, ForMerge | ForWatch, "read the music log line by line",
          TX_FLAG(cl.options.MLSpecial, true)},
-        {"more", 0, nullptr, Section::Common, ForMerge,
+        {"more", 0, nullptr, Section::Common, ForMerge | ForWatch,
          "extended reporting: skipped open avails are listed in the\nerror report",
          TX_FLAG(cl.options.MoreInfo, true)},
         {"help", 'h', nullptr, Section::Common, ForAll, "print this help and exit",
@@ -307,13 +349,16 @@ QString UsageText() {
                "  tx32merge --diff OLD NEW\n"
                "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO]\n"
                "            [--ini FILE]\n"
+               "  tx32merge --watch [--station ALL|CALLS,...] [--days N | --date DAY|FROM..TO]\n"
+               "            [--settle SECONDS] [--poll SECONDS] [--ini FILE]\n"
                "An option's value follows it as the next argument or after \"=\":\n"
                "  --date tomorrow or --date=tomorrow.\n"
                "Station merges:\n") +
            HelpLines(Section::Station) + QStringLiteral("Manual merges:\n") +
            HelpLines(Section::Manual) + QStringLiteral("Hour totals:\n") +
            HelpLines(Section::HourTotals) + QStringLiteral("Explaining and comparing:\n") +
-           HelpLines(Section::Compare) + QStringLiteral("Common options:\n") +
+           HelpLines(Section::Compare) + QStringLiteral("Merging on arrival:\n") +
+           HelpLines(Section::Watch) + QStringLiteral("Common options:\n") +
            HelpLines(Section::Common) +
            QStringLiteral(
                "Music systems: 0 Selector, 1 Music Master Type 1, 2 Music Master Type 2,\n"
@@ -461,6 +506,33 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
             cl.date = cl.lastDate = today;
         }
         return cl;
+    }
+    if (cl.watch) {
+        if (!onlyOptionsFor(ForWatch, "watch")) {
+            return std::nullopt;
+        }
+        if (!cl.positional.isEmpty()) {
+            error = QStringLiteral("unknown argument: %1").arg(cl.positional.first());
+            return std::nullopt;
+        }
+        if (cl.station.isEmpty()) {
+            cl.station = QStringLiteral("ALL");
+        }
+        if (cl.date.isValid()) {
+            // Fixed days instead of the coming ones.
+            if (cl.count("days") > 0) {
+                error = QStringLiteral("--watch takes --date or --days, not both");
+                return std::nullopt;
+            }
+            cl.watchDays = static_cast<int>(cl.date.daysTo(cl.lastDate)) + 1;
+        }
+        return cl;
+    }
+    for (const char* watchOnly : {"days", "settle", "poll"}) {
+        if (cl.count(watchOnly) > 0) {
+            error = QStringLiteral("--%1 works with --watch only").arg(QLatin1String(watchOnly));
+            return std::nullopt;
+        }
     }
     if (cl.count("format") > 0 && !cl.explain) {
         error = QStringLiteral("--format works with --explain only");

@@ -68,6 +68,7 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         share/bash-completion/completions/tx32merge
         lib/systemd/user/tandemix-merge.service
         lib/systemd/user/tandemix-merge.timer
+        lib/systemd/user/tandemix-watch.service
     )
     [[ $has_tx32 == yes ]] && files+=(share/tandemix/help/tx32.html)
     for file in "${files[@]}"; do
@@ -83,7 +84,7 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
         fi
     done < <(find "$usr/share/doc/tandemix" "$usr/share/tandemix/help" "$usr/share/man/man1" \
         "$usr/lib/systemd/user" -type f \( -name '*.md' -o -name '*.html' -o -name '*.1.gz' \
-        -o -name 'tandemix-merge.*' \))
+        -o -name 'tandemix-*.service' -o -name 'tandemix-*.timer' \))
     grep -q "^tandemix (" <<<"$(gzip -dc "$usr/share/doc/tandemix/changelog.gz")" || fail "changelog"
 
     validate_desktop_files "$usr/share/applications"
@@ -91,6 +92,8 @@ check_tree() {  # ROOT HAS_TX32 PREFIX_THE_PROGRAMS_KNOW
     validate_man_pages "$usr"/share/man/man1/*.1.gz
     grep -q "^ExecStart=$3/bin/tx32merge --station ALL --date tomorrow --skip-merged$" \
         "$usr/lib/systemd/user/tandemix-merge.service" || fail "service runs something else"
+    grep -q "^ExecStart=$3/bin/tx32merge --watch --station ALL --days 7$" \
+        "$usr/lib/systemd/user/tandemix-watch.service" || fail "watch service runs something else"
 
     grep -q -- "--station ALL" <<<"$("$usr/bin/tx32merge" --help)" || fail "tx32merge --help"
     bash "$(dirname "$0")/check_completion.sh" "$usr/share/bash-completion/completions/tx32merge" \
@@ -137,7 +140,8 @@ case $1 in
         # The systemd units, with the installed program and man pages in place.
         units=$scratch/root/usr/lib/systemd/user
         MANPATH=$scratch/root/usr/share/man systemd-analyze verify \
-            "$units/tandemix-merge.service" "$units/tandemix-merge.timer" ||
+            "$units/tandemix-merge.service" "$units/tandemix-merge.timer" \
+            "$units/tandemix-watch.service" ||
             fail "systemd-analyze verify"
         ;;
     package)

@@ -26,6 +26,9 @@ struct RunOptions {
     bool MLSpecial = false;
     bool MoreInfo = false;
     bool SaveSettings = true;
+    // An unattended run replaces an existing output log without asking (the differences still
+    // go to the report); the run's caller has made sure the log is its own to replace.
+    bool ReplaceWithoutAsking = false;
 };
 
 // Reads the options of section "General" (and "UI" for SaveSettings); an option already on

@@ -92,4 +92,41 @@ class SilentDisplay : public MergeDisplay {
     MessageAnswer answer_;
 };
 
+// A display that passes everything on to another; a wrapper overrides what it changes.
+class ForwardingDisplay : public MergeDisplay {
+  public:
+    explicit ForwardingDisplay(MergeDisplay& inner) : inner_(inner) {}
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override {
+        return inner_.showMessage(kind, text, buttons);
+    }
+    MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
+                                      MessageButtons buttons, std::string_view listCaption,
+                                      const std::vector<std::string>& list) override {
+        return inner_.showMessageWithList(kind, text, buttons, listCaption, list);
+    }
+    void clearMemo() override { inner_.clearMemo(); }
+    void addMemoLine(std::string_view text) override { inner_.addMemoLine(text); }
+    void clearChecks() override { inner_.clearChecks(); }
+    void tickCheck(CheckItem item) override { inner_.tickCheck(item); }
+    void setMeter(Meter meter, int percent) override { inner_.setMeter(meter, percent); }
+    void setThirdMeterCaption(std::string_view caption) override {
+        inner_.setThirdMeterCaption(caption);
+    }
+    void showErrorPanel() override { inner_.showErrorPanel(); }
+    void setLed(bool blinking) override { inner_.setLed(blinking); }
+    void showMergeView() override { inner_.showMergeView(); }
+    void setMenuEnabled(MenuCommand command, bool enabled) override {
+        inner_.setMenuEnabled(command, enabled);
+    }
+    void setBusy(bool busy) override { inner_.setBusy(busy); }
+    void processEvents() override { inner_.processEvents(); }
+
+  protected:
+    MergeDisplay& inner() { return inner_; }
+
+  private:
+    MergeDisplay& inner_;
+};
+
 }  // namespace tx

@@ -379,6 +379,23 @@ void CheckMergedLog(RunState& state, MergeDisplay& display, const ErrorReport& r
     TickAndRepaint(display, FixUpLogTimes);
 }
 
+// Answers the overwrite question, the only question of writing the output log, with Yes
+// without showing it: the unattended run that replaces a log it has checked is its own.
+class ReplacingDisplay : public ForwardingDisplay {
+  public:
+    using ForwardingDisplay::ForwardingDisplay;
+    MessageAnswer showMessage(MessageKind kind, std::string_view text,
+                              MessageButtons buttons) override {
+        return buttons == MessageButtons::YesNo ? MessageAnswer::Yes
+                                                : inner().showMessage(kind, text, buttons);
+    }
+    MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
+                                      MessageButtons buttons, std::string_view,
+                                      const std::vector<std::string>&) override {
+        return showMessage(kind, text, buttons);
+    }
+};
+
 // Writes the output log and closes the report with the run's times. False when the log could
 // not be written.
 bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& startTime,
@@ -386,7 +403,9 @@ bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& sta
     const StationConfig& s = state.Station;
     WriteFileOutputHeading(report);
     const std::string shownOutput = toAnsi(DisplayPath(outputPath));
-    if (!WriteOutputLog(display, outputPath, report, state.Output.records())) {
+    ReplacingDisplay replacing(display);
+    MergeDisplay& writing = state.Options.ReplaceWithoutAsking ? replacing : display;
+    if (!WriteOutputLog(writing, outputPath, report, state.Output.records())) {
         const std::string text = "Output log: " + shownOutput + " not written to file.";
         AppendReportLine(report, text);
         ShowMessageBox(display, text + "\r\nCheck the error log for details.", MessageKind::Error);
