@@ -154,6 +154,9 @@ ArrivalPlanner::Look ArrivalPlanner::look(qint64 nowMs, QDate today) {
                 }
                 FileStamp& stamp = watched.stamps.sources[i];
                 stamp = FileStamp::Of(sources[i]->path);
+                if (!pathsSeen.contains(sources[i]->path) && stamp.exists()) {
+                    result.sources << sources[i]->path;
+                }
                 pathsSeen.insert(sources[i]->path);
                 if (!stamp.exists()) {
                     allSettled = false;  // gone since it was found: looked at again later
@@ -298,29 +301,30 @@ void ArrivalWatch::lookNow() {
     for (const WatchedDay& day : look.due) {
         planner_.merged(day, merge_(day));
     }
-    // Only the files settling now are watched as files: a few at a time, not every source.
-    const QStringList stopWatching = [&] {
-        QStringList gone;
-        for (const QString& path : std::as_const(settlingWatched_)) {
-            if (!look.settling.contains(path)) {
-                gone << path;
-            }
+    QStringList stopWatching;
+    const QSet<QString> sources(look.sources.begin(), look.sources.end());
+    for (const QString& path : std::as_const(filesWatched_)) {
+        if (!sources.contains(path)) {
+            stopWatching << path;
         }
-        return gone;
-    }();
+    }
     if (!stopWatching.isEmpty()) {
         watcher_.removePaths(stopWatching);
     }
+    // A file replaced by a rename loses its watch: it is watched again as the new file.
+    const QStringList files = watcher_.files();
+    filesWatched_ = QSet<QString>(files.begin(), files.end());
     QStringList startWatching;
-    for (const QString& path : look.settling) {
-        if (!settlingWatched_.contains(path)) {
+    for (const QString& path : look.sources) {
+        if (!filesWatched_.contains(path)) {
             startWatching << path;
         }
     }
     if (!startWatching.isEmpty()) {
         watcher_.addPaths(startWatching);
+        const QStringList nowWatched = watcher_.files();
+        filesWatched_ = QSet<QString>(nowWatched.begin(), nowWatched.end());
     }
-    settlingWatched_ = look.settling;
     if (look.nextSettleMs) {
         // A little after the deadline, so the look finds the source settled.
         schedule(*look.nextSettleMs - QDateTime::currentMSecsSinceEpoch() + 20);

@@ -22,6 +22,7 @@
 #include <QDate>
 #include <QFileSystemWatcher>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -88,6 +89,7 @@ class ArrivalPlanner {
         std::vector<WatchedDay> leftAlone;   // edited by hand: newly found, told once
         std::optional<qint64> nextSettleMs;  // when a settling source will have settled
         QStringList settling;                // the sources not settled yet
+        QStringList sources;                 // every source of the watched days that is there
     };
     // Looks at every watched day from today (nowMs: the clock, in ms).
     Look look(qint64 nowMs, QDate today);
@@ -145,9 +147,9 @@ class ArrivalWatch {
     QFileSystemWatcher watcher_;
     QTimer poll_;
     QTimer soon_;  // a notification's look (many at once come to one) or a settle deadline
-    // Sources being written are watched themselves: a folder's notification tells of files
-    // made, renamed and removed, not of a file that grows.
-    QStringList settlingWatched_;
+    // The sources are watched themselves: a folder's notification tells of files made, renamed
+    // and removed, not of a file written over in place or growing.
+    QSet<QString> filesWatched_;
     int looks_ = 0;
 };
 
