@@ -125,7 +125,7 @@ TEST_F(ArrivalPlannerTest, AMergedDayWaitsForAChangeEvenAfterARestart) {
     EXPECT_EQ(look.due[0].why, QLatin1String("traffic log changed"));
 }
 
-TEST_F(ArrivalPlannerTest, AFailedDayIsTriedAgainOnlyWhenASourceChanges) {
+TEST_F(ArrivalPlannerTest, AFailedDayIsTriedAgainWhenASourceChangesOrAfterAWhile) {
     write(DayFile::MusicLog, "music", today);
     write(DayFile::TrafficLog, "traffic", today);
     ArrivalPlanner watch = planner();
@@ -135,10 +135,18 @@ TEST_F(ArrivalPlannerTest, AFailedDayIsTriedAgainOnlyWhenASourceChanges) {
     Merge(watch, look.due[0], false);
     EXPECT_TRUE(watch.look(2000, today).due.empty());
     EXPECT_TRUE(planner().look(9000, today).due.empty());
+    // A failure that passes by itself (a held lock, a folder away) is not left for good.
+    ArrivalPlanner restarted = planner();
+    restarted.look(1000 + settings.retryMs - 1000, today);
+    look = restarted.look(1000 + settings.retryMs, today);
+    ASSERT_EQ(look.due.size(), 1u);
+    EXPECT_EQ(look.due[0].why, QLatin1String("tried again after a failure"));
 
     write(DayFile::MusicLog, "music, fixed", today);
     watch.look(3000, today);
-    EXPECT_EQ(watch.look(4000, today).due.size(), 1u);
+    look = watch.look(4000, today);
+    ASSERT_EQ(look.due.size(), 1u);
+    EXPECT_EQ(look.due[0].why, QLatin1String("music log changed"));
 }
 
 TEST_F(ArrivalPlannerTest, ALogChangedByHandIsLeftAloneAndToldOncePerChange) {

@@ -60,7 +60,7 @@ std::optional<WatchRecord> WatchRecord::Read(const StationDay& day) {
     }
     const QList<QByteArray> lines = file.readAll().split('\n');
     // A record that does not read whole is no record: the day is judged by its files' times.
-    if (lines.size() < 6 || lines[0] != kRecordHead) {
+    if (lines.size() < 7 || lines[0] != kRecordHead) {
         return std::nullopt;
     }
     WatchRecord record;
@@ -77,6 +77,13 @@ std::optional<WatchRecord> WatchRecord::Read(const StationDay& day) {
         return std::nullopt;
     }
     record.written = lines[5] == "result written";
+    const QList<QByteArray> attempted = lines[6].split(' ');
+    bool timeOk = false;
+    record.attemptedMs =
+        attempted.size() == 2 && attempted[0] == "attempted" ? attempted[1].toLongLong(&timeOk) : 0;
+    if (!timeOk) {
+        return std::nullopt;
+    }
     return record;
 }
 
@@ -91,6 +98,7 @@ bool WatchRecord::write(const StationDay& day) const {
     text += StampLine("inventory", stamps.sources[2]);
     text += StampLine("output", stamps.output);
     text += written ? "result written\n" : "result failed\n";
+    text += "attempted " + QByteArray::number(attemptedMs) + '\n';
     platform::AtomicFile file(folder + kRecordName);
     return file.open() && file.write(text.constData(), static_cast<std::size_t>(text.size())) &&
            file.commit();
@@ -130,6 +138,7 @@ const WatchRecord* ArrivalPlanner::record(const StationDay& day) {
 
 ArrivalPlanner::Look ArrivalPlanner::look(qint64 nowMs, QDate today) {
     Look result;
+    lastLookMs_ = nowMs;
     // What is kept between looks is kept only for the files and days of this look, so a watch
     // that runs for weeks holds the same few hundred entries.
     QSet<QString> pathsSeen;
@@ -175,7 +184,14 @@ ArrivalPlanner::Look ArrivalPlanner::look(qint64 nowMs, QDate today) {
                 last != nullptr && last->stamps.output == watched.stamps.output;
             if (recordHolds) {
                 if (last->stamps.sources == watched.stamps.sources) {
-                    continue;  // merged (or failed) from these very sources
+                    // Merged from these very sources; or failed, and tried again only after a
+                    // while (a failure that passes: a lock held, a network folder away).
+                    if (last->written || nowMs - last->attemptedMs < settings_.retryMs) {
+                        continue;
+                    }
+                    watched.why = QStringLiteral("tried again after a failure");
+                    due(result, std::move(watched));
+                    continue;
                 }
                 QStringList changed;
                 for (std::size_t i = 0; i < 3; ++i) {
@@ -202,7 +218,7 @@ ArrivalPlanner::Look ArrivalPlanner::look(qint64 nowMs, QDate today) {
                 }
                 continue;
             }
-            result.due.push_back(std::move(watched));
+            due(result, std::move(watched));
         }
     }
     for (auto it = observed_.begin(); it != observed_.end();) {
@@ -217,11 +233,17 @@ ArrivalPlanner::Look ArrivalPlanner::look(qint64 nowMs, QDate today) {
     return result;
 }
 
+void ArrivalPlanner::due(Look& look, WatchedDay&& day) {
+    day.lookedAtMs = lastLookMs_;
+    look.due.push_back(std::move(day));
+}
+
 void ArrivalPlanner::merged(const WatchedDay& day, bool written) {
     WatchRecord record;
     record.stamps = day.stamps;
     record.stamps.output = FileStamp::Of(day.day.path(DayFile::OutputLog));
     record.written = written;
+    record.attemptedMs = day.lookedAtMs;
     // A record that cannot be written only costs a merge again after a restart; the one kept
     // here still stops one now.
     record.write(day.day);

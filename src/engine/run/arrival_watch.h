@@ -14,7 +14,8 @@
 //   older than a source, or was merged from sources that have changed since.
 // - An output log changed on disk after our merge (someone edited it) is never overwritten: the
 //   day is reported as left alone, once for each change of that log.
-// - A day whose merge failed is tried again only when a source changes.
+// - A day whose merge failed is tried again when a source changes, or after a while (a held
+//   lock, a network folder away for a moment).
 // - A day a merge of the station is running for now is looked at again later.
 // What was merged from which sources is kept in the day's history folder ("watch.txt"), so a
 // restarted watch merges no day twice for nothing and misses none.
@@ -55,8 +56,9 @@ struct DayStamps {
 
 // What the watch last did for a day, kept in the day's history folder.
 struct WatchRecord {
-    DayStamps stamps;      // the sources it merged from, and the output log it left
-    bool written = false;  // the merge wrote the output log (false: it failed)
+    DayStamps stamps;        // the sources it merged from, and the output log it left
+    bool written = false;    // the merge wrote the output log (false: it failed)
+    qint64 attemptedMs = 0;  // when the day was found due (the watch's clock)
 
     static std::optional<WatchRecord> Read(const StationDay& day);
     // False when the record could not be written (a full or unwritable work folder).
@@ -66,8 +68,9 @@ struct WatchRecord {
 // A day the planner found due, or left alone.
 struct WatchedDay {
     StationDay day;
-    DayStamps stamps;  // the sources and output log as the look saw them
-    QString why;       // "output log missing", "traffic log changed", ...
+    DayStamps stamps;       // the sources and output log as the look saw them
+    QString why;            // "output log missing", "traffic log changed", ...
+    qint64 lookedAtMs = 0;  // when the look found it
 };
 
 struct WatchSettings {
@@ -75,6 +78,7 @@ struct WatchSettings {
     QDate firstDay;           // null: today, whichever day that is
     qint64 settleMs = 10000;  // how long a source keeps its stamp before it is read
     qint64 pollMs = 30000;    // the periodic look, whatever the notifications say
+    qint64 retryMs = 600000;  // a failed day is tried again after this, changed or not
 };
 
 class ArrivalPlanner {
@@ -111,6 +115,7 @@ class ArrivalPlanner {
     // have in the look.
     bool settled(const QString& path, const FileStamp& stamp, qint64 nowMs, Look& look);
     const WatchRecord* record(const StationDay& day);
+    void due(Look& look, WatchedDay&& day);
     void forgetBefore(QDate today);
 
     std::vector<StationConfig> stations_;
@@ -121,6 +126,7 @@ class ArrivalPlanner {
     QHash<QString, std::optional<WatchRecord>> records_;
     // The output log of each day left alone, as it was when told.
     QHash<QString, FileStamp> toldLeftAlone_;
+    qint64 lastLookMs_ = 0;
 };
 
 // Runs a planner from notifications and timers in the caller's event loop. A merge runs in the
