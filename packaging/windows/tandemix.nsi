@@ -96,16 +96,26 @@ Section /o "Nightly merge (Task Scheduler, 02:00)" SecNightly
     DetailPrint "The nightly merge could not be added to the Task Scheduler (code $0); see the manual to add it by hand."
 SectionEnd
 
+; The merge on arrival (tx32merge --watch), started minimized at each logon of the installing
+; user from the Startup folder (the counterpart of the Linux tandemix-watch service; no
+; administrator rights needed). Off unless chosen.
+Section /o "Merge on arrival (at logon)" SecWatch
+    CreateShortcut "$SMSTARTUP\Tandemix merge on arrival.lnk" "$INSTDIR\tx32merge.exe" \
+        "--watch --station ALL --days 7" "$INSTDIR\tx32merge.exe" 0 SW_SHOWMINIMIZED
+SectionEnd
+
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
     !insertmacro MUI_DESCRIPTION_TEXT ${SecMain} "The programs, their help and the demo stations."
     !insertmacro MUI_DESCRIPTION_TEXT ${SecDesktop} "A Tandemix icon on the desktop."
     !insertmacro MUI_DESCRIPTION_TEXT ${SecNightly} "Merge every station's next day at 02:00 each night."
+    !insertmacro MUI_DESCRIPTION_TEXT ${SecWatch} "Merge each station's coming days as their logs arrive, from each logon."
 !insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 Section "Uninstall"
     nsExec::ExecToLog 'schtasks /Delete /F /TN "Tandemix nightly merge"'
     Pop $0
     Delete "$DESKTOP\Tandemix.lnk"
+    Delete "$SMSTARTUP\Tandemix merge on arrival.lnk"
     RMDir /r "$SMPROGRAMS\${APP}"
     ; Only what the installer put there: settings, reports and logs live elsewhere and stay.
     RMDir /r "$INSTDIR\help"
