@@ -26,7 +26,8 @@ QString StoredCallLetters(const QStringList& stationList, const QString& calls) 
 }
 
 int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,
-                   std::FILE* err, std::FILE* in, bool inputIsTerminal) {
+                   std::FILE* err, std::FILE* in, bool inputIsTerminal,
+                   NoticeSender* desktopNotices) {
     QString error;
     const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
     if (!cl) {
@@ -80,6 +81,20 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         context.skipMerged = cl->skipMerged;
         context.onlyStaleOrMissing = cl->onlyStaleOrMissing;
         context.terminal = &display;
+        // Nobody watches a batch: its failures are noted and told once per station and day.
+        // (One station's single day, even one picking only what is stale, is a call from the
+        // terminal or from a script that reads the exit status.)
+        NoticeSenders senders;
+        std::optional<HookNoticeSender> hook;
+        if (IsBatch(*cl)) {
+            if (const QString command = ReadOnFailureHook(ini); !command.isEmpty()) {
+                senders.push_back(&hook.emplace(command));
+            }
+            if (desktopNotices != nullptr && desktopNotices->available()) {
+                senders.push_back(desktopNotices);
+            }
+            context.notices = &senders;
+        }
         return RunBatch(context, cl->station, {cl->date, cl->lastDate});
     }
 
