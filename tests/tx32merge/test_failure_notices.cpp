@@ -127,8 +127,8 @@ TEST(FailureNotices, OneNoticePerDayUntilItMergesThenAgain) {
     EXPECT_EQ(record->reason, kNoTraffic);
     EXPECT_TRUE(record->noticeWasSent());
     EXPECT_LE(record->firstFailed, record->lastFailed);
-    EXPECT_EQ(QFileInfo(FailureRecordPath(day)).path() + "/",
-              sample.workDir("WSEL") + "History/WSEL/2011-03-06/");
+    EXPECT_EQ(QDir::cleanPath(FailureRecordPath(day)),
+              QDir::cleanPath(sample.workDir("WSEL") + "History/WSEL/2011-03-06/failure.txt"));
 
     // The sources come, the day merges: the record goes, with the folders it left empty.
     DeliverSources(sample, "030611");
