@@ -263,6 +263,25 @@ TEST(FailureNotices, HookGetsTheNoticeWithoutAShell) {
     EXPECT_FALSE(QFileInfo::exists(probeOut));
 }
 
+// One station's single day is somebody at the terminal or a script reading the exit status: its
+// failure is neither noted nor told, whichever form names the day.
+TEST(FailureNotices, SingleDayOfOneStationNotesNothing) {
+    SampleStation sample;
+    const QString probeOut = sample.root() + "hook.txt";
+    SetOnFailure(sample, QStringLiteral("\"%1\" \"%2\" x").arg(kProbe, probeOut));
+    const QStringList runs[] = {
+        {"--station", "WSEL", "--date", "2011-03-06"},
+        {"--station", "wsel", "--date", "2011-03-06..2011-03-06"},
+        {"--station", "WSEL", "--date", "2011-03-06", "--only-stale-or-missing"},
+    };
+    for (const QStringList& args : runs) {
+        const CapturedRun run = RunWithIni(args, sample);
+        EXPECT_EQ(run.status, 1) << args.join(' ').toStdString() << run.err;
+    }
+    EXPECT_FALSE(QFileInfo::exists(probeOut));
+    EXPECT_FALSE(QFileInfo::exists(sample.workDir("WSEL") + "History"));
+}
+
 // A hook that cannot start, fails or hangs: the batch goes on, its exit status is the usual one,
 // and stderr says why for that day.
 TEST(FailureNotices, AHookThatFailsIsToldAndTheBatchGoesOn) {
