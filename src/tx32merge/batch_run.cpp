@@ -160,6 +160,15 @@ void NoteOutcome(const BatchContext& context, const BatchEntry& entry, const QSt
 
 }  // namespace
 
+UnattendedNoticeSenders::UnattendedNoticeSenders(const TIniEditor& ini, NoticeSender* desktop) {
+    if (const QString command = ReadOnFailureHook(ini); !command.isEmpty()) {
+        senders_.push_back(&hook_.emplace(command));
+    }
+    if (desktop != nullptr && desktop->available()) {
+        senders_.push_back(desktop);
+    }
+}
+
 BatchEntry MergeDayUnattended(const BatchContext& context, const QString& calls, QDate date,
                               bool keepDatedReport) {
     // A fresh run state per merge, so nothing of one day carries into the next.

@@ -65,6 +65,22 @@ std::string BatchSummary(const std::vector<BatchEntry>& entries);
 // unusable, otherwise 1 (a merge stopped or failed to write).
 int BatchExitStatus(const std::vector<BatchEntry>& entries);
 
+// The notice senders of a run nobody watches (a batch, a watcher): the OnFailure hook of the
+// settings when it is set, and desktop (the program's desktop notification) when given and
+// available here.
+class UnattendedNoticeSenders {
+  public:
+    UnattendedNoticeSenders(const TIniEditor& ini, NoticeSender* desktop);
+    UnattendedNoticeSenders(const UnattendedNoticeSenders&) = delete;
+    UnattendedNoticeSenders& operator=(const UnattendedNoticeSenders&) = delete;
+
+    const NoticeSenders& senders() const { return senders_; }
+
+  private:
+    std::optional<HookNoticeSender> hook_;
+    NoticeSenders senders_;
+};
+
 struct BatchContext {
     const TIniEditor* ini = nullptr;
     MergeDisplay* display = nullptr;

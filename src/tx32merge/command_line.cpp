@@ -84,16 +84,9 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         // Nobody watches a batch: its failures are noted and told once per station and day.
         // (One station's single day, even one picking only what is stale, is a call from the
         // terminal or from a script that reads the exit status.)
-        NoticeSenders senders;
-        std::optional<HookNoticeSender> hook;
+        std::optional<UnattendedNoticeSenders> notices;
         if (IsBatch(*cl)) {
-            if (const QString command = ReadOnFailureHook(ini); !command.isEmpty()) {
-                senders.push_back(&hook.emplace(command));
-            }
-            if (desktopNotices != nullptr && desktopNotices->available()) {
-                senders.push_back(desktopNotices);
-            }
-            context.notices = &senders;
+            context.notices = &notices.emplace(ini, desktopNotices).senders();
         }
         return RunBatch(context, cl->station, {cl->date, cl->lastDate});
     }
