@@ -15,6 +15,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/tx32merge.md ${PROJECT_SOURCE_DIR}/docs
               ${PROJECT_SOURCE_DIR}/docs/scheduling.md ${PROJECT_SOURCE_DIR}/docs/faults.md
         DESTINATION ${TX_DOC_DIR})
 install(FILES ${TX_PACKAGING_DIR}/README.installed.md DESTINATION ${TX_DOC_DIR} RENAME README.md)
+# An example OnFailure hook (docs/tx32merge.md), to copy: documentation is not executable.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/hooks/mail_on_failure.sh DESTINATION ${TX_DOC_DIR}/hooks)
 install(FILES ${TX_PACKAGING_DIR}/copyright DESTINATION ${TX_DOC_DIR})
 # The programs' help pages stay where the programs find them (a system may leave out
 # /usr/share/doc); the documentation directory reaches them through a link.

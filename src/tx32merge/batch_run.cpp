@@ -81,9 +81,10 @@ std::string ReadWhole(const QString& path) {
 }
 
 // The report one day's merge wrote, kept under its dated name. A merge that stopped before its
-// report wrote none: the report left at the station's path is not this day's.
-void KeepDatedReport(const BatchContext& context, const QString& report, QDate date,
-                     const std::string& label) {
+// report wrote none: the report left at the station's path is not this day's. Returns the dated
+// copy, or nothing when it could not be written.
+QString KeepDatedReport(const BatchContext& context, const QString& report, QDate date,
+                        const std::string& label) {
     const std::string after = ReadWhole(report);
     const QString dated = DatedReportPath(report, date);
     platform::AtomicFile copy(dated);
@@ -93,7 +94,9 @@ void KeepDatedReport(const BatchContext& context, const QString& report, QDate d
                      "written: %s\n",
                      label.c_str(), Native(dated).c_str(), qPrintable(copy.errorString()));
         std::fflush(context.err);
+        return {};
     }
+    return dated;
 }
 
 // The station's settings, for the names of its files; the station number is -1 when the
@@ -131,13 +134,48 @@ QString ExistingOutputLog(const StationDay& day) {
     return QFileInfo::exists(path) ? path : QString();
 }
 
+// Notes an unattended day's outcome (failure_notice.h) and tells on err what could not be told
+// or kept. report: the day's report as kept (empty when the merge made none).
+void NoteOutcome(const BatchContext& context, const BatchEntry& entry, const QString& report) {
+    StationConfig station =
+        StationSettings(*context.ini, BuildStationList(*context.ini), entry.station);
+    station.StationName = entry.station;
+    const StationDay day(station, entry.date);
+    const std::string label = MergeLabel(entry.station, entry.date);
+    QStringList problems;
+    if (entry.result == MergeResult::Written) {
+        QString problem;
+        if (!NoteUnattendedSuccess(day, &problem)) {
+            problems << problem;
+        }
+    } else if (station.StationNumber >= 0) {
+        const UnattendedFailure failure{entry.reason, day.path(DayFile::OutputLog), report};
+        problems << NoteUnattendedFailure(day, failure, *context.notices).problems;
+    }
+    for (const QString& problem : problems) {
+        std::fprintf(context.err, "%sWarning: %s\n", label.c_str(), qPrintable(problem));
+    }
+    std::fflush(context.err);
+}
+
 }  // namespace
+
+UnattendedNoticeSenders::UnattendedNoticeSenders(const TIniEditor& ini, NoticeSender* desktop) {
+    if (const QString command = ReadOnFailureHook(ini); !command.isEmpty()) {
+        senders_.push_back(&hook_.emplace(command));
+    }
+    if (desktop != nullptr && desktop->available()) {
+        senders_.push_back(desktop);
+    }
+}
 
 BatchEntry MergeDayUnattended(const BatchContext& context, const QString& calls, QDate date,
                               bool keepDatedReport) {
     // A fresh run state per merge, so nothing of one day carries into the next.
     RunState state;
-    state.Display = context.display;
+    // Passes everything on unchanged and keeps the first problem shown, the failure's reason.
+    ReasonRecordingDisplay shown(*context.display);
+    state.Display = &shown;
     state.ProgramDir = context.programDir;
     state.Options = context.options;
     const MergeOutcome outcome = PrepareStationMerge(state, *context.ini, calls, date);
@@ -149,8 +187,17 @@ BatchEntry MergeDayUnattended(const BatchContext& context, const QString& calls,
     if (outcome.outputWritten) {
         entry.outputLog = outcome.outputLogPath;
     }
+    if (outcome.result != MergeResult::Written) {
+        entry.reason = shown.reason();
+    }
+    QString report = outcome.reportPath;
     if (keepDatedReport && !outcome.reportPath.isEmpty()) {
-        KeepDatedReport(context, outcome.reportPath, date, MergeLabel(calls, date));
+        const QString dated =
+            KeepDatedReport(context, outcome.reportPath, date, MergeLabel(calls, date));
+        report = dated.isEmpty() ? report : dated;
+    }
+    if (context.notices != nullptr) {
+        NoteOutcome(context, entry, report);
     }
     return entry;
 }

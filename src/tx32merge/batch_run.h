@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "report/merge_display.h"
+#include "run/failure_notice.h"
 #include "run/merge_driver.h"
 #include "terminal_display.h"
 
@@ -49,6 +50,9 @@ struct BatchEntry {
     bool alreadyMerged = false;  // not merged: the output log was there and is kept
     bool criticalErrors = false;
     QString outputLog;  // the written log; empty when none was written
+    // Why the merge stopped: the first problem it showed, on one line (empty when it showed
+    // none, and for a day written or left alone).
+    QString reason;
 };
 
 // "ErrorNN.txt" becomes "ErrorNN-YYYY-MM-DD.txt" in the same directory.
@@ -60,6 +64,22 @@ std::string BatchSummary(const std::vector<BatchEntry>& entries);
 // 0 when every output log was written or already merged, 2 when any station's settings were
 // unusable, otherwise 1 (a merge stopped or failed to write).
 int BatchExitStatus(const std::vector<BatchEntry>& entries);
+
+// The notice senders of a run nobody watches (a batch, a watcher): the OnFailure hook of the
+// settings when it is set, and desktop (the program's desktop notification) when given and
+// available here.
+class UnattendedNoticeSenders {
+  public:
+    UnattendedNoticeSenders(const TIniEditor& ini, NoticeSender* desktop);
+    UnattendedNoticeSenders(const UnattendedNoticeSenders&) = delete;
+    UnattendedNoticeSenders& operator=(const UnattendedNoticeSenders&) = delete;
+
+    const NoticeSenders& senders() const { return senders_; }
+
+  private:
+    std::optional<HookNoticeSender> hook_;
+    NoticeSenders senders_;
+};
 
 struct BatchContext {
     const TIniEditor* ini = nullptr;
@@ -75,6 +95,11 @@ struct BatchContext {
     // Merges only the days whose output log is missing or older than a source (the others are
     // counted and left alone).
     bool onlyStaleOrMissing = false;
+    // When set, each merged day's outcome is noted (failure_notice.h): a day written removes
+    // its failure record, a day that stopped or whose settings failed updates it and, the
+    // first time since the day's last success, is told through these senders (none: the record
+    // only). Left null, nothing is noted (a single station's single day at the terminal).
+    const NoticeSenders* notices = nullptr;
 };
 
 // The day's output log of a configured station when it exists; empty otherwise.
@@ -89,7 +114,9 @@ void RemoveLeftoversOfMergedDay(const TIniEditor& ini, const QStringList& statio
                                 const std::string& label = {});
 
 // One station's day merged with nobody to answer, as a batch merges each of its days: a fresh
-// run state, the context's answers, and the report kept under its dated name when asked.
+// run state, the context's answers, and the report kept under its dated name when asked. With
+// the context's notices the outcome is noted (a failure told once per station and day); what
+// could not be told is a warning on the context's err.
 BatchEntry MergeDayUnattended(const BatchContext& context, const QString& calls, QDate date,
                               bool keepDatedReport);
 

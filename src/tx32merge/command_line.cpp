@@ -27,7 +27,8 @@ QString StoredCallLetters(const QStringList& stationList, const QString& calls) 
 }
 
 int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,
-                   std::FILE* err, std::FILE* in, bool inputIsTerminal) {
+                   std::FILE* err, std::FILE* in, bool inputIsTerminal,
+                   NoticeSender* desktopNotices) {
     QString error;
     const std::optional<CommandLine> cl = ParseCommandLine(arguments, error);
     if (!cl) {
@@ -55,7 +56,7 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         return RunExplainCommand(*cl, out, err, in, inputIsTerminal);
     }
     if (cl->watch) {
-        return RunWatchCommand(*cl, programDir, out, err);
+        return RunWatchCommand(*cl, programDir, out, err, desktopNotices);
     }
 
     TerminalDisplay display(out, err, in, cl->answer, inputIsTerminal);
@@ -84,6 +85,13 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
         context.skipMerged = cl->skipMerged;
         context.onlyStaleOrMissing = cl->onlyStaleOrMissing;
         context.terminal = &display;
+        // Nobody watches a batch: its failures are noted and told once per station and day.
+        // (One station's single day, even one picking only what is stale, is a call from the
+        // terminal or from a script that reads the exit status.)
+        std::optional<UnattendedNoticeSenders> notices;
+        if (IsBatch(*cl)) {
+            context.notices = &notices.emplace(ini, desktopNotices).senders();
+        }
         return RunBatch(context, cl->station, {cl->date, cl->lastDate});
     }
 

@@ -77,8 +77,11 @@ QString UsageErrorText(const QString& problem);
 // The call letters as the settings file stores them; the given text when no station has them.
 QString StoredCallLetters(const QStringList& stationList, const QString& calls);
 
-// Runs the command; programDir is where debug copies and the manual merge report go.
+// Runs the command; programDir is where debug copies and the manual merge report go. A batch
+// tells a day's failure through the OnFailure hook of the settings and through desktopNotices
+// when given (the desktop notification of the program itself; tests leave it out).
 int RunCommandLine(const QStringList& arguments, const QString& programDir, std::FILE* out,
-                   std::FILE* err, std::FILE* in, bool inputIsTerminal);
+                   std::FILE* err, std::FILE* in, bool inputIsTerminal,
+                   NoticeSender* desktopNotices = nullptr);
 
 }  // namespace tx

@@ -77,6 +77,31 @@ std::string StatusTable(const std::vector<StationDayStatus>& rows) {
     return text;
 }
 
+std::string FailureLines(const std::vector<StationDayStatus>& rows) {
+    std::string text;
+    for (const StationDayStatus& row : rows) {
+        if (!row.status.failed()) {
+            continue;
+        }
+        const FailureRecord& f = *row.status.failure;
+        QString line = row.station + QLatin1Char(' ') + row.status.date.toString(Qt::ISODate) +
+                       QStringLiteral(": failed ") + ShownTime(f.lastFailed);
+        if (f.failures > 1) {
+            line += QStringLiteral(" (%1 times in a row since %2)")
+                        .arg(f.failures)
+                        .arg(ShownTime(f.firstFailed));
+        }
+        line += f.noticeWasSent() ? QStringLiteral(", notice sent %1").arg(ShownTime(f.noticeSent))
+                                  : QStringLiteral(", no notice sent");
+        text += line.toStdString() + "\n  Reason: " + f.reason.toStdString() + "\n";
+    }
+    if (text.empty()) {
+        return text;
+    }
+    return "\nUnattended merges that failed (told once per station and day until it merges):\n" +
+           text;
+}
+
 DayStatusFinder StatusFinderFor(const TIniEditor& ini, const QStringList& stationList,
                                 const QString& calls, std::shared_ptr<FolderListings> listings) {
     StationConfig station;
@@ -134,7 +159,7 @@ int RunStatusCommand(const QString& iniFile, const QString& stationSpec, const D
         std::fprintf(err, "tx32merge: %s\n", qPrintable(error));
         return 2;
     }
-    const std::string table = StatusTable(rows);
+    const std::string table = StatusTable(rows) + FailureLines(rows);
     std::fwrite(table.data(), 1, table.size(), out);
     const bool allDone = std::all_of(rows.begin(), rows.end(), [](const StationDayStatus& row) {
         return row.status.upToDate();

@@ -2,8 +2,8 @@
 // tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO] [--ini FILE]: a table of
 // station x day saying which sources are there (or the name looked for), when the output log
 // was written, whether a source changed after it, and whether a merge of the station is
-// running now. Exit status 0 when every listed day is merged and not stale, 1 otherwise, 2 on
-// bad usage or settings.
+// running now; after it, the last failure of each day whose unattended merges failed. Exit status 0
+// when every listed day is merged and not stale, 1 otherwise, 2 on bad usage or settings.
 
 #include <QDate>
 #include <QStringList>
@@ -32,6 +32,11 @@ struct StationDayStatus {
 
 // The table printed by --status.
 std::string StatusTable(const std::vector<StationDayStatus>& rows);
+
+// What --status prints after the table for the days whose unattended merges failed (and were
+// not merged since): when, how often, whether somebody was told, and why. Empty when no day
+// failed, so the output is the table alone.
+std::string FailureLines(const std::vector<StationDayStatus>& rows);
 
 // The status of every selected station for every day first..last, in station then date
 // order. Returns false (and sets error) for unknown call letters or a station whose music

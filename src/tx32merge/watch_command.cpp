@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "merge/run_state.h"
 #include "run/arrival_watch.h"
+#include "run/failure_notice.h"
 #include "settings/ini_editor.h"
 #include "settings/program_paths.h"
 #include "settings/station_config.h"
@@ -31,7 +32,7 @@ std::string DayLabel(const StationDay& day) {
 }  // namespace
 
 int RunWatchCommand(const CommandLine& cl, const QString& programDir, std::FILE* out,
-                    std::FILE* err) {
+                    std::FILE* err, NoticeSender* desktopNotices) {
     TIniEditor ini;
     LocateSettingsFile(ini, false, cl.iniFile);
     if (!cl.iniFile.isEmpty() && !QFileInfo(cl.iniFile).isFile()) {
@@ -63,6 +64,8 @@ int RunWatchCommand(const CommandLine& cl, const QString& programDir, std::FILE*
     TerminalDisplay display(out, err, nullptr, MessageAnswer::No, false);
     BatchContext context{&ini, &display, programDir, options, out, err, false};
     context.terminal = &display;
+    const UnattendedNoticeSenders notices(ini, desktopNotices);
+    context.notices = &notices.senders();
 
     WatchSettings settings;
     settings.days = cl.watchDays;
@@ -91,12 +94,25 @@ int RunWatchCommand(const CommandLine& cl, const QString& programDir, std::FILE*
         return written;
     };
     const auto leftAlone = [&](const WatchedDay& day) {
+        const QString log = QDir::toNativeSeparators(day.day.path(DayFile::OutputLog));
         std::fprintf(out,
                      "%s %s: left alone: %s, but the output log %s was changed after it was "
                      "merged\n",
                      Now().c_str(), DayLabel(day.day).c_str(), qPrintable(day.why),
-                     qPrintable(QDir::toNativeSeparators(day.day.path(DayFile::OutputLog))));
+                     qPrintable(log));
         std::fflush(out);
+        // Told as a failure: the day's log is not what its sources now make.
+        UnattendedFailure failure;
+        failure.reason = QStringLiteral(
+                             "Not merged again: the output log %1 was changed after "
+                             "its merge (%2).")
+                             .arg(log, day.why);
+        failure.outputLog = log;
+        const FailureNote note = NoteUnattendedFailure(day.day, failure, notices.senders());
+        for (const QString& problem : note.problems) {
+            std::fprintf(err, "%s: Warning: %s\n", DayLabel(day.day).c_str(), qPrintable(problem));
+        }
+        std::fflush(err);
     };
     ArrivalWatch watch(planner, merge, leftAlone);
     const QString from =

@@ -1,5 +1,6 @@
 #include "day_file_status.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "merge/station_day.h"
@@ -128,6 +129,19 @@ DayStatus DayStatusFinder::day(QDate date, Detail detail) {
         }
     }
     status.mergedNowBy = lockHolder_;
+    if (!hasHistory_) {
+        // The station's folder in the history: the day's folder without its date.
+        hasHistory_ =
+            !station_.WorkDirectory.isEmpty() &&
+            QFileInfo(QDir::cleanPath(day.historyFolder() + QStringLiteral(".."))).isDir();
+    }
+    if (*hasHistory_) {
+        std::optional<FailureRecord> failure = LastFailure(day);
+        if (failure && FailureIsCurrent(
+                           *failure, status.output.exists ? status.output.modified : QDateTime())) {
+            status.failure = std::move(failure);
+        }
+    }
     return status;
 }
 

@@ -10,7 +10,9 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
+#include "merge/failure_record.h"
 #include "merge/folder_names.h"
 #include "merge/station_day.h"
 #include "settings/station_config.h"
@@ -58,6 +60,9 @@ struct DayStatus {
     QStringList changedSources;
     // Who holds the station's lock when a merge of the station is running; empty otherwise.
     QString mergedNowBy;
+    // The day's failure record when its unattended merges failed and no output log was written
+    // since (Detail::Full only).
+    std::optional<FailureRecord> failure;
 
     // Every source the merge reads is there.
     bool ready() const {
@@ -69,6 +74,7 @@ struct DayStatus {
     bool mergedNow() const { return !mergedNowBy.isEmpty(); }
     // Merged and not stale: nothing to merge again.
     bool upToDate() const { return merged() && !stale(); }
+    bool failed() const { return failure.has_value(); }
 };
 
 // Finds the day files of one station by the rules the merge uses: the music and traffic logs
@@ -91,7 +97,7 @@ class DayStatusFinder {
 
     enum class Detail {
         Presence,  // which files are there
-        Full,      // also their times, what is stale, and the station lock
+        Full,      // also their times, what is stale, the station lock and a failure record
     };
     DayStatus day(QDate date, Detail detail);
 
@@ -109,6 +115,9 @@ class DayStatusFinder {
     DayFileState inventory_;
     bool lockLooked_ = false;
     QString lockHolder_;
+    // Whether the station has a history folder, looked at once: without one no day has a
+    // failure record, and no day's record is looked for.
+    std::optional<bool> hasHistory_;
 };
 
 // What the calendar marks for one day.

@@ -94,6 +94,11 @@ inline constexpr OptionKey Ver{kGeneral, QLatin1String("Ver")};
 inline constexpr OptionKey Update{kGeneral, QLatin1String("Update")};
 inline constexpr OptionFlag TX4xCvt{kGeneral, QLatin1String("TX4xCvt"), false};
 
+// What a batch or a watcher runs when a day's unattended merge fails (the first failure since
+// the day's last success): a program and its arguments, split as QProcess::splitCommand does
+// (double quotes group words), started without a shell. Empty or missing: no program is run.
+inline constexpr OptionKey OnFailure{kGeneral, QLatin1String("OnFailure")};
+
 // The merge date calendar: week start (0 Sunday, 1 Monday), day-name style (0-2), side panel.
 inline constexpr OptionNumber SDoW{kGeneral, QLatin1String("SDoW"), 0};
 inline constexpr OptionNumber DayNames{kGeneral, QLatin1String("DayNames"), 2};

@@ -14,6 +14,9 @@ BoardState StateOfDay(const DayStatus& status, bool mergingHere, bool lockIsOurs
     if (mergingHere || (status.mergedNow() && !lockIsOurs)) {
         return BoardState::MergingNow;
     }
+    if (status.failed()) {
+        return BoardState::Failed;
+    }
     if (status.stale()) {
         return BoardState::Stale;
     }
@@ -76,6 +79,11 @@ QString FileLine(const QString& what, const DayFileState& file, bool withTime) {
     return line;
 }
 
+// A failure's time as the tooltips show times.
+QString Shown(const QDateTime& time) {
+    return QLocale::system().toString(time.toLocalTime(), QLocale::ShortFormat);
+}
+
 }  // namespace
 
 QString CellText(BoardState state, const DayStatus& status) {
@@ -92,6 +100,8 @@ QString CellText(BoardState state, const DayStatus& status) {
             return QStringLiteral("! ") + Short(status.changedSources) + QStringLiteral(" changed");
         case BoardState::MergingNow:
             return QStringLiteral("\u21BB merging");
+        case BoardState::Failed:
+            return QStringLiteral("\u26A0 failed");
     }
     return {};
 }
@@ -112,6 +122,8 @@ QColor CellBackground(BoardState state) {
             return {235, 175, 250};  // as the merge date calendar marks a stale day
         case BoardState::MergingNow:
             return {150, 190, 255};
+        case BoardState::Failed:
+            return {255, 160, 60};  // darker than every other state in grey-scale
     }
     return {};
 }
@@ -126,6 +138,8 @@ QColor CellForeground(BoardState state) {
             return {90, 0, 110};
         case BoardState::MergingNow:
             return {0, 0, 128};
+        case BoardState::Failed:
+            return {90, 20, 0};
         default:
             return Qt::black;
     }
@@ -173,6 +187,19 @@ QString CellToolTip(const QString& callLetters, BoardState state, const DayStatu
                                                    : QStringLiteral("Being merged now by ") +
                                                          status.mergedNowBy + QLatin1Char('.'));
             break;
+        case BoardState::Failed: {
+            const FailureRecord& f = *status.failure;
+            QString line = QStringLiteral("Unattended merge failed ") + Shown(f.lastFailed);
+            if (f.failures > 1) {
+                line += QStringLiteral(" (%1 times in a row since %2)")
+                            .arg(f.failures)
+                            .arg(Shown(f.firstFailed));
+            }
+            line += f.noticeWasSent() ? QStringLiteral("; notice sent ") + Shown(f.noticeSent)
+                                      : QStringLiteral("; no notice sent");
+            lines << line + QLatin1Char('.') << QStringLiteral("Reason: ") + f.reason;
+            break;
+        }
         case BoardState::Pending:
             break;
     }

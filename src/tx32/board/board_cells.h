@@ -26,11 +26,12 @@ enum class BoardState {
     Merged,      // the output log is there and newer than its sources
     Stale,       // the output log is older than a source
     MergingNow,  // a merge of the station runs now
+    Failed,      // the day's unattended merges failed, and no log was written since
 };
 
-// The state of a day; mergingHere is this program's own merge of exactly this day. With
-// lockIsOurs the station's lock is this program's, held for another day of the station, so the
-// lock says nothing of this day.
+// The state of a day (a failure of its unattended merges before what its files say); mergingHere is
+// this program's own merge of exactly this day. With lockIsOurs the station's lock is this
+// program's, held for another day of the station, so the lock says nothing of this day.
 BoardState StateOfDay(const DayStatus& status, bool mergingHere, bool lockIsOurs = false);
 
 // Whether a lock holder ("process 123 (tx32) on host") is this very process.

@@ -62,7 +62,8 @@ int NaturalDayWidth(const QFontMetrics& metrics, const QFontMetrics& headerMetri
     stale.changedSources << QStringLiteral("traffic log");
     for (const QString& text :
          {CellText(BoardState::Missing, missing), CellText(BoardState::Stale, stale),
-          CellText(BoardState::Merged, stale), CellText(BoardState::MergingNow, stale)}) {
+          CellText(BoardState::Merged, stale), CellText(BoardState::MergingNow, stale),
+          CellText(BoardState::Failed, stale)}) {
         widest = std::max(widest, metrics.horizontalAdvance(text));
     }
     return widest + kCellPadding;
@@ -172,6 +173,15 @@ BoardWindow::BoardWindow(QWidget* parent)
                                  this));
     legend->addWidget(LegendItem(BoardState::MergingNow, QStringLiteral("\u21BB merging"),
                                  QStringLiteral("A merge of the station runs now"), this));
+    // Shown only while a day has failed, so the board without failures looks as it always did.
+    failedLegend_ = LegendItem(
+        BoardState::Failed, QStringLiteral("\u26A0 failed"),
+        QStringLiteral("The unattended merge (a batch, the nightly timer) failed and nothing was "
+                       "merged since; the tooltip says why"),
+        this);
+    failedLegend_->setObjectName(QStringLiteral("FailedLegend"));
+    failedLegend_->setVisible(false);
+    legend->addWidget(failedLegend_);
     legend->addStretch();
 
     auto* layout = new QVBoxLayout(this);
@@ -583,7 +593,7 @@ void BoardWindow::updateButtons() {
 }
 
 void BoardWindow::updateSummary() {
-    int counts[6] = {};
+    int counts[7] = {};
     for (int row = 0; row < model_->rowCount(); ++row) {
         for (int column = 0; column < model_->dayCount(); ++column) {
             ++counts[static_cast<int>(model_->stateAt(row, column))];
@@ -601,6 +611,8 @@ void BoardWindow::updateSummary() {
     add(BoardState::Merged, QStringLiteral("merged"));
     add(BoardState::Stale, QStringLiteral("stale"));
     add(BoardState::MergingNow, QStringLiteral("being merged"));
+    add(BoardState::Failed, QStringLiteral("failed"));
+    failedLegend_->setVisible(counts[static_cast<int>(BoardState::Failed)] > 0);
     QString text = QString::number(model_->rowCount()) + QStringLiteral(" stations, ") +
                    QString::number(model_->dayCount()) + QStringLiteral(" days");
     if (!parts.isEmpty()) {

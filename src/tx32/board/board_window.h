@@ -125,6 +125,7 @@ class BoardWindow : public QWidget {
     QPushButton* cancelWaiting_;
     QPushButton* refresh_;
     QLabel* summary_;
+    QLabel* failedLegend_ = nullptr;  // the legend of a failed day, shown while there is one
     QFileSystemWatcher* watcher_;
     QTimer* settle_;  // a burst of file changes causes one refresh
     QTimer* poll_;

@@ -280,3 +280,44 @@ TEST(BoardCells, DaysReadFromTheStationsFolders) {
 
 }  // namespace
 }  // namespace tx
+
+namespace tx {
+namespace {
+
+// A failure of the day's unattended merges comes before what its files say, but not before a
+// merge running now; its cell has a sign and a grey of its own, its tooltip the reason.
+TEST(BoardCells, FailedDayBeforeItsFiles) {
+    DayStatus day;
+    day.date = QDate(2026, 12, 14);
+    day.music = File(true, true);
+    day.traffic = File(true, true);
+    day.output = File(true, false);
+    FailureRecord failure;
+    failure.lastFailed = QDateTime(QDate(2026, 12, 13), QTime(23, 0), Qt::UTC);
+    failure.firstFailed = failure.lastFailed;
+    failure.failures = 1;
+    failure.reason = QStringLiteral("The source traffic log does not exist!");
+    failure.noticeSent = failure.lastFailed;
+    day.failure = failure;
+    EXPECT_EQ(StateOfDay(day, false), BoardState::Failed);
+    EXPECT_EQ(StateOfDay(day, true), BoardState::MergingNow);
+    day.changedSources << QStringLiteral("traffic log");
+    EXPECT_EQ(StateOfDay(day, false), BoardState::Failed);
+    EXPECT_EQ(CellText(BoardState::Failed, day), QStringLiteral("\u26A0 failed"));
+    const QString tip = CellToolTip(QStringLiteral("WSEL"), BoardState::Failed, day);
+    EXPECT_TRUE(tip.endsWith(
+        QStringLiteral("; notice sent ") +
+        QLocale::system().toString(failure.lastFailed.toLocalTime(), QLocale::ShortFormat) +
+        QStringLiteral(".\nReason: The source traffic log does not exist!")))
+        << tip.toStdString();
+
+    for (BoardState other : {BoardState::Pending, BoardState::Missing, BoardState::Ready,
+                             BoardState::Merged, BoardState::Stale, BoardState::MergingNow}) {
+        EXPECT_NE(qGray(CellBackground(other).rgb()),
+                  qGray(CellBackground(BoardState::Failed).rgb()));
+        EXPECT_NE(CellText(other, DayStatus{}).left(1), CellText(BoardState::Failed, day).left(1));
+    }
+}
+
+}  // namespace
+}  // namespace tx
