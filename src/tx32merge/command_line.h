@@ -48,6 +48,9 @@ struct CommandLine {
     bool explain = false;             // --explain: a dry run that prints each record's origin
     bool tsv = false;                 // --format tsv (with --explain)
     bool onlyStaleOrMissing = false;  // a batch merges only days missing or stale
+    bool history = false;             // --history: the day's kept versions, no merge
+    // --restore VERSION: a kept version made the output log again.
+    std::optional<QString> restoreVersion;
     // Arguments that are no option's value. An option that takes more than one value takes
     // the rest from here; whatever is left is refused.
     QStringList positional;

@@ -13,7 +13,7 @@ namespace tx {
 namespace {
 
 // Where --help lists an option.
-enum class Section { Station, Manual, HourTotals, Compare, Common };
+enum class Section { Station, Manual, HourTotals, Compare, History, Common };
 
 // Which kind of command an option belongs to; --hour-totals, --diff and --status take only
 // their own options.
@@ -22,6 +22,7 @@ enum Use : unsigned {
     ForHourTotals = 2,
     ForDiff = 4,
     ForStatus = 8,
+    ForHistory = 16,  // --history and --restore
     ForAll = ForMerge | ForHourTotals | ForDiff | ForStatus
 };
 
@@ -107,11 +108,11 @@ bool SetDate(CommandLine& cl, const Occurrence& given, QString& error) {
 
 const std::vector<OptionRow>& OptionTable() {
     static const std::vector<OptionRow> rows = {
-        {"station", 0, "CALLS", Section::Station, ForMerge | ForStatus,
+        {"station", 0, "CALLS", Section::Station, ForMerge | ForStatus | ForHistory,
          "the station to merge, by its call letters; ALL or a comma\n"
          "list (CALLS,CALLS...) for many stations",
          TX_SET(cl.station)},
-        {"date", 0, "DAY", Section::Station, ForMerge | ForStatus,
+        {"date", 0, "DAY", Section::Station, ForMerge | ForStatus | ForHistory,
          "the day to merge (also of --manual); FROM..TO for every\nday of a range", SetDate},
         {"skip-merged", 0, nullptr, Section::Station, ForMerge,
          "a day whose output log is already there is not merged\n"
@@ -178,7 +179,19 @@ const std::vector<OptionRow>& OptionTable() {
          "default ALL, --date default today); merges nothing",
          TX_FLAG(cl.status, true)},
 
-        {"ini", 0, "FILE", Section::Common, ForMerge | ForStatus,
+        {"history", 0, nullptr, Section::History, ForHistory,
+         "list the kept (replaced) versions of a station's output\n"
+         "log for one day, newest first, each against the log now",
+         TX_FLAG(cl.history, true)},
+        {"restore", 0, "VERSION", Section::History, ForHistory,
+         "make a kept version the station's output log again; the\n"
+         "log it replaces is kept, so restoring that one undoes it",
+         [](CommandLine& cl, const Occurrence& given, QString&) {
+             cl.restoreVersion = given.value;
+             return true;
+         }},
+
+        {"ini", 0, "FILE", Section::Common, ForMerge | ForStatus | ForHistory,
          "the settings file to use instead of the usual location", TX_SET(cl.iniFile)},
         {"answer", 0, "yes|no", Section::Common, ForMerge,
          "the answer to every operator question (default: ask on a\n"
@@ -307,13 +320,16 @@ QString UsageText() {
                "  tx32merge --diff OLD NEW\n"
                "  tx32merge --status [--station ALL|CALLS,...] [--date DAY|FROM..TO]\n"
                "            [--ini FILE]\n"
+               "  tx32merge --history --station CALLS --date DAY [--ini FILE]\n"
+               "  tx32merge --restore VERSION --station CALLS --date DAY [--ini FILE]\n"
                "An option's value follows it as the next argument or after \"=\":\n"
                "  --date tomorrow or --date=tomorrow.\n"
                "Station merges:\n") +
            HelpLines(Section::Station) + QStringLiteral("Manual merges:\n") +
            HelpLines(Section::Manual) + QStringLiteral("Hour totals:\n") +
            HelpLines(Section::HourTotals) + QStringLiteral("Explaining and comparing:\n") +
-           HelpLines(Section::Compare) + QStringLiteral("Common options:\n") +
+           HelpLines(Section::Compare) + QStringLiteral("Kept logs:\n") +
+           HelpLines(Section::History) + QStringLiteral("Common options:\n") +
            HelpLines(Section::Common) +
            QStringLiteral(
                "Music systems: 0 Selector, 1 Music Master Type 1, 2 Music Master Type 2,\n"
@@ -459,6 +475,27 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
         }
         if (!cl.date.isValid()) {
             cl.date = cl.lastDate = today;
+        }
+        return cl;
+    }
+    if (cl.history || cl.restoreVersion) {
+        const char* command = cl.history ? "history" : "restore";
+        if (cl.history && cl.restoreVersion) {
+            error = QStringLiteral("--history and --restore cannot be used together");
+            return std::nullopt;
+        }
+        if (!onlyOptionsFor(ForHistory, command)) {
+            return std::nullopt;
+        }
+        if (!cl.positional.isEmpty()) {
+            error = QStringLiteral("unknown argument: %1").arg(cl.positional.first());
+            return std::nullopt;
+        }
+        if (cl.station.isEmpty() || IsStationSelection(cl.station) || !cl.date.isValid() ||
+            cl.lastDate != cl.date) {
+            error = QStringLiteral("--%1 needs one station and one day: --station CALLS --date DAY")
+                        .arg(QLatin1String(command));
+            return std::nullopt;
         }
         return cl;
     }
