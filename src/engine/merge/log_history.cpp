@@ -8,6 +8,8 @@
 
 #include "merge/station_lock.h"
 #include "platform/atomic_file.h"
+#include "platform/hard_link.h"
+#include "platform/interrupted_save.h"
 #include "platform/shared_read.h"
 #include "records/ansi_text.h"
 #include "report/log_diff.h"
@@ -253,6 +255,10 @@ bool RecordMergedLog(const StationDay& day, const QString& reportPath, const QDa
         return false;
     }
     const QString folder = day.historyFolder();
+    // A run killed while replacing either file left its new content under a temporary name;
+    // this run holds the station lock, so none is another run's.
+    RemoveInterruptedSaves(folder + QLatin1String(kMergedRecordName));
+    RemoveInterruptedSaves(folder + QLatin1String(kHistoryReportName));
     if (!reportPath.isEmpty()) {
         QByteArray report;
         const QString copy = folder + QLatin1String(kHistoryReportName);
@@ -293,6 +299,10 @@ std::optional<KeptVersion> FindKeptVersion(const StationDay& day, const QString&
 bool KeepOutputLog(const StationDay& day, const QDateTime& replacedAt, KeptLog& kept,
                    QString& failedPath, QString& reason) {
     kept = KeptLog{};
+    const QString logPath = day.path(DayFile::OutputLog);
+    if (!QFileInfo::exists(logPath)) {
+        return true;  // gone meanwhile (its folder with it): nothing is replaced
+    }
     if (!MakeHistoryFolder(day, failedPath, reason)) {
         return false;
     }
@@ -300,15 +310,22 @@ bool KeepOutputLog(const StationDay& day, const QDateTime& replacedAt, KeptLog& 
     const QString id = FreeVersionId(folder, replacedAt);
     const QString logCopy = folder + id + QLatin1String(kVersionExtension);
 
-    QByteArray bytes;
-    const QString logPath = day.path(DayFile::OutputLog);
-    if (!ReadWhole(logPath, bytes, reason)) {
-        failedPath = logPath;
-        return false;
-    }
-    if (!WriteWhole(logCopy, bytes, reason)) {
-        failedPath = logCopy;
-        return false;
+    // A second name for the old log where the volume allows: the log about to be replaced is
+    // not written again, and its content stays under that name once the new log takes the
+    // output log's name. Elsewhere a copy, replaced whole.
+    if (!platform::MakeHardLink(logPath, logCopy)) {
+        QByteArray bytes;
+        if (!ReadWhole(logPath, bytes, reason)) {
+            if (!QFileInfo::exists(logPath)) {
+                return true;  // gone meanwhile: nothing is replaced
+            }
+            failedPath = logPath;
+            return false;
+        }
+        if (!WriteWhole(logCopy, bytes, reason)) {
+            failedPath = logCopy;
+            return false;
+        }
     }
     kept.id = id;
     kept.logPath = logCopy;

@@ -79,7 +79,8 @@ struct KeptLog {
 
 // Keeps the day's output log as a version named by replacedAt: a copy of its bytes, with the
 // day's report.txt moved beside it as its report. False when it could not be kept; failedPath
-// then names the file or folder and reason says why, and the history is as it was.
+// then names the file or folder and reason says why, and the history is as it was. A log that
+// is not there (any more) needs no keeping: true, and kept stays empty.
 bool KeepOutputLog(const StationDay& day, const QDateTime& replacedAt, KeptLog& kept,
                    QString& failedPath, QString& reason);
 
