@@ -95,18 +95,18 @@ bool MakeHistoryFolder(const StationDay& day, QString& failedPath, QString& reas
     }
     failedPath = folder;
     // A file where a folder should be says more than "cannot be created".
-    for (QString part = QDir::cleanPath(folder); !part.isEmpty();) {
-        const QFileInfo info(part);
+    for (QString ancestor = QDir::cleanPath(folder); !ancestor.isEmpty();) {
+        const QFileInfo info(ancestor);
         if (info.exists() && !info.isDir()) {
-            failedPath = part;
+            failedPath = ancestor;
             reason = QStringLiteral("a file has the folder's name");
             return false;
         }
         const QString parent = info.path();
-        if (parent == part) {
+        if (parent == ancestor) {
             break;
         }
-        part = parent;
+        ancestor = parent;
     }
     reason = QStringLiteral("the folder cannot be created");
     return false;
