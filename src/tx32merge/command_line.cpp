@@ -5,6 +5,7 @@
 
 #include "diff_command.h"
 #include "explain_command.h"
+#include "history_command.h"
 #include "hour_totals_command.h"
 #include "platform/terminal.h"
 #include "settings/ini_editor.h"
@@ -51,6 +52,12 @@ int RunCommandLine(const QStringList& arguments, const QString& programDir, std:
     }
     if (cl->status) {
         return RunStatusCommand(cl->iniFile, cl->station, {cl->date, cl->lastDate}, out, err);
+    }
+    if (cl->history) {
+        return RunHistoryCommand(cl->iniFile, cl->station, cl->date, out, err);
+    }
+    if (cl->restoreVersion) {
+        return RunRestoreCommand(cl->iniFile, cl->station, cl->date, *cl->restoreVersion, out, err);
     }
     if (cl->explain) {
         return RunExplainCommand(*cl, out, err, in, inputIsTerminal);

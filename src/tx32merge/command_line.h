@@ -52,6 +52,9 @@ struct CommandLine {
     int watchDays = 7;
     int watchSettleSeconds = 10;
     int watchPollSeconds = 30;
+    bool history = false;  // --history: the day's kept versions, no merge
+    // --restore VERSION: a kept version made the output log again.
+    std::optional<QString> restoreVersion;
     // Arguments that are no option's value. An option that takes more than one value takes
     // the rest from here; whatever is left is refused.
     QStringList positional;

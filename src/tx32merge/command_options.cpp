@@ -13,7 +13,7 @@ namespace tx {
 namespace {
 
 // Where --help lists an option.
-enum class Section { Station, Manual, HourTotals, Compare, Watch, Common };
+enum class Section { Station, Manual, HourTotals, Compare, Watch, History, Common };
 
 // Which kind of command an option belongs to; --hour-totals, --diff, --status and --watch take
 // only their own options.
@@ -23,7 +23,8 @@ enum Use : unsigned {
     ForDiff = 4,
     ForStatus = 8,
     ForWatch = 16,
-    ForAll = ForMerge | ForHourTotals | ForDiff | ForStatus | ForWatch
+    ForHistory = 32,  // --history and --restore
+    ForAll = ForMerge | ForHourTotals | ForDiff | ForStatus
 };
 
 // One occurrence of an option: its value (empty for a switch) and the day relative dates count
@@ -125,11 +126,11 @@ bool SetDate(CommandLine& cl, const Occurrence& given, QString& error) {
 
 const std::vector<OptionRow>& OptionTable() {
     static const std::vector<OptionRow> rows = {
-        {"station", 0, "CALLS", Section::Station, ForMerge | ForStatus | ForWatch,
+        {"station", 0, "CALLS", Section::Station, ForMerge | ForStatus | ForWatch | ForHistory,
          "the station to merge, by its call letters; ALL or a comma\n"
          "list (CALLS,CALLS...) for many stations",
          TX_SET(cl.station)},
-        {"date", 0, "DAY", Section::Station, ForMerge | ForStatus | ForWatch,
+        {"date", 0, "DAY", Section::Station, ForMerge | ForStatus | ForWatch | ForHistory,
          "the day to merge (also of --manual); FROM..TO for every\nday of a range", SetDate},
         {"skip-merged", 0, nullptr, Section::Station, ForMerge,
          "a day whose output log is already there is not merged\n"
@@ -220,7 +221,19 @@ const std::vector<OptionRow>& OptionTable() {
              return ReadWhole(given, "poll", 1, 3600, cl.watchPollSeconds, error);
          }},
 
-        {"ini", 0, "FILE", Section::Common, ForMerge | ForStatus | ForWatch,
+        {"history", 0, nullptr, Section::History, ForHistory,
+         "list the kept (replaced) versions of a station's output\n"
+         "log for one day, newest first, each against the log now",
+         TX_FLAG(cl.history, true)},
+        {"restore", 0, "VERSION", Section::History, ForHistory,
+         "make a kept version the station's output log again; the\n"
+         "log it replaces is kept, so restoring that one undoes it",
+         [](CommandLine& cl, const Occurrence& given, QString&) {
+             cl.restoreVersion = given.value;
+             return true;
+         }},
+
+        {"ini", 0, "FILE", Section::Common, ForMerge | ForStatus | ForWatch | ForHistory,
          "the settings file to use instead of the usual location", TX_SET(cl.iniFile)},
         {"answer", 0, "yes|no", Section::Common, ForMerge,
          "the answer to every operator question (default: ask on a\n"
@@ -228,7 +241,7 @@ const std::vector<OptionRow>& OptionTable() {
          SetAnswer},
         {"debug", 0, nullptr, Section::Common, ForMerge | ForWatch,
          "save the debug copies OutLog01.TXT to OutLog03.TXT", TX_FLAG(cl.options.Debug, true)},
-        {"tls", 0, nullptr, Section::Common, ForAll,
+        {"tls", 0, nullptr, Section::Common, ForAll | ForWatch,
          "read the traffic log (or the --hour-totals log) line\nby line",
          TX_FLAG(cl.options.TLSpecial, true)},
         {"mls", 0, nullptr, Section::Common, ForMerge | ForWatch, "read the music log line by line",
@@ -351,6 +364,8 @@ QString UsageText() {
                "            [--ini FILE]\n"
                "  tx32merge --watch [--station ALL|CALLS,...] [--days N | --date DAY|FROM..TO]\n"
                "            [--settle SECONDS] [--poll SECONDS] [--ini FILE]\n"
+               "  tx32merge --history --station CALLS --date DAY [--ini FILE]\n"
+               "  tx32merge --restore VERSION --station CALLS --date DAY [--ini FILE]\n"
                "An option's value follows it as the next argument or after \"=\":\n"
                "  --date tomorrow or --date=tomorrow.\n"
                "Station merges:\n") +
@@ -358,7 +373,8 @@ QString UsageText() {
            HelpLines(Section::Manual) + QStringLiteral("Hour totals:\n") +
            HelpLines(Section::HourTotals) + QStringLiteral("Explaining and comparing:\n") +
            HelpLines(Section::Compare) + QStringLiteral("Merging on arrival:\n") +
-           HelpLines(Section::Watch) + QStringLiteral("Common options:\n") +
+           HelpLines(Section::Watch) + QStringLiteral("Kept logs:\n") +
+           HelpLines(Section::History) + QStringLiteral("Common options:\n") +
            HelpLines(Section::Common) +
            QStringLiteral(
                "Music systems: 0 Selector, 1 Music Master Type 1, 2 Music Master Type 2,\n"
@@ -533,6 +549,27 @@ std::optional<CommandLine> ParseCommandLine(const QStringList& arguments, QStrin
             error = QStringLiteral("--%1 works with --watch only").arg(QLatin1String(watchOnly));
             return std::nullopt;
         }
+    }
+    if (cl.history || cl.restoreVersion) {
+        const char* command = cl.history ? "history" : "restore";
+        if (cl.history && cl.restoreVersion) {
+            error = QStringLiteral("--history and --restore cannot be used together");
+            return std::nullopt;
+        }
+        if (!onlyOptionsFor(ForHistory, command)) {
+            return std::nullopt;
+        }
+        if (!cl.positional.isEmpty()) {
+            error = QStringLiteral("unknown argument: %1").arg(cl.positional.first());
+            return std::nullopt;
+        }
+        if (cl.station.isEmpty() || IsStationSelection(cl.station) || !cl.date.isValid() ||
+            cl.lastDate != cl.date) {
+            error = QStringLiteral("--%1 needs one station and one day: --station CALLS --date DAY")
+                        .arg(QLatin1String(command));
+            return std::nullopt;
+        }
+        return cl;
     }
     if (cl.count("format") > 0 && !cl.explain) {
         error = QStringLiteral("--format works with --explain only");

@@ -7,6 +7,7 @@
 
 #include "batch_run.h"
 #include "command_line.h"
+#include "merge/log_history.h"
 #include "merge/run_state.h"
 #include "run/arrival_watch.h"
 #include "run/failure_notice.h"
@@ -72,7 +73,7 @@ int RunWatchCommand(const CommandLine& cl, const QString& programDir, std::FILE*
     settings.firstDay = cl.date;
     settings.settleMs = qint64{cl.watchSettleSeconds} * 1000;
     settings.pollMs = qint64{cl.watchPollSeconds} * 1000;
-    ArrivalPlanner planner(std::move(stations), settings, nullptr);
+    ArrivalPlanner planner(std::move(stations), settings, OutputLogChangedSinceMerge);
 
     const auto merge = [&](const WatchedDay& day) {
         const std::string label = DayLabel(day.day);

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStringList>
 #include <cstdio>
 #include <functional>
@@ -131,6 +133,25 @@ inline bool Contains(const std::string& text, std::string_view part) {
 inline QStringList Entries(const QString& directory) {
     return QDir(directory).entryList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// The files in a work folder's log history (History/<station>/<day>/) that a merge does not
+// leave there: anything but a day's merged.txt and report.txt and the kept versions
+// (YYYYMMDD-HHMMSS[-N].LOG and .txt). A merge killed while writing its history leaves nothing
+// else.
+inline QStringList HistoryLeftovers(const QString& workDirectory) {
+    static const QRegularExpression kept(
+        QStringLiteral("^(merged\\.txt|report\\.txt|\\d{8}-\\d{6}(-\\d+)?\\.(LOG|txt))$"));
+    QStringList leftovers;
+    QDirIterator it(workDirectory + QStringLiteral("/History"),
+                    QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        if (!kept.match(it.fileName()).hasMatch()) {
+            leftovers << it.filePath();
+        }
+    }
+    return leftovers;
 }
 
 }  // namespace tx::test

@@ -1275,7 +1275,9 @@ TEST_F(FaultTest, CtrlCAtTheTerminalStopsTheMerge) {
 
     const CommandRun next = command();
     EXPECT_EQ(next.status, 0) << next.err;
-    EXPECT_EQ(Entries(workDir()), QStringList{QStringLiteral("Error01.txt")});
+    // The report and the station's log history, which the merge records itself in.
+    EXPECT_EQ(Entries(workDir()),
+              (QStringList{QStringLiteral("Error01.txt"), QStringLiteral("History")}));
 }
 
 }  // namespace

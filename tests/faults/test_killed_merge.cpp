@@ -106,6 +106,40 @@ std::map<std::string, int> SystemCallCounts(const QString& program, const QStrin
     return counts;
 }
 
+// Which call of each renaming system call puts the new log in place (the rename onto the log's
+// own name) in a run of program: the merge renames other files too (its log history's record
+// and report, after the log), so the log's rename need not be the last.
+std::map<std::string, int> LogRenameCalls(const QString& program, const QStringList& arguments,
+                                          const QString& tracePath, const QString& logPath) {
+    QProcess process;
+    std::map<std::string, int> at;
+    if (!StartTraced(process,
+                     {QStringLiteral("-o"), tracePath, QStringLiteral("-e"),
+                      QStringLiteral("trace=rename,renameat,renameat2")},
+                     program, arguments)) {
+        return at;
+    }
+    process.waitForFinished(120000);
+    const std::string target = ", \"" + QFile::encodeName(logPath).toStdString() + "\"";
+    std::map<std::string, int> seen;
+    std::istringstream trace(ReadBytes(tracePath));
+    for (std::string line; std::getline(trace, line);) {
+        // "rename(...)", or "[pid N] rename(...)" from another thread.
+        const std::size_t open = line.find('(');
+        if (open == std::string::npos) {
+            continue;
+        }
+        const std::size_t start = line.find_last_of(" ]", open);
+        const std::string call = line.substr(start == std::string::npos ? 0 : start + 1,
+                                             open - (start == std::string::npos ? 0 : start + 1));
+        const int number = ++seen[call];
+        if (line.find(target) != std::string::npos && at.count(call) == 0) {
+            at[call] = number;
+        }
+    }
+    return at;
+}
+
 // The system calls that read, write, name or lock files, or list folders: a kill at any of them
 // interrupts one step of the merge's work on the disk. (Calls that manage memory are left out:
 // how many a run makes depends on where its buffers happen to lie.)
@@ -155,6 +189,10 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
     ASSERT_TRUE(SameBytes(ReadBytes(log), newLog));
     ASSERT_GT(counts.count("openat") + counts.count("open"), 0u)
         << "strace counted no system calls";
+    ASSERT_TRUE(WriteBytes(log, oldLog));
+    const std::map<std::string, int> logRenames = LogRenameCalls(
+        program, MergeArguments(station), dir.filePath(QStringLiteral("renames")), log);
+    ASSERT_FALSE(logRenames.empty()) << "strace saw no rename of the log";
 
     for (const char* const call : kFileSystemCalls) {
         const auto found = counts.find(call);
@@ -162,7 +200,13 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
             continue;
         }
         const int count = found->second;
-        for (const int when : std::set<int>{1, (count + 1) / 2, count}) {
+        const auto logRename = logRenames.find(call);
+        const int renamesLog = logRename == logRenames.end() ? 0 : logRename->second;
+        std::set<int> moments{1, (count + 1) / 2, count};
+        if (renamesLog > 0) {
+            moments.insert(renamesLog);
+        }
+        for (const int when : moments) {
             const std::string moment = "killed at call " + std::to_string(when) + " of " +
                                        std::to_string(count) + " of " + call;
             SCOPED_TRACE(moment);
@@ -191,16 +235,17 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
                         << SameBytes(left, newLog).message();
                 }
             }
-            if ((std::string_view(call) == "rename" || std::string_view(call) == "renameat2") &&
-                when == count) {
+            if (when == renamesLog) {
                 EXPECT_TRUE(leftover) << "killed before its rename, the new log should be left "
                                          "under its temporary name";
             }
             for (const QString& name : Entries(work)) {
                 // The report, and the lock of the killed run (never empty: it is named only
-                // once complete), which the next run takes over.
+                // once complete), which the next run takes over; the station's log history,
+                // with nothing half-written in it.
                 EXPECT_TRUE(name == QStringLiteral("Error01.txt") ||
-                            name == QStringLiteral("Error01.txt.lock"))
+                            name == QStringLiteral("Error01.txt.lock") ||
+                            name == QStringLiteral("History"))
                     << name.toStdString();
                 if (name == QStringLiteral("Error01.txt.lock")) {
                     EXPECT_FALSE(ReadBytes(work + QStringLiteral("/Error01.txt.lock")).empty());
@@ -213,7 +258,9 @@ TEST(KilledMerge, LeavesTheOldOrTheWholeNewLogAndNothingElse) {
             EXPECT_EQ(next.status, 0) << next.err;
             EXPECT_TRUE(SameBytes(ReadBytes(log), newLog));
             EXPECT_EQ(Entries(output), QStringList{kLogName});
-            EXPECT_EQ(Entries(work), QStringList{QStringLiteral("Error01.txt")});
+            EXPECT_EQ(Entries(work),
+                      (QStringList{QStringLiteral("Error01.txt"), QStringLiteral("History")}));
+            EXPECT_EQ(test::HistoryLeftovers(work), QStringList{});
         }
     }
 }

@@ -73,6 +73,19 @@ check "tx32merge --music-system 6" "6"
 check "tx32merge --hour-totals $scratch/srv/030" "$scratch/srv/030711S1.LOG"
 check "tx32merge --output-dir $scratch/s" "$scratch/srv"
 
+# --restore offers the versions --history lists for the station and day on the line.
+mkdir -p "$scratch/work/History/KHIS/2011-03-07"
+printf '[Stations]\r\nCalls 01=KHIS\r\n[Station 01]\r\nWork Directory=%s/work\r\nOutput Directory=%s/srv\r\n' \
+    "$scratch" "$scratch" >"$scratch/srv/history.ini"
+for version in 20110307-101500 20110307-101500-2 20110308-090000; do
+    printf 'x\r\n' >"$scratch/work/History/KHIS/2011-03-07/$version.LOG"
+done
+check "tx32merge --ini $scratch/srv/history.ini --station KHIS --date 2011-03-07 --restore 2011030" \
+    "20110307-101500 20110307-101500-2 20110308-090000"
+check "tx32merge --ini=$scratch/srv/history.ini --date=2011-03-07 --station=KHIS --restore=20110307" \
+    "20110307-101500 20110307-101500-2"
+check "tx32merge --restore " ""
+
 # The options offered are the ones --help lists.
 COMP_WORDS=("$tx32merge" "--")
 COMP_CWORD=1

@@ -130,11 +130,11 @@ TEST(FailureNotices, OneNoticePerDayUntilItMergesThenAgain) {
     EXPECT_EQ(QDir::cleanPath(FailureRecordPath(day)),
               QDir::cleanPath(sample.workDir("WSEL") + "History/WSEL/2011-03-06/failure.txt"));
 
-    // The sources come, the day merges: the record goes, with the folders it left empty.
+    // The sources come, the day merges: the record goes (the day's history keeps the merge).
     DeliverSources(sample, "030611");
     ASSERT_EQ(batch.run("WSEL", kMissingDay), 0) << batch.err;
     EXPECT_FALSE(LastFailure(day));
-    EXPECT_FALSE(QFileInfo::exists(sample.workDir("WSEL") + "History/WSEL"));
+    EXPECT_FALSE(QFileInfo::exists(FailureRecordPath(day)));
 
     // A new failure is told again.
     ASSERT_TRUE(QFile::remove(sample.sampleDir() + "traffic/030611S1.LOG"));

@@ -145,6 +145,23 @@ TEST_F(WatchCommandTest, ASlowlyWrittenSourceIsMergedOnceAfterItSettlesAndAgainW
         [](const std::string& text) { return text.find("030711S2.LOG\n") != std::string::npos; });
     EXPECT_EQ(Count(printed, ": merging (traffic log changed)"), 1) << printed;
     EXPECT_EQ(test::ReadBytes(output), merged);
+    // The log it replaced is kept.
+    const QString history =
+        station.workDir(QStringLiteral("WSEL")) + QStringLiteral("History/WSEL/2011-03-07/");
+    EXPECT_EQ(QDir(history).entryList({QStringLiteral("*.LOG")}, QDir::Files).size(), 1);
+
+    // Edited by hand after that merge, the log is left alone when the traffic log changes
+    // again, and the day is told as failed.
+    std::string edited = merged;
+    edited.replace(edited.size() - 20, 5, "HAND!");
+    ASSERT_TRUE(test::WriteBytes(output, edited));
+    printed =
+        watch({{200, [&] { ASSERT_TRUE(test::WriteBytes(traffic, trafficBytes)); }}},
+              [](const std::string& text) { return text.find("left alone") != std::string::npos; });
+    EXPECT_EQ(Count(printed, ": merging"), 0) << printed;
+    EXPECT_EQ(Count(printed, "left alone: traffic log newer than the output log"), 1) << printed;
+    EXPECT_EQ(test::ReadBytes(output), edited);
+    EXPECT_TRUE(QFileInfo::exists(history + QStringLiteral("failure.txt")));
 }
 
 TEST(WatchCommandLine, OptionsOfTheWatchAreCheckedLikeTheOthers) {

@@ -34,7 +34,8 @@ void ReportCounts(const ErrorReport& report, long long written, long long skippe
 }  // namespace
 
 bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const ErrorReport& report,
-                    const RecordList& lines, const std::uint64_t* freeSpaceOverride) {
+                    const RecordList& lines, const std::uint64_t* freeSpaceOverride,
+                    const ReplacedLogKeeper* keeper) {
     const std::string shownPath = toAnsi(DisplayPath(outputPath));
     const std::string plainPath = toAnsi(QDir::toNativeSeparators(outputPath));
     const QFileInfo info(outputPath);
@@ -140,7 +141,22 @@ bool WriteOutputLog(MergeDisplay& display, const QString& outputPath, const Erro
     }
     flush();
 
+    // The old log is kept (when the caller keeps it) before the new one takes its name; a log
+    // that cannot be kept is not replaced.
+    const bool keeping = ok && exists && keeper != nullptr && keeper->keep;
+    if (keeping) {
+        std::string failure;
+        if (!keeper->keep(failure)) {
+            file.discard();
+            ReportFailure(display, report, failure);
+            ReportCounts(report, 0, skipped);
+            return false;
+        }
+    }
     if (ok && !file.commit()) {
+        if (keeping && keeper->drop) {
+            keeper->drop();
+        }
         // The folder gone between writing and renaming (a lost network drive) is told as when
         // it was gone before.
         if (!QFileInfo(directory).isDir()) {

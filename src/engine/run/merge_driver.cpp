@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "merge/log_history.h"
 #include "merge/output_writer.h"
 #include "merge/station_lock.h"
 #include "merge/validation.h"
@@ -114,17 +115,34 @@ void WarnIfReportIncomplete(RunState& state, const ErrorReport& report) {
     ShowMessageBox(state.display(), text, MessageKind::Warning);
 }
 
-void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report,
-                   MergeOutcome& outcome);
+// What a station merge keeps in the station's history; none for a run that keeps nothing.
+using KeptHistory = std::optional<HistoryLimits>;
 
-// The merge proper for a caller that holds the station lock.
+void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report,
+                   MergeOutcome& outcome, const KeptHistory& history);
+
+// Records the log just written, with its finished report, in the day's history. Only a failure
+// is told, in the memo: the log itself is written.
+void RecordInHistory(RunState& state, const ErrorReport& report) {
+    QString reason;
+    if (!RecordMergedLog(state.day(), report.path(), QDateTime::currentDateTime(), reason)) {
+        state.display().addMemoLine(
+            "The merge could not be recorded in the log history: " + toAnsi(reason) + ".\r\n");
+    }
+}
+
+// The merge proper for a caller that holds the station lock. With history, the station's
+// history keeps a log this run replaces and records the log it writes.
 void RunLockedMerge(RunState& state, const QDateTime& startTime, StationLock& lock,
-                    MergeOutcome& outcome) {
+                    MergeOutcome& outcome, const KeptHistory& history) {
     NoteUnlockedRun(state, lock);
     ErrorReport report;  // the run's report, once made
-    MergeAndWrite(state, startTime, report, outcome);
+    MergeAndWrite(state, startTime, report, outcome, history);
     outcome.result = outcome.outputWritten ? MergeResult::Written : MergeResult::Stopped;
     WarnIfReportIncomplete(state, report);
+    if (history && outcome.outputWritten) {
+        RecordInHistory(state, report);
+    }
     if (const std::string left = lock.release(); !left.empty()) {
         state.display().addMemoLine(left + "\r\n");
         ShowMessageBox(state.display(), left, MessageKind::Warning);
@@ -231,7 +249,12 @@ void MergeStation(RunState& state, const TIniEditor& ini, const QString& station
     }
     display.setMenuEnabled(MenuCommand::ViewSourceLogs, true);
     display.setMenuEnabled(MenuCommand::CurrentMergeInfo, true);
-    RunLockedMerge(state, startTime, *lock, outcome);
+    // A run told to write elsewhere (a dry run) leaves the station's history alone.
+    KeptHistory history;
+    if (writeTo.work.isEmpty() && writeTo.output.isEmpty() && state.Station.StationNumber > 0) {
+        history = ReadHistoryLimits(ini);
+    }
+    RunLockedMerge(state, startTime, *lock, outcome, history);
 }
 
 }  // namespace
@@ -399,13 +422,35 @@ class ReplacingDisplay : public ForwardingDisplay {
 // Writes the output log and closes the report with the run's times. False when the log could
 // not be written.
 bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& startTime,
-                    const ErrorReport& report, const QString& outputPath) {
+                    const ErrorReport& report, const QString& outputPath,
+                    const KeptHistory& history) {
     const StationConfig& s = state.Station;
     WriteFileOutputHeading(report);
     const std::string shownOutput = toAnsi(DisplayPath(outputPath));
+
+    // The log this run replaces goes into the day's history first.
+    const StationDay day = state.day();
+    KeptLog kept;
+    ReplacedLogKeeper keeper;
+    keeper.keep = [&](std::string& failure) {
+        QString failedPath;
+        QString reason;
+        if (KeepOutputLog(day, QDateTime::currentDateTime(), kept, failedPath, reason)) {
+            return true;
+        }
+        failure = "The log " + toAnsi(QDir::toNativeSeparators(outputPath)) +
+                  " was not replaced: it could not be kept in the log history as " +
+                  toAnsi(QDir::toNativeSeparators(failedPath)) + ".\r\nReason: " + toAnsi(reason);
+        return false;
+    };
+    keeper.drop = [&] {
+        DropKeptLog(day, kept);
+        kept = KeptLog{};
+    };
     ReplacingDisplay replacing(display);
     MergeDisplay& writing = state.Options.ReplaceWithoutAsking ? replacing : display;
-    if (!WriteOutputLog(writing, outputPath, report, state.Output.records())) {
+    if (!WriteOutputLog(writing, outputPath, report, state.Output.records(), nullptr,
+                        history ? &keeper : nullptr)) {
         const std::string text = "Output log: " + shownOutput + " not written to file.";
         AppendReportLine(report, text);
         ShowMessageBox(display, text + "\r\nCheck the error log for details.", MessageKind::Error);
@@ -414,6 +459,11 @@ bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& sta
     }
 
     AppendReportLine(report, "Output log written successfully - " + shownOutput + "\r\n");
+    if (!kept.id.isEmpty()) {
+        display.addMemoLine("The replaced log is kept as version " + toAnsi(kept.id) + " in " +
+                            toAnsi(QDir::toNativeSeparators(day.historyFolder())) + "\r\n");
+        PruneHistory(day, *history, QDateTime::currentDateTime());
+    }
     TickAndRepaint(display, WriteOutputFile);
     display.setMenuEnabled(MenuCommand::ViewMergedLog, true);
     AppendReportLine(report, SeparatorLine());
@@ -439,7 +489,7 @@ bool WriteAndFinish(RunState& state, MergeDisplay& display, const QDateTime& sta
 }
 
 void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& report,
-                   MergeOutcome& outcome) {
+                   MergeOutcome& outcome, const KeptHistory& history) {
     const StationConfig& s = state.Station;
 
     state.Output.clear();
@@ -482,7 +532,7 @@ void MergeAndWrite(RunState& state, const QDateTime& startTime, ErrorReport& rep
 
     CheckMergedLog(state, display, report);
     outcome.outputWritten =
-        WriteAndFinish(state, display, startTime, report, outcome.outputLogPath);
+        WriteAndFinish(state, display, startTime, report, outcome.outputLogPath, history);
 }
 
 // The manual merge's choices as the station the run merges.
@@ -556,7 +606,7 @@ void MergeManually(RunState& state, const ManualMergeChoices& choices, MergeOutc
     display.setMenuEnabled(MenuCommand::ViewSourceLogs, false);
     display.setMenuEnabled(MenuCommand::CurrentMergeInfo, false);
     display.setMenuEnabled(MenuCommand::ViewMergedLog, false);
-    RunLockedMerge(state, QDateTime::currentDateTime(), *lock, outcome);
+    RunLockedMerge(state, QDateTime::currentDateTime(), *lock, outcome, std::nullopt);
 }
 
 }  // namespace

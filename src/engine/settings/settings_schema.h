@@ -104,6 +104,11 @@ inline constexpr OptionNumber SDoW{kGeneral, QLatin1String("SDoW"), 0};
 inline constexpr OptionNumber DayNames{kGeneral, QLatin1String("DayNames"), 2};
 inline constexpr OptionFlag CalPanel{kGeneral, QLatin1String("CalPanel"), false};
 
+// The history of replaced output logs: how many days a kept version stays, and how large one
+// station's history may grow in megabytes (the oldest versions go first).
+inline constexpr OptionNumber HistoryDays{kGeneral, QLatin1String("HistoryDays"), 30};
+inline constexpr OptionNumber HistoryMaxMB{kGeneral, QLatin1String("HistoryMaxMB"), 500};
+
 // The main window's display settings, all in "UI"; "Reset Display to Defaults" erases the
 // section and writes SaveSettings false. The client size is in pixels.
 inline constexpr OptionFlag SaveSettings{kUi, QLatin1String("SaveSettings"), true};

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "earlier_versions.h"
 #include "hour_totals_delegate.h"
 #include "log_table_model.h"
 #include "records/ansi_text.h"
@@ -149,6 +150,12 @@ void TLEMainForm::buildMenus() {
     open->setObjectName(QStringLiteral("OpenLogFile1"));
     open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(open, &QAction::triggered, this, &TLEMainForm::OpenLogFile1Click);
+    earlierVersionsAction_ = file->addAction(QStringLiteral("&Earlier Versions..."));
+    earlierVersionsAction_->setObjectName(QStringLiteral("EarlierVersions1"));
+    earlierVersionsAction_->setEnabled(false);
+    earlierVersionsAction_->setStatusTip(
+        QStringLiteral("List the kept earlier versions of this day's log and restore one"));
+    connect(earlierVersionsAction_, &QAction::triggered, this, [this] { showEarlierVersions(); });
     // Editing is not offered: the window only shows a log.
     for (const auto& [caption, name] :
          {std::pair{"&New Log (Create)", "NewLogCreate1"}, std::pair{"&Save Log", "SaveLog1"},
@@ -184,6 +191,30 @@ void TLEMainForm::buildMenus() {
     QAction* about = help->addAction(QStringLiteral("&About"));
     about->setObjectName(QStringLiteral("About1"));
     connect(about, &QAction::triggered, this, &TLEMainForm::About1Click);
+}
+
+void TLEMainForm::setHistoryDay(const StationDay& day, const HistoryLimits& limits) {
+    historyDay_ = day;
+    historyLimits_ = limits;
+    earlierVersionsAction_->setEnabled(true);
+}
+
+EarlierVersionsDialog* TLEMainForm::showEarlierVersions() {
+    if (!historyDay_) {
+        return nullptr;
+    }
+    const QString logPath = historyDay_->path(DayFile::OutputLog);
+    auto* dialog = new EarlierVersionsDialog(
+        *historyDay_, historyLimits_, display_,
+        [this, logPath] {
+            // The restored log is shown as the merged log was.
+            LoadLog(logPath);
+            ComputeHourTotals();
+        },
+        this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    return dialog;
 }
 
 void TLEMainForm::buildPanels() {

@@ -1,7 +1,8 @@
 #pragma once
 // TLEMainForm: the Log Edit window, a read-only view of a finished log. The table shows one
 // coloured row per record after the header; on the left, the 24 hour totals (overfull hours in
-// red), where a double-click scrolls the table to that hour. It changes no file.
+// red), where a double-click scrolls the table to that hour. It edits no log; "Earlier
+// Versions..." may put a kept version of the day's output log back (earlier_versions.h).
 //
 // The opener sets the inventory options, calls LoadLog, sets the info label, calls
 // ComputeHourTotals, sets the status label and the caption, then shows the window. The window
@@ -11,7 +12,9 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
+#include "merge/log_history.h"
 #include "record_sources.h"
 #include "records/inventory.h"
 #include "records/log_table.h"
@@ -26,6 +29,7 @@ class QTableView;
 namespace tx {
 
 class LogTableModel;
+class EarlierVersionsDialog;
 
 class TLEMainForm : public QMainWindow {
     Q_OBJECT
@@ -81,6 +85,13 @@ class TLEMainForm : public QMainWindow {
     // Where "&Open Log File" starts: the folder of the log shown, else the output folder.
     QString openFolder() const;
 
+    // The station's day whose output log the window shows: "Earlier Versions..." lists and
+    // restores the versions its history keeps. Without it the command is off.
+    void setHistoryDay(const StationDay& day, const HistoryLimits& limits);
+    QAction* earlierVersionsAction() const { return earlierVersionsAction_; }
+    // Opens the list of the day's kept versions (not modal; it closes with the window).
+    EarlierVersionsDialog* showEarlierVersions();
+
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -108,6 +119,9 @@ class TLEMainForm : public QMainWindow {
     QLabel* logInfoLabel_ = nullptr;
     QLabel* statusLabel_ = nullptr;
     QAction* sourceAction_ = nullptr;
+    QAction* earlierVersionsAction_ = nullptr;
+    std::optional<StationDay> historyDay_;
+    HistoryLimits historyLimits_;
     LogSourceLookup sourceLookup_;
     QFrame* leftPanel_ = nullptr;
     QFrame* topPanel_ = nullptr;

@@ -21,6 +21,9 @@ TLEMainForm* OpenMergedLog(QPointer<TLEMainForm>& window, const MergedLogRequest
     form->setLineByLine(request.lineByLine);
     form->setSourceLookup(request.sources);
     form->setOutputFolder(QFileInfo(request.outputLogPath).absolutePath());
+    if (request.historyDay) {
+        form->setHistoryDay(*request.historyDay, request.historyLimits);
+    }
     const bool loaded = form->LoadLog(request.outputLogPath);
     form->setLogInfo(QStringLiteral("Current Log: ") + request.stationName + QLatin1Char(' ') +
                      request.mergeDate.toString(QStringLiteral("MM/dd/yyyy")));

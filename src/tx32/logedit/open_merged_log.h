@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QString>
+#include <optional>
 
 #include "le_main_form.h"
 #include "records/inventory.h"
@@ -20,6 +21,9 @@ struct MergedLogRequest {
     const InventoryArray* inventory = nullptr;  // the merge's inventory; copied
     bool lineByLine = false;                    // the run option for line-by-line logs
     LogSourceLookup sources;                    // where the records of merged logs came from
+    // The station's day of the log, for "Earlier Versions..."; none for a manual merge.
+    std::optional<StationDay> historyDay;
+    HistoryLimits historyLimits;
 };
 
 // window is the opener's reference to the open window; it becomes null when the window

@@ -510,6 +510,10 @@ void TMainForm::OpenMergedLog() {
     request.useInventoryTimes = state_.Station.ChkInv;
     request.inventory = &state_.Inventory;
     request.lineByLine = state_.Options.TLSpecial;
+    if (state_.Station.StationNumber > 0) {
+        request.historyDay = state_.day();
+        request.historyLimits = ReadHistoryLimits(ini_);
+    }
     request.sources = [this](const QString& path) -> std::shared_ptr<const LogSources> {
         for (const auto& sources : std::as_const(mergedLogSources_)) {
             if (sources->path == path) {
