@@ -365,7 +365,7 @@ TEST(FailureNotices, ReasonIsTheFirstProblemShown) {
                                           MessageButtons::YesNo, "Differences", {"a", "b"}),
               MessageAnswer::No);
     display.showMessage(MessageKind::Error, "Later error", MessageButtons::Ok);
-    EXPECT_EQ(display.reason(), "The log exists. Overwrite it?");
+    EXPECT_EQ(display.reason(), "The log exists. Overwrite it? Answered no.");
     ASSERT_EQ(shown.messages.size(), 3u);
     EXPECT_EQ(shown.messages[1].list, std::vector<std::string>({"a", "b"}));
     EXPECT_EQ(shown.memo, std::vector<std::string>({"memo"}));

@@ -235,26 +235,35 @@ QString ReasonRecordingDisplay::reason() const {
     return problem_ ? *problem_ : other_.value_or(QString());
 }
 
-void ReasonRecordingDisplay::keep(MessageKind kind, std::string_view text) {
+void ReasonRecordingDisplay::keep(MessageKind kind, std::string_view text, MessageButtons buttons,
+                                  MessageAnswer answer) {
     std::optional<QString>& slot =
         kind == MessageKind::Warning || kind == MessageKind::Error ? problem_ : other_;
     if (!slot) {
         slot = MessageReason(text);
+        if (buttons != MessageButtons::Ok) {
+            *slot += answer == MessageAnswer::Yes  ? QStringLiteral(" Answered yes.")
+                     : answer == MessageAnswer::No ? QStringLiteral(" Answered no.")
+                                                   : QStringLiteral(" Cancelled.");
+        }
     }
 }
 
 MessageAnswer ReasonRecordingDisplay::showMessage(MessageKind kind, std::string_view text,
                                                   MessageButtons buttons) {
-    keep(kind, text);
-    return shown_.showMessage(kind, text, buttons);
+    const MessageAnswer answer = inner().showMessage(kind, text, buttons);
+    keep(kind, text, buttons, answer);
+    return answer;
 }
 
 MessageAnswer ReasonRecordingDisplay::showMessageWithList(MessageKind kind, std::string_view text,
                                                           MessageButtons buttons,
                                                           std::string_view listCaption,
                                                           const std::vector<std::string>& list) {
-    keep(kind, text);
-    return shown_.showMessageWithList(kind, text, buttons, listCaption, list);
+    const MessageAnswer answer =
+        inner().showMessageWithList(kind, text, buttons, listCaption, list);
+    keep(kind, text, buttons, answer);
+    return answer;
 }
 
 }  // namespace tx

@@ -104,9 +104,9 @@ bool NoteUnattendedSuccess(const StationDay& day, QString* problem = nullptr);
 // The merge's display, passed on unchanged, that keeps the first problem it shows: the first
 // warning or error message (a question answered No stops an unattended merge, and is a
 // warning), else the first message of another kind. As the operator read it, on one line.
-class ReasonRecordingDisplay : public MergeDisplay {
+class ReasonRecordingDisplay : public ForwardingDisplay {
   public:
-    explicit ReasonRecordingDisplay(MergeDisplay& shown) : shown_(shown) {}
+    explicit ReasonRecordingDisplay(MergeDisplay& shown) : ForwardingDisplay(shown) {}
 
     // Empty when the merge showed no message.
     QString reason() const;
@@ -116,27 +116,12 @@ class ReasonRecordingDisplay : public MergeDisplay {
     MessageAnswer showMessageWithList(MessageKind kind, std::string_view text,
                                       MessageButtons buttons, std::string_view listCaption,
                                       const std::vector<std::string>& list) override;
-    void clearMemo() override { shown_.clearMemo(); }
-    void addMemoLine(std::string_view text) override { shown_.addMemoLine(text); }
-    void clearChecks() override { shown_.clearChecks(); }
-    void tickCheck(CheckItem item) override { shown_.tickCheck(item); }
-    void setMeter(Meter meter, int percent) override { shown_.setMeter(meter, percent); }
-    void setThirdMeterCaption(std::string_view caption) override {
-        shown_.setThirdMeterCaption(caption);
-    }
-    void showErrorPanel() override { shown_.showErrorPanel(); }
-    void setLed(bool blinking) override { shown_.setLed(blinking); }
-    void showMergeView() override { shown_.showMergeView(); }
-    void setMenuEnabled(MenuCommand command, bool enabled) override {
-        shown_.setMenuEnabled(command, enabled);
-    }
-    void setBusy(bool busy) override { shown_.setBusy(busy); }
-    void processEvents() override { shown_.processEvents(); }
 
   private:
-    void keep(MessageKind kind, std::string_view text);
+    // A question is kept with its answer: the question alone reads as if it were the problem.
+    void keep(MessageKind kind, std::string_view text, MessageButtons buttons,
+              MessageAnswer answer);
 
-    MergeDisplay& shown_;
     std::optional<QString> problem_;  // the first warning or error
     std::optional<QString> other_;    // the first message of another kind
 };
