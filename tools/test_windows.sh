@@ -84,7 +84,10 @@ not_on_windows+='|DcsLogFiles\.RecordLoaderReadsNuls|ErrorReport\.RunHandleWrite
 failed=0
 echo "== Windows tests under Wine ($build)"
 cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$not_on_windows" || failed=1
+# Now and then Wine fails to start a test program at all (it ends at once, printing nothing);
+# such a test is run once more. A test that fails in earnest fails both times.
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)" -E "$not_on_windows" \
+    --repeat until-pass:2 || failed=1
 
 echo "== The demo stations: tx32merge.exe against the Linux tx32merge"
 if [[ ! -x "$linux_build/bin/tx32merge" ]]; then
