@@ -65,7 +65,8 @@ void EarlierVersionsDialog::fill() {
         list_->addItem(
             fromAnsi(ReportDateTime(version.replacedAt) + "  (" + toAnsi(version.id) + ")  " +
                      GroupedCount(static_cast<long long>(comparison.recordCount), false) +
-                     " records\r\n" + comparison.summary)
+                     (comparison.recordCount == 1 ? " record" : " records") + "\r\n" +
+                     comparison.summary)
                 .replace(QLatin1String("\r\n"), QLatin1String("\n")));
     }
     if (versions_.empty()) {
